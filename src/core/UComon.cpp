@@ -1,0 +1,72 @@
+#include "core/UComon.h"
+
+int Product_Type = TESSRIX_PRODUCT_TYPE;
+
+std::vector<std::string> Lang_Texts;
+
+std::string Project_Name;
+std::string Project_Dir;
+std::string Base_Dir;
+std::string Master_Dir;
+std::string Projects_Dir;
+std::string Language_Dir;
+std::string PROFINET_Catalog_Dir;
+std::string SSH_Keygen_Dir;
+std::string SW_Title;
+std::string SW_Code;
+std::string SW_Desc;
+std::string Conf_Version;
+std::string Last_IP_Address = "192.168.2.205";
+int Update_Option = 0;
+bool Update_Read_Back = true;
+std::string Current_Language = "English";
+bool Opt_Enable_Internet = false;
+bool Opt_Enable_Update = false;
+bool Opt_Jump_Field_Tables = false;
+bool Opt_Double_Click_Auto_Size = false;
+std::string ParGen_File;
+std::string MQTTBroker_File;
+std::string MQTT_Set_Topic_File;
+std::string MQTT_Bridges_File;
+std::string PROFINET_Master_File;
+std::string PROFINET_Master_Network_File;
+std::string ModbusTCPM_SetAccess_File;
+std::string HTTP_REST_Server_File;
+std::string BACnet_Slave_File;
+std::string HTTP_REST_Client_File;
+std::vector<std::string> Copied_Row;
+
+const std::string& Lang(int n)
+{
+    static const std::string blank = " ";
+    if (n < 0 || static_cast<std::size_t>(n) >= Lang_Texts.size())
+        return blank;
+    return Lang_Texts[static_cast<std::size_t>(n)];
+}
+
+void Reset_Globals()
+{
+    Lang_Texts.clear();
+    Project_Name.clear();
+    Project_Dir.clear();
+    Base_Dir.clear();
+    Master_Dir.clear();
+    Projects_Dir.clear();
+    Language_Dir.clear();
+    PROFINET_Catalog_Dir.clear();
+    SSH_Keygen_Dir.clear();
+    SW_Title.clear();
+    SW_Code.clear();
+    SW_Desc.clear();
+    Conf_Version.clear();
+    Last_IP_Address = "192.168.2.205";
+    Update_Option = 0;
+    Update_Read_Back = true;
+    Current_Language = "English";
+    Opt_Enable_Internet = Opt_Enable_Update = Opt_Jump_Field_Tables = Opt_Double_Click_Auto_Size = false;
+    for (std::string* f : {&ParGen_File, &MQTTBroker_File, &MQTT_Set_Topic_File, &MQTT_Bridges_File,
+                           &PROFINET_Master_File, &PROFINET_Master_Network_File, &ModbusTCPM_SetAccess_File,
+                           &HTTP_REST_Server_File, &BACnet_Slave_File, &HTTP_REST_Client_File})
+        f->clear();
+    Copied_Row.clear();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Program-wide state of Tessrix. Every subsystem reads these; the main window
+// sets them up at start. Strings are UTF-8; paths use '/'.
+#include <string>
+#include <vector>
+
+#ifndef TESSRIX_PRODUCT_TYPE
+#define TESSRIX_PRODUCT_TYPE 300
+#endif
+
+// The product type the program is built for. It is fixed by the build
+// (TESSRIX_PRODUCT_TYPE); tests set it to exercise every product family in
+// one build.
+extern int Product_Type;
+
+// The user-interface texts, addressed by fixed index (3300 entries).
+extern std::vector<std::string> Lang_Texts;
+
+extern std::string Project_Name;
+extern std::string Project_Dir;  // empty while no project is open
+
+extern std::string Base_Dir;
+extern std::string Master_Dir;
+extern std::string Projects_Dir;
+extern std::string Language_Dir;
+extern std::string PROFINET_Catalog_Dir;
+extern std::string SSH_Keygen_Dir;
+
+extern std::string SW_Title;
+extern std::string SW_Code;
+extern std::string SW_Desc;
+extern std::string Conf_Version;
+
+extern std::string Last_IP_Address;
+extern int Update_Option;
+extern bool Update_Read_Back;
+extern std::string Current_Language;
+
+extern bool Opt_Enable_Internet;
+extern bool Opt_Enable_Update;
+extern bool Opt_Jump_Field_Tables;
+extern bool Opt_Double_Click_Auto_Size;
+
+extern std::string ParGen_File;
+extern std::string MQTTBroker_File;
+extern std::string MQTT_Set_Topic_File;
+extern std::string MQTT_Bridges_File;
+extern std::string PROFINET_Master_File;
+extern std::string PROFINET_Master_Network_File;
+extern std::string ModbusTCPM_SetAccess_File;
+extern std::string HTTP_REST_Server_File;
+extern std::string BACnet_Slave_File;
+extern std::string HTTP_REST_Client_File;
+
+// Cells of the grid row copied last, shared by every rule grid.
+extern std::vector<std::string> Copied_Row;
+
+// Text n of Lang_Texts; a single blank when n is outside the table.
+const std::string& Lang(int n);
+
+// Puts every global back to its start value (Product_Type excepted); tests
+// call it between cases.
+void Reset_Globals();

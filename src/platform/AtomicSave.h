@@ -1,0 +1,25 @@
+#pragma once
+// Every file the programs write goes through here: a temporary file in the
+// target's folder, flushed to disk, then renamed over the target. A failure
+// leaves the old file whole and says why.
+#include "platform/Result.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tx {
+
+enum class FileAccess {
+    Normal,    // the user's default permissions (umask)
+    OwnerOnly  // 0600: files that hold passwords, PINs or keys
+};
+
+Status atomic_save(const std::filesystem::path& target, std::string_view bytes,
+                   FileAccess access = FileAccess::Normal);
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+} // namespace tx
