@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include "support/TempDir.h"
+#include "EnvGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace folders = tx::folders;
 
-// Sets (or, with nullopt, removes) an environment variable for one scope.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using txtest::EnvGuard;
 
 TEST(BaseDir, IsTheProgramFolderUnlessOverridden)
 {
