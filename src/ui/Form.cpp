@@ -46,6 +46,7 @@ void Form::set_client_size(int width, int height, bool resizable)
         setFixedSize(width, height);
     }
     layout_panels();
+    on_resized();
 }
 
 QPushButton* Form::add_panel_button(const char* name, int right, int width, int height)
