@@ -382,6 +382,7 @@ void TFPallixeFirmWare::FormShow()
 {
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+    Btn_New->setFocus();
     if (!loader_)
         loader_ = std::make_unique<TPROFINETCatLoad>(this, PROFINET_Catalog_Dir, Links().load_catalog);
     CheckConfBtn();

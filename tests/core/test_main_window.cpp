@@ -383,6 +383,8 @@ TEST_F(MainWindow, NewProjectThroughTheForm)
     tx::ui::testing::set_next_modal([&](tx::ui::Form& f) {
         auto& form = static_cast<TFNew_Project&>(f);
         form.E_New_Proj->setText("Plant");
+        if (const char* grab = std::getenv("TX_GRAB_DIR"))
+            form.grab().save(QString("%1/new_project.png").arg(grab));
         QTest::keyClick(form.E_New_Proj, Qt::Key_Return);
     });
     w.Btn_New->click();
@@ -413,6 +415,8 @@ TEST_F(MainWindow, OpenProjectPreselectsTheCurrentOneWithoutRegardToCase)
         ASSERT_NE(form.ListBox1->currentItem(), nullptr);
         EXPECT_EQ(form.ListBox1->currentItem()->text(), "Beta");
         EXPECT_EQ(form.Name_Conf, "Beta");
+        if (const char* grab = std::getenv("TX_GRAB_DIR"))
+            form.grab().save(QString("%1/open_conf.png").arg(grab));
         form.Btn_OK->click();
     });
     w.Btn_Open->click();
