@@ -1,4 +1,5 @@
 #include "pargen/ProductCodes.h"
+#include "pargen/ParGenValues.h"
 
 #include <gtest/gtest.h>
 
@@ -154,5 +155,64 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"XM4YEVPN", {false, false, false}},
                       FlagCase{"", {false, false, false}},
                       FlagCase{"-E", {false, true, false}}));
+
+} // namespace
+
+// ---------------------------------------------------------------- panels
+
+namespace {
+
+using pargen::Group;
+using pargen::Product_Profile;
+
+struct PanelCase {
+    int type;
+    const char* protocol;
+    const char* code;  // chosen ordering code ("" none)
+    std::vector<Group> shown;
+};
+
+class ShownPanels : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(ShownPanels, FollowTypeProtocolAndOptions)
+{
+    const PanelCase& c = GetParam();
+    const Product_Profile p(c.type);
+    const auto options = GetOptionsFormProductCode(c.code);
+    std::vector<Group> shown;
+    for (int g = 0; g < pargen::Group_Count; ++g)
+        if (p.shows_panel(static_cast<Group>(g), c.protocol, options))
+            shown.push_back(static_cast<Group>(g));
+    EXPECT_EQ(shown, c.shown) << "type " << c.type << " " << c.protocol << " " << c.code;
+}
+
+using G = Group;
+INSTANTIATE_TEST_SUITE_P(
+    Types, ShownPanels,
+    ::testing::Values(
+        PanelCase{0, "", "", {G::Product_Code, G::Ethernet_Interfaces, G::MQTT_Broker, G::NTP}},
+        PanelCase{7, "", "GWK9C07-M4Y-Y8",
+                  {G::Product_Code, G::Ethernet_Interfaces, G::MQTT_Broker, G::NTP, G::Mobile_Internet,
+                   G::Ethernet_Connection, G::Modbus_TCP_Slave}},
+        PanelCase{300, "None", "GWK9H98-M4Y-E-VPN-Y8",
+                  {G::Product_Code, G::Ethernet_Interfaces, G::SandBox, G::NTP, G::Mobile_Internet, G::VPN,
+                   G::Select_Protocol}},
+        PanelCase{300, "PROFINET Slave", "GWK9H98-Y8",
+                  {G::Product_Code, G::Ethernet_Interfaces, G::SandBox, G::NTP, G::Ethernet_Connection,
+                   G::PROFINET, G::Select_Protocol}},
+        PanelCase{300, "MQTT Broker", "GWK9H98-Y8",
+                  {G::Product_Code, G::Ethernet_Interfaces, G::SandBox, G::NTP, G::Select_Protocol,
+                   G::MQTT_Broker2}},
+        PanelCase{106, "", "GWK9G16-IP-Y8",
+                  {G::Product_Code, G::Ethernet_Interfaces, G::HTTP_REST_Server, G::NTP, G::Ethernet_Connection,
+                   G::BACnet_Slave}},
+        PanelCase{203, "", "GWK9G09-Y8", {G::Product_Code, G::Ethernet_Interfaces, G::HTTP_REST_Client, G::NTP}},
+        PanelCase{221, "", "GWK9G48-Y8", {G::Product_Code, G::Ethernet_Interfaces, G::HTTP_REST_Client, G::NTP}},
+        PanelCase{222, "", "GWK9G50-Y8",
+                  {G::Product_Code, G::Ethernet_Interfaces, G::HTTP_REST_Client, G::NTP, G::Ethernet_Connection,
+                   G::PROFINET}},
+        PanelCase{121, "", "GWK9G49-Y8",
+                  {G::Product_Code, G::Ethernet_Interfaces, G::HTTP_REST_Server, G::NTP, G::Ethernet_Connection,
+                   G::PROFINET_Master}}));
 
 } // namespace
