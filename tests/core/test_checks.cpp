@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"www.example.com\n", false},
                       UrlCase{"http://www.example.com/path\n", false},
                       UrlCase{"www.example.com\nevil", false},
+                      UrlCase{"www.ex\xC3\xA4mple.com", false},  // host labels are ASCII
+                      UrlCase{"http://example.com/stra\xC3\x9F" "e", true},
                       UrlCase{"", false}));
 
 // ---------------------------------------------------------------- characters
