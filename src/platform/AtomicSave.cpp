@@ -1,9 +1,11 @@
 #include "platform/AtomicSave.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,29 +13,54 @@ namespace tx {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string failure_text(const fs::path& target, const char* what, int err)
+{
+    return "Cannot write " + target.string() + ": " + what + ": " + std::strerror(err);
+}
+
+// Creates a new, unique temporary file beside the target. `mode` passes
+// through the umask, as for any file the user creates.
+int create_temp(const fs::path& dir, const fs::path& name, mode_t mode, std::string& temp_path)
+{
+    static std::atomic<unsigned> counter{0};
+    const auto seed = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%llx.%u.tmp", static_cast<long>(::getpid()),
+                      seed & 0xFFFFFFFFull, counter.fetch_add(1));
+        temp_path = (dir / ("." + name.string() + suffix)).string();
+        int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
 Status atomic_save(const fs::path& target, std::string_view bytes, FileAccess access)
 {
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string templ = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(templ.data());
+    std::string temp;
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    int fd = create_temp(dir, target.filename(), mode, temp);
     if (fd < 0)
-        return Status::failure("Cannot write " + target.string() + ": " + std::strerror(errno));
+        return Status::failure(failure_text(target, "create", errno));
 
     auto fail = [&](const char* what) {
         int err = errno;
-        ::close(fd);
-        ::unlink(templ.c_str());
-        return Status::failure(std::string("Cannot write ") + target.string() + ": " + what + ": " +
-                               std::strerror(err));
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return Status::failure(failure_text(target, what, err));
     };
 
-    mode_t mode = 0600;
-    if (access == FileAccess::Normal) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0)
+    // Owner-only files are exactly 0600, whatever the umask took away.
+    if (access == FileAccess::OwnerOnly && ::fchmod(fd, 0600) != 0)
         return fail("chmod");
 
     const char* p = bytes.data();
@@ -50,27 +77,42 @@ Status atomic_save(const fs::path& target, std::string_view bytes, FileAccess ac
     }
     if (::fsync(fd) != 0)
         return fail("flush");
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(templ.c_str());
-        return Status::failure("Cannot write " + target.string() + ": " + std::strerror(err));
-    }
-    if (::rename(templ.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        ::unlink(templ.c_str());
-        return Status::failure("Cannot write " + target.string() + ": " + std::strerror(err));
+    int rc = ::close(fd);
+    fd = -1;
+    if (rc != 0)
+        return fail("close");
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail("rename");
+
+    // Make the rename itself durable; the new file is in place either way.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return Status::success();
 }
 
 std::optional<std::string> read_file(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);  // a folder, or a read error: not a file we can use
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     return data;
 }
 

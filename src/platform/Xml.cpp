@@ -2,7 +2,6 @@
 
 #include "platform/Text.h"
 
-#include <sstream>
 
 namespace tx::xml {
 
@@ -10,9 +9,10 @@ Status load_string(pugi::xml_document& doc, std::string_view bytes)
 {
     doc.reset();
     const std::string utf8 = text::decode(bytes, text::Fallback::Utf8);
-    pugi::xml_parse_result r =
-        doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments,
-                        pugi::encoding_utf8);
+    // The declaration is not kept: the text is UTF-8 now, whatever encoding the
+    // declaration named, and a save writes none of its own.
+    pugi::xml_parse_result r = doc.load_buffer(utf8.data(), utf8.size(),
+                                               pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
     if (!r) {
         doc.reset();
         return Status::failure(std::string("XML error: ") + r.description() + " at offset " +

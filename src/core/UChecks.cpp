@@ -1,0 +1,117 @@
+#include "core/UChecks.h"
+
+#include "core/UComon.h"
+#include "platform/Integers.h"
+#include "platform/Regex.h"
+#include "platform/Xml.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// Blanks and control characters at both ends.
+std::string_view trim_controls(std::string_view text)
+{
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// One octet: decimal digits only, 0 to 255. Anything else (an empty part, a
+// sign, hexadecimal, inner blanks) does not read.
+bool octet_ok(std::string_view part)
+{
+    if (part.empty())
+        return false;
+    for (char c : part)
+        if (c < '0' || c > '9')
+            return false;
+    return tx::parse_int(part, 0, 255).has_value();
+}
+
+// Splits `rest` at its first "." into a trimmed head and a trimmed tail.
+bool split_dot(std::string_view& rest, std::string& head)
+{
+    auto dot = rest.find('.');
+    if (dot == std::string_view::npos)
+        return false;
+    head = std::string(trim_controls(rest.substr(0, dot)));
+    rest = trim_controls(rest.substr(dot + 1));
+    return true;
+}
+
+} // namespace
+
+bool Check_IP_Address(std::string_view address, std::string& octet1, std::string& octet2,
+                      std::string& octet3, std::string& octet4)
+{
+    std::string_view rest = trim_controls(address);
+    if (!split_dot(rest, octet1))
+        return false;
+    if (!split_dot(rest, octet2))
+        return false;
+    if (!split_dot(rest, octet3))
+        return false;
+    octet4 = std::string(rest);
+    return octet_ok(octet1) && octet_ok(octet2) && octet_ok(octet3) && octet_ok(octet4);
+}
+
+bool Check_URL(std::string_view text)
+{
+    // "\z" rather than "$": the match must reach the true end, so a text with a
+    // trailing line break is no URL.
+    static const std::optional<tx::Regex> url = tx::Regex::compile(
+        R"(^((https?|ftp):\/\/)?((([\w-]+\.)+[a-zA-Z]{2,})|((\d{1,3}\.){3}\d{1,3}))(:\d{1,5})?(\/[^\s]*)?\z)",
+        true);
+    return url && url->match_whole(text);
+}
+
+bool Check_Invalid_Chars(std::string_view text)
+{
+    for (char c : text) {
+        bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!ok)
+            return true;
+    }
+    return false;
+}
+
+bool Str_Is_True(std::string_view text)
+{
+    std::string_view t = trim_controls(text);
+    if (t.size() != 4)
+        return false;
+    static constexpr char word[] = "TRUE";
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = t[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+std::string Get_Protocol_Name(tx::Status* error)
+{
+    if (error)
+        *error = tx::Status::success();
+    std::error_code ec;
+    if (ParGen_File.empty() || !std::filesystem::is_regular_file(ParGen_File, ec))
+        return {};
+    pugi::xml_document doc;
+    tx::Status st = tx::xml::load_file(doc, ParGen_File);
+    if (!st) {
+        if (error)
+            *error = st;
+        return {};
+    }
+    auto root = tx::xml::root(doc);
+    if (!root)
+        return {};
+    return tx::xml::child_text(root, "Select_Protocol_Name").value_or(std::string{});
+}

@@ -1,0 +1,144 @@
+#include "platform/AtomicSave.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::vector<std::string> names_in(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t mode_of(const fs::path& p)
+{
+    struct stat st{};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+class UmaskGuard {
+public:
+    explicit UmaskGuard(mode_t m) : old_(::umask(m)) {}
+    ~UmaskGuard() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(AtomicSave, WritesExactBytesAndReplacesTheOldFile)
+{
+    txtest::TempDir dir;
+    const auto target = dir / "ParGen.xml";
+    const std::string first = "first\0with nul\r\n"s;
+    ASSERT_TRUE(tx::atomic_save(target, first));
+    EXPECT_EQ(dir.read("ParGen.xml"), first);
+
+    ASSERT_TRUE(tx::atomic_save(target, "second"));
+    EXPECT_EQ(dir.read("ParGen.xml"), "second");
+
+    ASSERT_TRUE(tx::atomic_save(target, ""));
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(fs::file_size(target), 0u);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"ParGen.xml"});
+}
+
+struct ModeCase {
+    mode_t umask;
+    tx::FileAccess access;
+    mode_t expected;
+};
+
+class AtomicSaveMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(AtomicSaveMode, OwnerOnlyIsAlways0600AndNormalFollowsTheUmask)
+{
+    txtest::TempDir dir;
+    UmaskGuard guard(GetParam().umask);
+    const auto target = dir / "file.xml";
+    // A file that existed with other permissions gets the new ones too.
+    dir.write("file.xml", "old");
+    fs::permissions(target, fs::perms::all);
+    ASSERT_TRUE(tx::atomic_save(target, "new", GetParam().access));
+    EXPECT_EQ(mode_of(target), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AtomicSaveMode,
+                         ::testing::Values(ModeCase{022, tx::FileAccess::Normal, 0644},
+                                           ModeCase{027, tx::FileAccess::Normal, 0640},
+                                           ModeCase{0, tx::FileAccess::Normal, 0666},
+                                           ModeCase{022, tx::FileAccess::OwnerOnly, 0600},
+                                           ModeCase{0, tx::FileAccess::OwnerOnly, 0600},
+                                           ModeCase{0277, tx::FileAccess::OwnerOnly, 0600}));
+
+TEST(AtomicSaveFailure, TargetIsAFolder)
+{
+    txtest::TempDir dir;
+    dir.write("target/inside.txt", "kept");
+    auto st = tx::atomic_save(dir / "target", "new");
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.message.find((dir / "target").string()), std::string::npos) << st.message;
+    EXPECT_EQ(dir.read("target/inside.txt"), "kept");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"target"});
+}
+
+TEST(AtomicSaveFailure, ParentFolderMissing)
+{
+    txtest::TempDir dir;
+    auto st = tx::atomic_save(dir / "missing" / "file.xml", "new");
+    EXPECT_FALSE(st);
+    EXPECT_FALSE(st.message.empty());
+    EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+// A write that runs out of room (the file size limit stands in for a full
+// disk) leaves the old file whole and no temporary file behind.
+TEST(AtomicSaveFailure, WriteFailsHalfWay)
+{
+    txtest::TempDir dir;
+    const auto target = dir.write("project.xml", "old contents");
+
+    struct rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto st = tx::atomic_save(target, std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(st);
+    EXPECT_EQ(dir.read("project.xml"), "old contents");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"project.xml"});
+}
+
+TEST(ReadFile, GivesTheBytesOrNothing)
+{
+    txtest::TempDir dir;
+    std::string big(200000, 'a');
+    big[123456] = '\0';
+    dir.write("big.bin", big);
+    dir.write("empty", "");
+    fs::create_directory(dir / "folder");
+
+    EXPECT_EQ(tx::read_file(dir / "big.bin"), big);
+    EXPECT_EQ(tx::read_file(dir / "empty"), std::string());
+    EXPECT_EQ(tx::read_file(dir / "missing"), std::nullopt);
+    EXPECT_EQ(tx::read_file(dir / "folder"), std::nullopt);
+}
+
+} // namespace
