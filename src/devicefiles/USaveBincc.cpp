@@ -136,10 +136,16 @@ CertificateText Load_Certificate(const ComposeContext& ctx, std::string_view ref
     const bool has_line_break = ref.find_first_of("\r\n") != std::string_view::npos;
     if (kind == CertificateRef::NameOrText && has_line_break)
         return {Status::success(), passed_through(ref)};
-    if (!folders::is_bare_file_name(ref))
-        return {Status::failure("The certificate or key name \"" + passed_through(ref) +
+    if (!folders::is_bare_file_name(ref)) {
+        // Key text in a name field is not repeated in the message.
+        if (has_line_break)
+            return {Status::failure("A certificate or key field holds text where a file name of the project's "
+                                    "Certificates folder belongs"),
+                    {}};
+        return {Status::failure("The certificate or key name \"" + std::string(ref) +
                                 "\" is not a plain file name of the project's Certificates folder"),
                 {}};
+    }
     const fs::path path = ctx.certificates_dir() / fs::path(std::string(ref));
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))

@@ -44,6 +44,9 @@ mode_t mode_of(const std::filesystem::path& p)
 TEST(ComposeProgrammableUnit, WithoutParGenUsesTheDefaultsEverywhere)
 {
     Project project;
+    // An older copy that others could read is replaced by an owner-only file.
+    project.write("bin/network.json", "old");
+    std::filesystem::permissions(project.path() / "bin" / "network.json", std::filesystem::perms(0644));
     auto result = Compose_Device_Files(project.context(300));
 
     ASSERT_TRUE(result.ok) << result.message;

@@ -196,3 +196,30 @@ TEST(ComposeFailures, Bank2TableFailureWritesNeitherImage)
 }
 
 } // namespace
+
+#include "devicefiles/UiComposeReporter.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+TEST(ComposeFailures, BrokerBoxIsAnErrorMessageBox)
+{
+    tx::ui::testing::clear();
+    tx::ui::testing::set_never_block(true);
+    dftest::Project project;
+    tx::devicefiles::UiComposeReporter reporter;
+    auto ctx = project.context(0);
+    ctx.reporter = &reporter;
+    ctx.writers.mqtt_broker = [](const tx::devicefiles::ComposeContext&) {
+        return tx::devicefiles::WriterOutcome::read_failed();
+    };
+    EXPECT_FALSE(tx::devicefiles::Compose_Device_Files(ctx).ok);
+    const auto& shown = tx::ui::testing::shown_messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, tx::ui::MsgKind::Error);
+    EXPECT_EQ(shown[0].text, QString("Error in MQTT Broker JSon"));
+    tx::ui::testing::clear();
+    tx::ui::testing::set_never_block(false);
+}
+
+} // namespace

@@ -39,6 +39,7 @@ TEST_P(LoadCertificate, GivesTheTextForTheJsonFiles)
     } else {
         EXPECT_FALSE(got.status.message.empty());
         EXPECT_EQ(got.text.find("SECRET"), std::string::npos);
+        EXPECT_EQ(got.status.message.find("BEGIN"), std::string::npos) << got.status.message;
     }
 }
 
