@@ -82,6 +82,11 @@ TEST(Bank1Writers, ChecksumIsStoredLastAndCopiedAtThePosition)
     EXPECT_EQ(buffer[4 + 2045], 0x0C);
     EXPECT_EQ(buffer[4 + 2046], 0x00);
     EXPECT_EQ(buffer[4 + 0], 0x90);
+    // The checksum bytes themselves are not summed: a second copy is the same.
+    std::vector<std::uint8_t> again;
+    EXPECT_EQ(Bank1_To_Buffer(bank, 0, again), 2048u);
+    EXPECT_EQ(again[2044], 0x4A);
+    EXPECT_EQ(again[2045], 0x0C);
 }
 
 struct VersionCase {
