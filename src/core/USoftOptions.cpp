@@ -25,15 +25,12 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString text(int n) { return q(Lang(n)); }
 
+// The loader opens <name>.lng, so only that exact ending is offered: a file
+// ending in ".LNG" could be picked but never loaded on a case-sensitive
+// file system.
 bool ends_with_lng(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".lng";
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".lng") == 0;
 }
 
 std::string without_extension(const std::string& file_name)

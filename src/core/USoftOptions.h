@@ -89,8 +89,8 @@ private:
 };
 
 // Whether a directory entry is offered as a language file: a regular file
-// (no folder, no link) whose name ends in ".lng" in any letter case and whose
-// owner may write it.
+// (no folder, no link) whose name ends in ".lng", in small letters as the
+// language loader opens it, and whose owner may write it.
 bool Is_Language_File(const std::string& path);
 
 // The text of a failed check: entry 322 of the texts when a language file

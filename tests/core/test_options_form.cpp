@@ -193,7 +193,8 @@ TEST_F(OptionsForm, OnlyWritableLanguageFilesAreListedInCaseBlindOrder)
     dir_.write("gamma.lng", "");
     dir_.write("Beta.lng", "");
     dir_.write("alpha.lng", "");
-    dir_.write("Italiano.LNG", "");   // the extension in any letter case
+    dir_.write("Italiano.LNG", "");   // the loader would never find it
+    dir_.write("Polski.Lng", "");
     dir_.write(".Hidden.lng", "");    // hidden files are offered
     dir_.write("notes.txt", "");
     dir_.write("English.lng.bak", "");
@@ -205,8 +206,8 @@ TEST_F(OptionsForm, OnlyWritableLanguageFilesAreListedInCaseBlindOrder)
 
     form_->FormShow();
     EXPECT_EQ(form_->SL_Languages,
-              (std::vector<std::string>{".Hidden.lng", "alpha.lng", "Beta.lng", "gamma.lng", "Italiano.LNG"}));
-    EXPECT_EQ(shown_names(), (std::vector<std::string>{".Hidden", "alpha", "Beta", "gamma", "Italiano"}));
+              (std::vector<std::string>{".Hidden.lng", "alpha.lng", "Beta.lng", "gamma.lng"}));
+    EXPECT_EQ(shown_names(), (std::vector<std::string>{".Hidden", "alpha", "Beta", "gamma"}));
 }
 
 TEST_F(OptionsForm, MissingLanguageFolderGivesAnEmptyList)
