@@ -44,6 +44,8 @@ QLabel* make_label(QWidget* parent, const char* name, const QString& text, int l
 
 } // namespace
 
+TFAbout* FAbout = nullptr;
+
 std::string Manual_Code(const std::string& sw_code)
 {
     if (sw_code.size() != 7 || sw_code.compare(0, 4, "CFK9") != 0)

@@ -5,6 +5,8 @@
 // texts; it has no language texts.
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPushButton;
 
@@ -34,6 +36,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// The single instance, created at start by the program entry.
+extern TFAbout* FAbout;
 
 // The code of the user manual: "UMK9" and the letter and two digits of the
 // configurator code; empty for a code of another form.

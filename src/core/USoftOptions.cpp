@@ -52,6 +52,8 @@ bool load_picture(QLabel* picture, const fs::path& file)
 
 } // namespace
 
+TFSoftOptions* FSoftOptions = nullptr;
+
 bool Is_Language_File(const std::string& path)
 {
     const fs::path p(path);

@@ -88,6 +88,9 @@ private:
     void load_language_named(const std::string& file_name);
 };
 
+// The single instance, created at start by the program entry.
+extern TFSoftOptions* FSoftOptions;
+
 // Whether a directory entry is offered as a language file: a regular file
 // (no folder, no link) whose name ends in ".lng", in small letters as the
 // language loader opens it, and whose owner may write it.
