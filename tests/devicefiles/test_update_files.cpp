@@ -501,9 +501,21 @@ TEST_F(SitaraFile, ExactFilePerProductProtocolCodeAndMicrocontroller)
         {222, "", "GWK9G50-M4Y-VPN-Y8", true,
          sitara_text("TarvexOnline - CFK9G50 Ethernet Update", "10.0.0.7", "CFK9G50", "1.001",
                      "GWK9G50-M4Y-VPN", true, {kHttpClient, kNetwork})},
+        // A family without ordering codes: never an option suffix.
         {23, "", "GWK9C23-M4Y-E-VPN-Y8", true,
          sitara_text("TarvexOnline - CFK9C23 Ethernet Update", "10.0.0.7", "CFK9C23", "1.000",
-                     "GWK9C23-M4Y-E-VPN", true, {kBroker, kClient, kNetwork})},
+                     "GWK9C23", true, {kBroker, kClient, kNetwork})},
+        // Two variants: the first variant's option codes carry the suffix, the
+        // second variant's do not, and the variant never shows.
+        {9, "", "GWK9C09-IP-M4Y-E-Y8", true,
+         sitara_text("TarvexOnline - CFK9C09 Ethernet Update", "10.0.0.7", "CFK9C09", "1.000",
+                     "GWK9C09-M4Y-E", true, {kBroker, kClient, kNetwork})},
+        {9, "", "GWK9C09-MSTP-M4Y-Y8", true,
+         sitara_text("TarvexOnline - CFK9C09 Ethernet Update", "10.0.0.7", "CFK9C09", "1.000",
+                     "GWK9C09", true, {kBroker, kClient, kNetwork})},
+        {9, "", "gwk9c09-ip-m4y-vpn-y8", false,  // the list lookup ignores letter case
+         sitara_text("TarvexOnline - CFK9C09 Ethernet Update", "10.0.0.7", "CFK9C09", "1.000",
+                     "GWK9C09-M4Y-VPN", false, {kBroker, kClient, kNetwork})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.protocol + " " +
