@@ -141,6 +141,14 @@ TEST(SendPing, DeviceThatStopsAnsweringIsTriedForFiveSeconds)
     EXPECT_LT(t, 5000ms + 420ms);
 }
 
+TEST(SendPing, LoopbackAnswersTheRealEcho)
+{
+    auto pinger = Make_Icmp_Pinger();
+    const Ping_Outcome out = Send_Ping(*pinger, "127.0.0.1", Ping_Clock::steady());
+    EXPECT_EQ(out.result, Ping_Result::Answered) << out.error;
+    EXPECT_EQ(out.requests, 2);
+}
+
 TEST(OctetFields, AddressFromFourOctets)
 {
     struct Row {
