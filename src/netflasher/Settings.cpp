@@ -40,6 +40,8 @@ TSettings Load_Settings()
     from_env("TESSRIX_DEVICE_USER", s.Device_User);
     from_env("TESSRIX_DEVICE_PASSWORD", s.Device_Password);
     from_env("TESSRIX_DEVICE_PORT", s.Device_Port);
+    if (!s.Device_Port.empty() && !tx::parse_int(s.Device_Port, 1, 65535))
+        s.Device_Port.clear();  // only a port number may join the device address
     from_env("TESSRIX_FIRMWARE_CACHE", s.Firmware_Cache);
     from_env("TESSRIX_CA_BUNDLE", s.CA_Bundle);
     from_env("TESSRIX_DEVICE_KEYS", s.Device_Keys);

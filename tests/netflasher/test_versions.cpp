@@ -130,3 +130,36 @@ TEST(LogLines, RowRules)
     EXPECT_EQ(Clamp_Progress(-5), 0);
     EXPECT_EQ(Clamp_Progress(42), 42);
 }
+
+#include "netflasher/Settings.h"
+
+#include <cstdlib>
+
+TEST(Settings, EnvironmentOverridesAndChecks)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        std::string TSettings::*field;
+        std::string expected;
+    } cases[] = {
+        {"TESSRIX_DOWNLOAD_SERVER", "https://127.0.0.1:1234/", &TSettings::Download_Server, "https://127.0.0.1:1234"},
+        {"TESSRIX_DEVICE_PORT", "8443", &TSettings::Device_Port, "8443"},
+        {"TESSRIX_DEVICE_PORT", "443@evil", &TSettings::Device_Port, ""},
+        {"TESSRIX_DEVICE_PORT", "70000", &TSettings::Device_Port, ""},
+        {"TESSRIX_DEVICE_USER", "admin", &TSettings::Device_User, "admin"},
+    };
+    for (const auto& c : cases) {
+        setenv(c.name, c.value, 1);
+        TSettings s = Load_Settings();
+        EXPECT_EQ(s.*c.field, c.expected) << c.name << "=" << c.value;
+        unsetenv(c.name);
+    }
+    TSettings d = Load_Settings();
+    EXPECT_EQ(d.Device_User, "dizad");
+    EXPECT_EQ(d.Device_Password, "dizad");
+    EXPECT_EQ(Firmware_Cache_Folder(d, "/var/cache/fw"), "/var/cache/fw/");
+    EXPECT_NE(Firmware_Cache_Folder(d, "C:\\ProgramData\\Tarvex\\SitaraFW\\").find("/Tarvex/SitaraFW/"), std::string::npos);
+    d.Firmware_Cache = "/tmp/x";
+    EXPECT_EQ(Firmware_Cache_Folder(d, "/var/cache/fw/"), "/tmp/x/");
+}
