@@ -35,7 +35,9 @@ TSettings Load_Settings()
 {
     TSettings s;
     from_env("TESSRIX_DOWNLOAD_SERVER", s.Download_Server);
-    from_env("TESSRIX_WEB_SERVER", s.Web_Server);
+    // Shared with Tessrix's version check: a host name, or a whole address.
+    if (std::string host; from_env("TESSRIX_MAKER_WEB_SERVER", host), !host.empty())
+        s.Web_Server = host.find("://") == std::string::npos ? "http://" + host : host;
     from_env("TESSRIX_INTERNET_TEST_HOST", s.Internet_Test_Host);
     from_env("TESSRIX_DEVICE_USER", s.Device_User);
     from_env("TESSRIX_DEVICE_PASSWORD", s.Device_Password);

@@ -3,7 +3,8 @@
 // overridden by an environment variable (read only here):
 //
 //   TESSRIX_DOWNLOAD_SERVER     base address of the firmware download server
-//   TESSRIX_WEB_SERVER          base address of the maker's web server (plain HTTP)
+//   TESSRIX_MAKER_WEB_SERVER    host of the maker's web server (plain HTTP;
+//                               a whole "http://host:port" address also does)
 //   TESSRIX_INTERNET_TEST_HOST  IPv4 address pinged by the internet check
 //   TESSRIX_DEVICE_USER         default device login: user
 //   TESSRIX_DEVICE_PASSWORD     default device login: password

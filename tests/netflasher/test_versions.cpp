@@ -148,6 +148,8 @@ TEST(Settings, EnvironmentOverridesAndChecks)
         {"TESSRIX_DEVICE_PORT", "443@evil", &TSettings::Device_Port, ""},
         {"TESSRIX_DEVICE_PORT", "70000", &TSettings::Device_Port, ""},
         {"TESSRIX_DEVICE_USER", "admin", &TSettings::Device_User, "admin"},
+        {"TESSRIX_MAKER_WEB_SERVER", "www.example.test", &TSettings::Web_Server, "http://www.example.test"},
+        {"TESSRIX_MAKER_WEB_SERVER", "http://127.0.0.1:8080/", &TSettings::Web_Server, "http://127.0.0.1:8080"},
     };
     for (const auto& c : cases) {
         setenv(c.name, c.value, 1);
