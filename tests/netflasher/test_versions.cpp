@@ -132,31 +132,34 @@ TEST(LogLines, RowRules)
 }
 
 #include "netflasher/Settings.h"
+#include "platform/Settings.h"
 
-#include <cstdlib>
-
-TEST(Settings, EnvironmentOverridesAndChecks)
+TEST(Settings, TableValuesAndChecks)
 {
     struct Case {
-        const char* name;
+        const char* key;
         const char* value;
         std::string TSettings::*field;
         std::string expected;
     } cases[] = {
-        {"TESSRIX_DOWNLOAD_SERVER", "https://127.0.0.1:1234/", &TSettings::Download_Server, "https://127.0.0.1:1234"},
-        {"TESSRIX_DEVICE_PORT", "8443", &TSettings::Device_Port, "8443"},
-        {"TESSRIX_DEVICE_PORT", "443@evil", &TSettings::Device_Port, ""},
-        {"TESSRIX_DEVICE_PORT", "70000", &TSettings::Device_Port, ""},
-        {"TESSRIX_DEVICE_USER", "admin", &TSettings::Device_User, "admin"},
-        {"TESSRIX_MAKER_WEB_SERVER", "www.example.test", &TSettings::Web_Server, "http://www.example.test"},
-        {"TESSRIX_MAKER_WEB_SERVER", "http://127.0.0.1:8080/", &TSettings::Web_Server, "http://127.0.0.1:8080"},
+        {"Download_Server", "https://127.0.0.1:1234/", &TSettings::Download_Server, "https://127.0.0.1:1234"},
+        {"Device_Port", "8443", &TSettings::Device_Port, "8443"},
+        {"Device_Port", "443@evil", &TSettings::Device_Port, ""},
+        {"Device_Port", "70000", &TSettings::Device_Port, ""},
+        {"Device_User", "admin", &TSettings::Device_User, "admin"},
+        {"Maker_Web_Server", "www.example.test", &TSettings::Web_Server, "http://www.example.test"},
+        {"Maker_Web_Server", "http://127.0.0.1:8080/", &TSettings::Web_Server, "http://127.0.0.1:8080"},
     };
     for (const auto& c : cases) {
-        setenv(c.name, c.value, 1);
+        tx::settings::testing::set_override(c.key, c.value);
         TSettings s = Load_Settings();
-        EXPECT_EQ(s.*c.field, c.expected) << c.name << "=" << c.value;
-        unsetenv(c.name);
+        EXPECT_EQ(s.*c.field, c.expected) << c.key << "=" << c.value;
+        tx::settings::testing::clear_overrides();
     }
+    tx::settings::testing::set_override("Stall_Timeout_S", "zero");
+    EXPECT_EQ(Load_Settings().Stall_Timeout_s, 60);
+    tx::settings::testing::clear_overrides();
+
     TSettings d = Load_Settings();
     EXPECT_EQ(d.Device_User, "dizad");
     EXPECT_EQ(d.Device_Password, "dizad");
