@@ -1,6 +1,7 @@
 #include "devicefiles/UBootFiles.h"
 
 #include "core/UComon.h"
+#include "core/UProductIdentity.h"
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
 #include "platform/Xml.h"
@@ -22,13 +23,6 @@ namespace devicefiles {
 
 namespace {
 
-std::string two_digits(char letter, int n)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%c%02d", letter, n);
-    return buf;
-}
-
 bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 std::string hex_code(int code)
@@ -42,25 +36,14 @@ std::string hex_code(int code)
 
 std::string Product_Code_Suffix(int t)
 {
-    if (in(t, 0, 27))
-        return two_digits('C', t);
-    if (in(t, 100, 106))  // G04 .. G16, even
-        return two_digits('G', 4 + 2 * (t - 100));
-    if (in(t, 107, 131))  // G21 .. G69, odd
-        return two_digits('G', 21 + 2 * (t - 107));
-    if (in(t, 200, 206))  // G03 .. G15, odd
-        return two_digits('G', 3 + 2 * (t - 200));
-    if (in(t, 207, 231))  // G20 .. G68, even
-        return two_digits('G', 20 + 2 * (t - 207));
-    if (t == 300)
-        return "H98";
-    return {};
+    const std::string cf = Configurator_Code(t);
+    return cf.size() > 4 ? cf.substr(4) : std::string();
 }
 
 std::string Configurator_Code(int t)
 {
-    std::string s = Product_Code_Suffix(t);
-    return s.empty() ? s : "CFK9" + s;
+    const int row = Product_Row(t);
+    return row < 0 ? std::string() : SW_Code_Table()[static_cast<std::size_t>(row)];
 }
 
 std::string Hardware_Code(int t)

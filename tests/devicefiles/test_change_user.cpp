@@ -3,6 +3,7 @@
 #include "devicefiles/UDeviceLogin.h"
 
 #include "core/UComon.h"
+#include "core/ULanguage.h"
 #include "platform/Pinning.h"
 #include "support/TempDir.h"
 #include "support/TestCert.h"
@@ -52,35 +53,8 @@ txtest::TestCert& device_cert()
     return c;
 }
 
-void fill_texts()
-{
-    Lang_Texts.assign(3300, " ");
-    const char* t[] = {"Change User Password",
-                       "Change User Password",
-                       "OK",
-                       "Cancel",
-                       "Confirm and Change User and Password of Device",
-                       "Exit without Change User and Password of Device",
-                       "Attention! The Software does not save the User and Password",
-                       "The Default Values are dizad/dizad",
-                       "Old User",
-                       "Insert the Old User",
-                       "Old Password",
-                       "Insert the Old Password",
-                       "New User",
-                       "Insert the New User",
-                       "New Password",
-                       "Insert the New Password",
-                       "Ip Address",
-                       "Insert the Ip Address of the Device where change User and Password",
-                       "Error!! New User cannot be empty",
-                       "Error!! New Password cannot be empty",
-                       "Error!! Ip Address must be Valid (Ex. 192.168.2.205)",
-                       "Error!! Old User/Password is not correct",
-                       "User and Password Changed"};
-    for (int i = 0; i < 23; ++i)
-        Lang_Texts[3200 + i] = t[i];
-}
+// The built-in English texts; the expected texts below are written out.
+void fill_texts() { Init_Lang_Default(); }
 
 class LoginForm : public ::testing::Test {
 protected:
