@@ -126,6 +126,12 @@ std::string Base64_Encode_Bytes(std::string_view bytes)
     return out;
 }
 
+std::string Base64_Encode_File(const fs::path& path)
+{
+    auto bytes = tx::read_file(path);
+    return bytes ? Base64_Encode_Bytes(*bytes) : std::string();
+}
+
 // ---- Bootloader operations file -----------------------------------------
 
 namespace {
@@ -164,13 +170,6 @@ void add_operation(pugi::xml_node ops, Image kind, const std::string& protection
     add(op, "Ope_WID_Command", "0x02");
     add(op, "Ope_WID_Data", "0x00, 0x00, 0x00, 0x01");
     add(op, "Ope_GoToApp_After", go_to_app_after ? "1" : "0");
-}
-
-// The Base64 of a whole file; empty when it does not exist or cannot be read.
-std::string encode_file(const fs::path& p)
-{
-    auto bytes = tx::read_file(p);
-    return bytes ? Base64_Encode_Bytes(*bytes) : std::string();
 }
 
 } // namespace
@@ -212,17 +211,17 @@ tx::Status Compose_Ethernet_Update(const Boot_Inputs& in, std::string& xml_out)
                       in.update_option == 1);
     if (banks) {
         const fs::path bin = in.project_dir / "bin";
-        add_operation(ops, Image::Bank1, protection, encode_file(bin / "bank1.bin"), in.read_back,
+        add_operation(ops, Image::Bank1, protection, Base64_Encode_File(bin / "bank1.bin"), in.read_back,
                       !(t == 9 || t == 103));
         if (bank2)
-            add_operation(ops, Image::Bank2, protection, encode_file(bin / "bank2.bin"),
+            add_operation(ops, Image::Bank2, protection, Base64_Encode_File(bin / "bank2.bin"),
                           in.read_back, true);
     }
     xml_out = tx::xml::to_string(doc);
     return tx::Status::success();
 }
 
-tx::Status Write_Ethernet_Update(const Boot_Inputs& in)
+tx::Status Compile_XML_Parameter_New_Boot(const Boot_Inputs& in)
 {
     std::string xml;
     tx::Status st = Compose_Ethernet_Update(in, xml);

@@ -181,6 +181,16 @@ TEST(Base64, KnownVectors)
         EXPECT_EQ(Base64_Encode_Bytes(in), out) << out;
 }
 
+TEST(Base64, WholeFiles)
+{
+    txtest::TempDir dir;
+    EXPECT_EQ(Base64_Encode_File(dir.write("four", std::string("\x01\x02\x03\x04", 4))), "AQIDBA==");
+    EXPECT_EQ(Base64_Encode_File(dir.write("five", "hello")), "aGVsbG8=");
+    EXPECT_EQ(Base64_Encode_File(dir.write("empty", "")), "");
+    EXPECT_EQ(Base64_Encode_File(dir / "missing"), "");
+    EXPECT_EQ(Base64_Encode_File(dir.path()), "");  // a folder is no image
+}
+
 TEST(Base64, LargeInputHasNoLineBreaksAndPadsOnlyAtTheEnd)
 {
     // Longer than one encoder piece, and one byte past a group of three.
@@ -273,7 +283,7 @@ TEST_F(BootFile, FirmwareAndConfigurationForTheProgrammableUnit)
     dir.write("MASTER/SimK9H98-PNS.sim", "Man");
     dir.write("PROJECTS/p1/bin/bank1.bin", "foob");
     dir.write("PROJECTS/p1/bin/bank2.bin", "never embedded for this type");
-    ASSERT_TRUE(Write_Ethernet_Update(in));
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(in));
     const std::string expected =
         boot_head("TarvexOnline - GWK9H98 Ethernet Update", "192.168.2.205", "0x577") +
         "  <Operations>\n" +
@@ -291,7 +301,7 @@ TEST_F(BootFile, ConfigurationOnlyWithTwoBanksWithoutReadBack)
     // No firmware image is needed for the configuration alone.
     dir.write("PROJECTS/p1/bin/bank1.bin", "fooba");
     dir.write("PROJECTS/p1/bin/bank2.bin", "foobar");
-    ASSERT_TRUE(Write_Ethernet_Update(in));
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(in));
     const std::string expected =
         boot_head("TarvexOnline - GWK9C09 Ethernet Update", "192.168.2.205", "0x255") +
         "  <Operations>\n" +
@@ -359,18 +369,18 @@ TEST_F(BootFile, MissingOrEmptyFirmwareImageStopsAndKeepsTheOldFile)
         dir.write("PROJECTS/p1/bin/Ethernet_Update.xml", "old");
         dir.write("PROJECTS/p1/bin/bank1.bin", "foo");
         fs::remove(in.master_dir / "SimK9G14.sim");
-        tx::Status st = Write_Ethernet_Update(in);
+        tx::Status st = Compile_XML_Parameter_New_Boot(in);
         EXPECT_FALSE(st);
         EXPECT_NE(st.message.find("SimK9G14.sim"), std::string::npos) << st.message;
         EXPECT_EQ(dir.read("PROJECTS/p1/bin/Ethernet_Update.xml"), "old");
 
         dir.write("MASTER/SimK9G14.sim", "");
-        st = Write_Ethernet_Update(in);
+        st = Compile_XML_Parameter_New_Boot(in);
         EXPECT_FALSE(st);
         EXPECT_EQ(dir.read("PROJECTS/p1/bin/Ethernet_Update.xml"), "old");
 
         dir.write("MASTER/SimK9G14.sim", "foo");
-        EXPECT_TRUE(Write_Ethernet_Update(in));
+        EXPECT_TRUE(Compile_XML_Parameter_New_Boot(in));
         const std::string xml = dir.read("PROJECTS/p1/bin/Ethernet_Update.xml");
         EXPECT_NE(xml.find("<Title>TarvexOnline - GWK9G15 Ethernet Update</Title>"), std::string::npos);
         EXPECT_NE(xml.find("<Protection>0x55B</Protection>"), std::string::npos);
@@ -381,7 +391,7 @@ TEST_F(BootFile, SaveIntoMissingBinFolderFails)
 {
     Boot_Inputs in = inputs(7, 2);
     fs::remove_all(in.project_dir / "bin");
-    EXPECT_FALSE(Write_Ethernet_Update(in));
+    EXPECT_FALSE(Compile_XML_Parameter_New_Boot(in));
 }
 
 // ---- Update parameter file --------------------------------------------------
