@@ -1,0 +1,44 @@
+// The commands behind the main window's buttons. Btn_Click is the one entry
+// of every button; the project-bound commands come after the project test.
+#include "core/UPallixeFirmWare.h"
+
+#include "core/ULinks.h"
+#include "core/UQt.h"
+#include "core/UStepLayout.h"
+#include "ui/MessageBox.h"
+
+#include <set>
+
+void TFPallixeFirmWare::Btn_Click(const std::string& name)
+{
+    if (name == "Btn_New") {
+        Create_New_Project();
+        return;
+    }
+    if (name == "Btn_Open") {
+        Open_Project();
+        return;
+    }
+    if (name == "Btn_Close") {
+        close();
+        return;
+    }
+    if (name == "Btn_Info" || name == "Btn_Opz")
+        return;  // the About and options forms are linked in by their subsystem
+
+    // Every other button needs an open project.
+    if (Project_Dir.empty()) {
+        tx::ui::show_error(this, QLang(18));
+        return;
+    }
+}
+
+void TFPallixeFirmWare::CheckConfBtn()
+{
+    if (Product_Type != 300)
+        return;
+    HideBtn();
+    Lay_Out_Tools({});
+}
+
+void TFPallixeFirmWare::Timer_UpdateTimer() {}
