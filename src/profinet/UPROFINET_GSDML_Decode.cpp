@@ -1459,22 +1459,19 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
                                            (bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
     const unsigned options = pugi::parse_default;  // comments are never read
-    pugi::xml_parse_result r;
-    std::ptrdiff_t error_offset = -1;
     if (bom || declares_latin1(bytes) || tx::text::is_valid_utf8(bytes)) {
-        r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
-        error_offset = r.offset;
+        const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+        if (!r) {
+            FError_Message = std::string("XML error: ") + r.description() + " at line " +
+                             std::to_string(line_of(bytes, r.offset));
+            return false;
+        }
     } else {
         const Status st = tx::xml::load_string(doc, bytes);
         if (!st) {
             FError_Message = st.message;
             return false;
         }
-    }
-    if (!r) {
-        FError_Message = std::string("XML error: ") + r.description() + " at line " +
-                         std::to_string(line_of(bytes, error_offset));
-        return false;
     }
     gsdml::FailureNote note;
     bool ok = false;
