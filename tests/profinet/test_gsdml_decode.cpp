@@ -905,3 +905,32 @@ TEST(GsdmlDiagnosis, NestingHasADepthLimit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GsdmlDocument, MessagesNameTheLine)
+{
+    struct Case {
+        std::string bytes;
+        const char* expected;
+    };
+    const std::string latin1_decl = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    const Case cases[] = {
+        {"<ISO15745Profile>\n<ProfileHeader>\n</ISO15745Profile>", "at line 3"},
+        {latin1_decl + "<!-- \xE4\xF6\xFC\xE4\xF6\xFC -->\n<ISO15745Profile>\n<ProfileHeader>\n</ISO15745Profile>",
+         "at line 5"},
+        {"<ISO15745Profile>\n<ProfileHeader/>\n<ProfileBody>\n<DeviceIdentity/>\n</ProfileBody></ISO15745Profile>",
+         "(line 3)"},
+        {latin1_decl + "<!-- \xE4\xF6\xFC\xE4\xF6\xFC\xE4\xF6\xFC -->\n<ISO15745Profile>\n<ProfileHeader/>\n<ProfileBody>\n"
+                       "<DeviceIdentity/><DeviceFunction><Family/></DeviceFunction>\n<ApplicationProcess/>\n"
+                       "</ProfileBody></ISO15745Profile>",
+         "(line 7)"},
+    };
+    for (const Case& c : cases) {
+        TGSDML g;
+        EXPECT_FALSE(g.Decode_GSDML_Bytes(c.bytes));
+        EXPECT_NE(g.Error_Message().find(c.expected), std::string::npos) << g.Error_Message();
+    }
+}
+
+} // namespace
