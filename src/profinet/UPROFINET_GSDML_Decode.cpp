@@ -436,7 +436,9 @@ const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotClust
 
 bool TSlotCluster::Read_SlotCluster(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("Type", &TObserver::FTypeObserver)};
+// Description files name the observer's type in the attribute `Type`.
+const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver),
+                                                    A("Type", &TObserver::FTypeObserver)};
 
 bool TObserver::Read_Observer(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
