@@ -1,4 +1,5 @@
 #include "core/UComon.h"
+#include "core/ULanguage.h"
 #include "core/UUpdateTimer.h"
 #include "core/UVersionCheck.h"
 #include "platform/Browser.h"
@@ -31,8 +32,7 @@ protected:
     {
         saved_type_ = Product_Type;
         Reset_Globals();
-        Lang_Texts.assign(3300, " ");
-        Lang_Texts[19] = "New Version Available. Click Here for more Details";
+        Init_Lang_Default();
         setenv("TESSRIX_MAKER_WEB_SERVER", "maker.test", 1);
         timer_.set_check([this] {
             ++asked_;
