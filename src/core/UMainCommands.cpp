@@ -5,6 +5,7 @@
 #include "core/ULinks.h"
 #include "core/UQt.h"
 #include "core/UStepLayout.h"
+#include "core/UUpdateTimer.h"
 #include "ui/MessageBox.h"
 
 #include <set>
@@ -41,4 +42,4 @@ void TFPallixeFirmWare::CheckConfBtn()
     Lay_Out_Tools({});
 }
 
-void TFPallixeFirmWare::Timer_UpdateTimer() {}
+void TFPallixeFirmWare::Timer_UpdateTimer() { Update_Check->Timer_UpdateTimer(); }

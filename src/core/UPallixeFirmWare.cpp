@@ -9,6 +9,7 @@
 #include "core/UQt.h"
 #include "core/USettingFile.h"
 #include "core/UStepLayout.h"
+#include "core/UUpdateTimer.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "ui/Look.h"
@@ -162,7 +163,8 @@ void TFPallixeFirmWare::FormCreate()
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName("Timer_Update");
     Timer_Update->setInterval(60000);
-    connect(Timer_Update, &QTimer::timeout, this, &TFPallixeFirmWare::Timer_UpdateTimer);
+    Update_Check = new TUpdateTimer(Timer_Update, this);
+    Update_Check->attach_link(LL_Update);
 
     // 3., 4. The step column of the product type.
     HideBtn();

@@ -21,6 +21,7 @@
 namespace tx::ui {
 class Spinner;
 }
+class TUpdateTimer;
 
 class TFPallixeFirmWare : public QWidget {
     Q_OBJECT
@@ -52,6 +53,8 @@ public:
     tx::ui::Spinner* ILoadCat;
     QLabel* LLoadCat;
     QTimer* Timer_Update;
+    // The update check on Timer_Update and its link LL_Update.
+    TUpdateTimer* Update_Check = nullptr;
     // The shared XML document of the main window: each user loads its own
     // file into it before reading.
     pugi::xml_document XML1;
