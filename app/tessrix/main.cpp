@@ -1,10 +1,12 @@
 // Tessrix: creates every form once, the main window first (the others read
 // the identity and the texts it sets up), then runs the event loop until the
 // main window closes.
+#include "core/UAbout.h"
 #include "core/ULinks.h"
 #include "core/UNew_Project.h"
 #include "core/UOpenConf.h"
 #include "core/UPallixeFirmWare.h"
+#include "core/USoftOptions.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -23,9 +25,14 @@ int main(int argc, char** argv)
     FPallixeFirmWare = main_window.get();
     FNew_Project = new TFNew_Project(FPallixeFirmWare);
     FOpenConf = new TFOpenConf(FPallixeFirmWare);
+    FAbout = new TFAbout(FPallixeFirmWare);
+    Links().forms["FAbout"] = FAbout;
+    FSoftOptions = new TFSoftOptions(FPallixeFirmWare);
+    FSoftOptions->Timer_Update = FPallixeFirmWare->Update_Check;
+    Links().forms["FSoftOptions"] = FSoftOptions;
     // Forms of the other subsystems are created here, in this order, and
     // entered into Links().forms under the name of their global:
-    // FAbout, FSoftOptions, FParGen, FBoot, FMQTT_Broker, FMQTT_Set_Topic,
+    // FParGen, FBoot, FMQTT_Broker, FMQTT_Set_Topic,
     // FTopicTemplate, FMQTT_Bridges, FPROFINETCatalog, FPROFINET_Modules_Def,
     // FPROFINET_Network_Access, FModbus_TCP_Master_Set_Access,
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,
@@ -40,6 +47,8 @@ int main(int argc, char** argv)
     main_window->Stop_Catalog_Loader();
     FNew_Project = nullptr;
     FOpenConf = nullptr;
+    FAbout = nullptr;
+    FSoftOptions = nullptr;
     FPallixeFirmWare = nullptr;
     Links().forms.clear();
     main_window.reset();
