@@ -7,6 +7,7 @@
 #include "core/UOpenConf.h"
 #include "core/UPallixeFirmWare.h"
 #include "core/USoftOptions.h"
+#include "devicefiles/UBoot.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -26,13 +27,15 @@ int main(int argc, char** argv)
     FNew_Project = new TFNew_Project(FPallixeFirmWare);
     FOpenConf = new TFOpenConf(FPallixeFirmWare);
     FAbout = new TFAbout(FPallixeFirmWare);
-    Links().forms["FAbout"] = FAbout;
     FSoftOptions = new TFSoftOptions(FPallixeFirmWare);
-    FSoftOptions->Timer_Update = FPallixeFirmWare->Update_Check;
+    FSoftOptions->Timer_Update = FPallixeFirmWare->Timer_Update;
+    auto* FBoot = new TFBoot(FPallixeFirmWare);
+    Links().forms["FAbout"] = FAbout;
     Links().forms["FSoftOptions"] = FSoftOptions;
-    // Forms of the other subsystems are created here, in this order, and
-    // entered into Links().forms under the name of their global:
-    // FParGen, FBoot, FMQTT_Broker, FMQTT_Set_Topic,
+    Links().forms["FBoot"] = FBoot;
+    // The forms still to come are created here, in this order, and entered
+    // into Links().forms under the name of their global:
+    // FParGen (before FBoot), FMQTT_Broker, FMQTT_Set_Topic,
     // FTopicTemplate, FMQTT_Bridges, FPROFINETCatalog, FPROFINET_Modules_Def,
     // FPROFINET_Network_Access, FModbus_TCP_Master_Set_Access,
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,

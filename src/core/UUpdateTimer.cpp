@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+TUpdateTimer::TUpdateTimer(QObject* parent) : TUpdateTimer(nullptr, parent) {}
+
 TUpdateTimer::TUpdateTimer(QTimer* timer, QObject* parent)
     : QObject(parent), Timer_Update(timer ? timer : new QTimer(this)),
       check_([] { return tx::version::Check_Version(); })

@@ -17,9 +17,10 @@ public:
     static constexpr int First_Interval_ms = 60000;
     static constexpr int Repeat_Interval_ms = 7200000;
 
-    // Drives `timer` (the main window's Timer_Update) when given, else a
-    // timer of its own; either way the timer starts disabled with 60 s.
-    explicit TUpdateTimer(QTimer* timer = nullptr, QObject* parent = nullptr);
+    // With a timer of its own, or driving `timer`; either way the timer
+    // starts disabled with 60 s.
+    explicit TUpdateTimer(QObject* parent = nullptr);
+    TUpdateTimer(QTimer* timer, QObject* parent);
 
     // On exactly when internet use and the update check are both allowed. A
     // timer switched on again keeps the interval it has (60 s before the

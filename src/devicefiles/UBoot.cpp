@@ -149,6 +149,13 @@ void TFBoot::set_ping_clock(Ping_Clock c)
 }
 void TFBoot::set_runner(std::unique_ptr<Program_Runner> r) { runner_ = std::move(r); }
 
+int TFBoot::Show_For_Update(int bacnet_type)
+{
+    BACnetType = bacnet_type;
+    Form_Type = 1;
+    return exec();
+}
+
 void TFBoot::Set_Lang()
 {
     if (Form_Type == 0) {

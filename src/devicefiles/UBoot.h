@@ -28,6 +28,10 @@ public:
     // 2 answered without data.
     int ping_res = 0;
 
+    // The main window's update command after a successful compile step: the
+    // Ethernet mode with the project's BACnet variant, shown modally.
+    int Show_For_Update(int bacnet_type);
+
     void Set_Lang();
     // Runs the update of the current mode, as the update button does.
     void Btn_UpdateClick();

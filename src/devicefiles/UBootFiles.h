@@ -40,6 +40,8 @@ bool Needs_Microcontroller(int product_type, std::string_view protocol);
 // ---- Base64 (RFC 4648, standard alphabet, padding, no line breaks) ----------
 
 std::string Base64_Encode_Bytes(std::string_view bytes);
+// The Base64 of a whole file; empty when it does not exist or cannot be read.
+std::string Base64_Encode_File(const std::filesystem::path& path);
 
 // ---- Bootloader operations file -----------------------------------------
 
@@ -59,7 +61,7 @@ struct Boot_Inputs {
 tx::Status Compose_Ethernet_Update(const Boot_Inputs& in, std::string& xml_out);
 
 // Composes and saves <project_dir>/bin/Ethernet_Update.xml.
-tx::Status Write_Ethernet_Update(const Boot_Inputs& in);
+tx::Status Compile_XML_Parameter_New_Boot(const Boot_Inputs& in);
 
 // ---- Update parameter file --------------------------------------------------
 

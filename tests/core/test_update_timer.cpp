@@ -178,19 +178,18 @@ TEST_F(MainWindowUpdateCheck, TimerOfTheWindowRunsTheCheckAndShowsTheLink)
     setenv("TESSRIX_MAKER_WEB_SERVER", "maker.test", 1);
     Product_Type = 300;
     TFPallixeFirmWare w;
-    ASSERT_NE(w.Update_Check, nullptr);
-    EXPECT_EQ(w.Update_Check->timer(), w.Timer_Update);
-    EXPECT_TRUE(w.Timer_Update->isActive());
-    EXPECT_EQ(w.Timer_Update->interval(), 60000);
+    TUpdateTimer& t = *w.Timer_Update;
+    EXPECT_TRUE(t.enabled());
+    EXPECT_EQ(t.interval(), 60000);
     EXPECT_TRUE(w.LL_Update->isHidden());
 
     int asked = 0;
-    w.Update_Check->set_check([&] {
+    t.set_check([&] {
         ++asked;
         return true;
     });
     // Let the window's own timer fire once, without the minute.
-    w.Timer_Update->start(0);
+    t.timer()->start(0);
     for (int i = 0; i < 50 && asked == 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(asked, 1);
@@ -198,8 +197,8 @@ TEST_F(MainWindowUpdateCheck, TimerOfTheWindowRunsTheCheckAndShowsTheLink)
     EXPECT_EQ(w.LL_Update->text().toStdString(),
               "<a href=\"http://maker.test/Home/download/download.asp#GWK9H98\">"
               "New Version Available. Click Here for more Details</a>");
-    EXPECT_EQ(w.Timer_Update->interval(), 7200000);
-    EXPECT_TRUE(w.Timer_Update->isActive());
+    EXPECT_EQ(t.interval(), 7200000);
+    EXPECT_TRUE(t.enabled());
     unsetenv("TESSRIX_MAKER_WEB_SERVER");
 }
 

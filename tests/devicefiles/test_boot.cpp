@@ -5,6 +5,7 @@
 #include "devicefiles/UBootRun.h"
 
 #include "core/UComon.h"
+#include "core/ULanguage.h"
 #include "support/TempDir.h"
 #include "ui/MessageBox.h"
 
@@ -75,22 +76,8 @@ Ping_Clock fake_clock(std::chrono::milliseconds* t)
     return c;
 }
 
-void fill_texts()
-{
-    Lang_Texts.assign(3300, " ");
-    Lang_Texts[1202] = "Update Device by Ethernet (UDP)";
-    Lang_Texts[1203] = "Update Device Using the Ethernet Port";
-    Lang_Texts[1206] = "Insert the IP Address of Device";
-    Lang_Texts[1214] = "Select Update Options";
-    Lang_Texts[1215] = "Firmware + Configuration";
-    Lang_Texts[1216] = "Firmware";
-    Lang_Texts[1217] = "Configuration";
-    Lang_Texts[1218] = "Read Back";
-    Lang_Texts[1219] = "Cancel";
-    Lang_Texts[1220] = "Execute Update Firmware";
-    Lang_Texts[1236] = "Device Not Found!";
-    Lang_Texts[1237] = "Error!!! Check the Ip Address";
-}
+// The built-in English texts; the expected texts below are written out.
+void fill_texts() { Init_Lang_Default(); }
 
 } // namespace
 
