@@ -5,8 +5,6 @@
 #include "core/UVersionCheck.h"
 #include "ui/Form.h"
 
-#include <QStringList>
-
 #include <array>
 #include <functional>
 #include <string>
