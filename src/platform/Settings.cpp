@@ -16,6 +16,12 @@ namespace {
 const std::vector<Key> kKeys = {
     {"Maker_Web_Server", "www.tarvexonline.com",
      "host of the maker's web site (plain HTTP): product page, download page and version query"},
+    {"Firmware_Cache", "",
+     "firmware cache folder named in the update parameter file (empty: <XDG cache>/Tarvex/SitaraFW/)"},
+    {"Device_User", "dizad", "default device login: user"},
+    {"Device_Password", "dizad", "default device login: password"},
+    {"Device_Port", "", "HTTPS port of the device (empty: 443)"},
+    {"Device_Keys", "", "file of the device keys trusted so far (empty: <XDG config>/tessrix/device-keys)"},
 };
 
 std::mutex g_mutex;

@@ -7,6 +7,7 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "support/TempDir.h"
+#include "platform/Settings.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -187,7 +188,7 @@ protected:
         fill_texts();
         tx::ui::testing::clear();
         tx::ui::testing::set_never_block(true);
-        Set_Firmware_Cache_Setting("/fw/cache");
+        tx::settings::testing::set_override("Firmware_Cache", "/fw/cache");
 
         Product_Type = 300;
         SW_Code = "CFK9H98";
@@ -210,7 +211,7 @@ protected:
     {
         form.reset();
         tx::ui::testing::clear();
-        Set_Firmware_Cache_Setting("");
+        tx::settings::testing::clear_overrides();
         Product_Type = saved_type_;
         Reset_Globals();
     }
