@@ -1,10 +1,13 @@
 // Tessrix: creates every form once, the main window first (the others read
 // the identity and the texts it sets up), then runs the event loop until the
 // main window closes.
+#include "core/UAbout.h"
 #include "core/ULinks.h"
 #include "core/UNew_Project.h"
 #include "core/UOpenConf.h"
 #include "core/UPallixeFirmWare.h"
+#include "core/USoftOptions.h"
+#include "devicefiles/UBoot.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -23,9 +26,16 @@ int main(int argc, char** argv)
     FPallixeFirmWare = main_window.get();
     FNew_Project = new TFNew_Project(FPallixeFirmWare);
     FOpenConf = new TFOpenConf(FPallixeFirmWare);
-    // Forms of the other subsystems are created here, in this order, and
-    // entered into Links().forms under the name of their global:
-    // FAbout, FSoftOptions, FParGen, FBoot, FMQTT_Broker, FMQTT_Set_Topic,
+    FAbout = new TFAbout(FPallixeFirmWare);
+    FSoftOptions = new TFSoftOptions(FPallixeFirmWare);
+    FSoftOptions->Timer_Update = FPallixeFirmWare->Timer_Update;
+    auto* FBoot = new TFBoot(FPallixeFirmWare);
+    Links().forms["FAbout"] = FAbout;
+    Links().forms["FSoftOptions"] = FSoftOptions;
+    Links().forms["FBoot"] = FBoot;
+    // The forms still to come are created here, in this order, and entered
+    // into Links().forms under the name of their global:
+    // FParGen (before FBoot), FMQTT_Broker, FMQTT_Set_Topic,
     // FTopicTemplate, FMQTT_Bridges, FPROFINETCatalog, FPROFINET_Modules_Def,
     // FPROFINET_Network_Access, FModbus_TCP_Master_Set_Access,
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,
@@ -40,6 +50,8 @@ int main(int argc, char** argv)
     main_window->Stop_Catalog_Loader();
     FNew_Project = nullptr;
     FOpenConf = nullptr;
+    FAbout = nullptr;
+    FSoftOptions = nullptr;
     FPallixeFirmWare = nullptr;
     Links().forms.clear();
     main_window.reset();

@@ -1,5 +1,8 @@
-// The commands behind the main window's buttons. Btn_Click is the one entry
-// of every button; the project-bound commands come after the project test.
+// The commands behind the main window's buttons. Every button of the window
+// emits Button_Clicked(name) and then runs Btn_Click(name): this file is the
+// one place where a button gets its command. New, Open and Close work at any
+// time; every other button first needs an open project. The forms of other
+// subsystems are reached through Links() (core/ULinks.h).
 #include "core/UPallixeFirmWare.h"
 
 #include "core/ULinks.h"
@@ -40,5 +43,3 @@ void TFPallixeFirmWare::CheckConfBtn()
     HideBtn();
     Lay_Out_Tools({});
 }
-
-void TFPallixeFirmWare::Timer_UpdateTimer() {}

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -1437,7 +1438,9 @@ bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDM
 bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes)
 {
     FError_Message.clear();
-    FTextIndex.clear();
+    FTextIds.clear();
+    FTextIdViews.clear();
+    FTextSlots.clear();
     pugi::xml_document doc;
     Xml1 = &doc;
     const bool ok = decode_document(doc, bytes);
@@ -1455,7 +1458,7 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
                                             bytes[2] == '\xBF') ||
                                            (bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    const unsigned options = pugi::parse_default | pugi::parse_comments;
+    const unsigned options = pugi::parse_default;  // comments are never read
     pugi::xml_parse_result r;
     std::ptrdiff_t error_offset = -1;
     if (bom || declares_latin1(bytes) || tx::text::is_valid_utf8(bytes)) {
@@ -1496,20 +1499,73 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
     return ok;
 }
 
+namespace {
+
+std::size_t text_hash(std::string_view s)
+{
+    // FNV-1a: short identifiers, no allocation.
+    std::uint64_t h = 1469598103934665603ULL;
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+} // namespace
+
 void TGSDML::build_text_index()
 {
     const TExternalTextList* texts = ProfileBody.ApplicationProcess.ExternalTextList.get();
     if (!texts)
         return;
-    FTextIndex.reserve(texts->PrimaryLanguage.TextList.size());
-    for (const auto& t : texts->PrimaryLanguage.TextList)
-        FTextIndex.emplace(t->TextId(), t.get());  // the first text of an identifier wins
+    const auto& list = texts->PrimaryLanguage.TextList;
+    std::size_t total = 0;
+    for (const auto& t : list)
+        total += t->TextId().size();
+    FTextIds.reserve(total);
+    for (const auto& t : list)
+        FTextIds += t->TextId();
+    FTextIdViews.reserve(list.size());
+    std::size_t at = 0;
+    for (const auto& t : list) {
+        FTextIdViews.push_back(std::string_view(FTextIds).substr(at, t->TextId().size()));
+        at += t->TextId().size();
+    }
+    std::size_t size = 16;
+    while (size < list.size() * 2)
+        size *= 2;
+    FTextSlots.assign(size, 0);
+    for (std::size_t i = 0; i < FTextIdViews.size(); ++i) {
+        for (std::size_t slot = text_hash(FTextIdViews[i]) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            if (FTextSlots[slot] == 0) {
+                FTextSlots[slot] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (FTextIdViews[FTextSlots[slot] - 1] == FTextIdViews[i])
+                break;  // an earlier text of the same identifier keeps the slot
+        }
+    }
 }
 
 std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
 {
-    const auto it = FTextIndex.find(Str);
-    return it == FTextIndex.end() ? std::string(Str) : it->second->Value();
+    const TExternalTextList* texts = ProfileBody.ApplicationProcess.ExternalTextList.get();
+    if (!texts || FTextSlots.empty())
+        return std::string(Str);
+    const std::size_t mask = FTextSlots.size() - 1;
+    for (std::size_t slot = text_hash(Str) & mask; FTextSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t position = FTextSlots[slot] - 1;
+        if (FTextIdViews[position] != Str)
+            continue;
+        const auto& list = texts->PrimaryLanguage.TextList;
+        if (position < list.size() && list[position]->TextId() == Str)
+            return list[position]->Value();
+        // The list was changed after the decode: look the text up the slow way.
+        for (const auto& t : list)
+            if (t->TextId() == Str)
+                return t->Value();
+        return std::string(Str);
+    }
+    return std::string(Str);
 }
 
 bool TGSDML::GetValuesFromValueList(std::string_view ValueList)
