@@ -455,6 +455,30 @@ TEST_F(BootForm, NetflasherThatOutlivesTheWaitIsLeftRunning)
     EXPECT_TRUE(exists("finished"));
 }
 
+TEST_F(BootForm, MainWindowEntryCarriesTheBacnetVariant)
+{
+    Product_Type = 9;
+    dir.write("MASTER/SimK9C09.sim", "Man");
+    dir.write("PROJECTS/p1/bin/bank2.bin", "foobar");
+    stand_in();
+    Last_IP_Address = "10.1.1.1";
+    Update_Option = 0;
+    form->Form_Type = 0;
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& boot = static_cast<TFBoot&>(f);
+        EXPECT_TRUE(boot.P_IP_Address->isVisible());
+        EXPECT_EQ(boot.E_IP4->text(), "1");
+        boot.Btn_Update->click();
+    });
+    EXPECT_EQ(form->Show_For_Update(1), QDialog::Rejected);
+    EXPECT_EQ(form->Form_Type, 1);
+    const std::string boot = dir.read("PROJECTS/p1/bin/Ethernet_Update.xml");
+    EXPECT_NE(boot.find("<Protection>0x255</Protection>"), std::string::npos);
+    EXPECT_NE(boot.find("<Ope_FileData>Zm9vYmFy</Ope_FileData>"), std::string::npos);
+    EXPECT_NE(boot.find("<Title>TarvexOnline - GWK9C09 Ethernet Update</Title>"), std::string::npos);
+    EXPECT_EQ(dir.read("started"), "0\n");
+}
+
 TEST_F(BootForm, LooksRight)
 {
     Last_IP_Address = "192.168.2.205";
