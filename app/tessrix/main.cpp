@@ -8,6 +8,7 @@
 #include "core/UPallixeFirmWare.h"
 #include "core/USoftOptions.h"
 #include "devicefiles/UBoot.h"
+#include "pargen/UParGen.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -29,13 +30,15 @@ int main(int argc, char** argv)
     FAbout = new TFAbout(FPallixeFirmWare);
     FSoftOptions = new TFSoftOptions(FPallixeFirmWare);
     FSoftOptions->Timer_Update = FPallixeFirmWare->Timer_Update;
+    FParGen = new TFParGen(FPallixeFirmWare);
     auto* FBoot = new TFBoot(FPallixeFirmWare);
     Links().forms["FAbout"] = FAbout;
     Links().forms["FSoftOptions"] = FSoftOptions;
+    Links().forms["FParGen"] = FParGen;
     Links().forms["FBoot"] = FBoot;
     // The forms still to come are created here, in this order, and entered
     // into Links().forms under the name of their global:
-    // FParGen (before FBoot), FMQTT_Broker, FMQTT_Set_Topic,
+    // FMQTT_Broker, FMQTT_Set_Topic,
     // FTopicTemplate, FMQTT_Bridges, FPROFINETCatalog, FPROFINET_Modules_Def,
     // FPROFINET_Network_Access, FModbus_TCP_Master_Set_Access,
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,
@@ -50,6 +53,7 @@ int main(int argc, char** argv)
     main_window->Stop_Catalog_Loader();
     FNew_Project = nullptr;
     FOpenConf = nullptr;
+    FParGen = nullptr;
     FAbout = nullptr;
     FSoftOptions = nullptr;
     FPallixeFirmWare = nullptr;

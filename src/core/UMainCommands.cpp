@@ -34,6 +34,12 @@ void TFPallixeFirmWare::Btn_Click(const std::string& name)
         tx::ui::show_error(this, QLang(18));
         return;
     }
+    if (name == "Btn_Prm_Gen") {
+        // Whatever the editor's result, the step list follows the parameter file.
+        Show_Linked_Form("FParGen");
+        CheckConfBtn();
+        return;
+    }
 }
 
 void TFPallixeFirmWare::CheckConfBtn()

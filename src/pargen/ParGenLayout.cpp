@@ -571,6 +571,32 @@ const Design_Control* Find_Design_Control(std::string_view name, const Design_Ro
     return nullptr;
 }
 
+std::string Octet_Hint_Default(int text)
+{
+    if (text == 420 || text == 449)
+        return "Fourth Fourth byte of IP Address";
+    static const char* ordinals[4] = {"First", "Second", "Third", "Fourth"};
+    for (const Panel_Design& p : Panel_Designs())
+        for (const Design_Row& r : p.rows)
+            for (const Design_Control& c : r.controls) {
+                if (c.kind != Control_Kind::Octet || c.hint != text)
+                    continue;
+                const std::string base = c.name.substr(0, c.name.size() - 1);
+                const int octet = c.name.back() - '1';
+                auto ends = [&](std::string_view tail) {
+                    return base.size() >= tail.size() && base.compare(base.size() - tail.size(), tail.size(), tail) == 0;
+                };
+                const char* address = ends("_Pri_DNS_IP")   ? "Primary DNS"
+                                      : ends("_Sec_DNS_IP") ? "Secondary DNS"
+                                      : ends("_IP")         ? "IP Address"
+                                      : ends("_SM")         ? "SubNet Mask"
+                                      : ends("_GAT")        ? "Default Gateway"
+                                                            : "DNS Server";
+                return std::string("Insert ") + ordinals[octet] + " byte of " + address;
+            }
+    return {};
+}
+
 // ------------------------------------------------------------------ tabs
 
 Tab_Texts Configure_Tab_Texts(int t)

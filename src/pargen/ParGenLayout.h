@@ -74,6 +74,11 @@ const Panel_Design& Design_Of(Group g);
 // The design control of that name and its row; nullptr when unknown.
 const Design_Control* Find_Design_Control(std::string_view name, const Design_Row** row = nullptr);
 
+// The built-in English hint of an octet edit, by its text number: "Insert ",
+// the ordinal of the octet, " byte of " and the name of the address. Empty
+// for numbers that are no octet hint.
+std::string Octet_Hint_Default(int text);
+
 // ------------------------------------------------------------------ tabs
 
 // Text numbers of the two tab captions; 0 leaves the caption empty.
