@@ -27,13 +27,22 @@ TEST_F(Language, BuiltInTableHoldsTheQuotedTextsAndBlanksElsewhere)
         {306, " / "},
         {1236, "Device Not Found!"},
         {1937, "Error row "},
+        {417, "Insert First byte of IP Address"},
+        {420, "Fourth Fourth byte of IP Address"},
+        {438, "Insert Fourth byte of DNS Server"},
+        {662, "Insert Second byte of Primary DNS"},
+        {737, "Insert Fourth byte of Default Gateway"},
         {2526, "Error row %d!! Endpoints cannot be start with backslash \"\\\""},
         {2811, "File already exists! Do you want to overwrite the file?"},
+        {2902, "HTTP / REST Client Add Client"},
+        {2913, "Enable Transport Layer SecurityAdvanced Settings"},
+        {2932, "Select the File of Client Key"},
+        {3003, "HTTP / REST Client Rule Parameters"},
         {3222, "User and Password Changed"},
     };
     for (auto [n, text] : quoted)
         EXPECT_EQ(Lang(n), text) << "entry " << n;
-    for (int n : {71, 99, 111, 208, 1999, 3223, 3299})
+    for (int n : {71, 99, 111, 208, 560, 602, 622, 1204, 1999, 2610, 3013, 3223, 3299})
         EXPECT_EQ(Lang(n), " ") << "entry " << n;
     EXPECT_EQ(Lang(3300), " ");
     EXPECT_EQ(Lang(-1), " ");
