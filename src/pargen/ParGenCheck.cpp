@@ -298,9 +298,6 @@ std::string Check_Message(const Check_Result& r)
     if (r.ok)
         return {};
     std::string text = Lang(r.text);
-    if (r.text == Text_Certificate_Not_Bare_Name && trimmed(text).empty())
-        text = "Error Certificates!! A certificate or key field must hold the bare name of a file in the "
-               "Certificates folder: \"%s\"";
     replace_all(text, r.text == Text_Certificate_Not_Bare_Name ? "%s" : "%d", r.argument);
     return text;
 }

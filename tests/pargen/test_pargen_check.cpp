@@ -1,6 +1,7 @@
 #include "pargen/ParGenCheck.h"
 
 #include "core/UComon.h"
+#include "core/ULanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ const std::map<int, std::string>& english()
                  "The allowed combinations are, either all, or none, or TLS Certificate and TLS Key presents";
         m[524] = "Error MQTT Broker!! Client Persistance must be between 0 and 2000000000";
         m[842] = "Error HTTP/REST!! Username cannot be empty";
+        m[843] = "Error HTTP/REST!! Password cannot be empty";
         m[844] = "Error HTTP/REST!! TLS Certificate cannot be empty";
         m[845] = "Error HTTP/REST!! TLS Key cannot be empty";
         m[873] = "Error HTTP/REST Client!! Diagnostic Position must be between 0 and %d";
@@ -253,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"user_empty", 103, {{"HTTP_REST_En_User_Pass", "1"}, {"HTTP_REST_Password", "pw"}}, 842,
                   "Error HTTP/REST!! Username cannot be empty"},
         CheckCase{"password_empty", 103, {{"HTTP_REST_En_User_Pass", "1"}, {"HTTP_REST_Username", "u"},
-                                          {"HTTP_REST_Password", "   "}}, 843},
+                                          {"HTTP_REST_Password", "   "}}, 843,
+                  "Error HTTP/REST!! Password cannot be empty"},
         CheckCase{"login_filled", 103,
                   {{"HTTP_REST_En_User_Pass", "1"}, {"HTTP_REST_Username", "u"}, {"HTTP_REST_Password", "p"}}, 0},
         CheckCase{"login_off", 103, {}, 0},
@@ -421,10 +424,21 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"master_name_ok", 27, {{"PROFINET_Master_NAME_STA", "plc-1.line.2"}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The cases above run on their own English table; the program shows the
+// built-in one, which must hold the same words for every message.
+TEST(ValidationMessage, BuiltInTextsAreTheEnglishMessages)
+{
+    Reset_Globals();
+    Init_Lang_Default();
+    for (const auto& [n, text] : english())
+        EXPECT_EQ(Lang(n), text) << "text " << n;
+    Reset_Globals();
+}
+
 TEST(ValidationMessage, CertificateMessageNamesTheText)
 {
     Reset_Globals();
-    Lang_Texts.assign(3300, " ");
+    Init_Lang_Default();
     ParGen_Values v{Product_Profile(7)};
     v.set_text("MQTT_Broker_CA_Certificate", "../../etc/ca.pem");
     const Check_Result r = Controllo_Dati(v);
