@@ -4,6 +4,7 @@
 #include "core/UProductIdentity.h"
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 #include "platform/Xml.h"
 #include "devicefiles/UBootOrdering.h"
 
@@ -246,12 +247,6 @@ void add_sitara_operation(pugi::xml_node parent, const std::string& end_point,
     add(op, "Description", description);
 }
 
-std::string& firmware_cache_setting()
-{
-    static std::string value;
-    return value;
-}
-
 std::string with_closing_slash(std::string s)
 {
     if (!s.empty() && s.back() != '/')
@@ -314,14 +309,10 @@ std::string Compose_Ethernet_Update_Sitara(const Sitara_Inputs& in)
     return tx::xml::to_string(doc);
 }
 
-void Set_Firmware_Cache_Setting(std::string folder) { firmware_cache_setting() = std::move(folder); }
-
 std::string GetPathToTestExe()
 {
-    if (const char* env = std::getenv("TESSRIX_FIRMWARE_CACHE"); env && *env)
-        return with_closing_slash(env);
-    if (!firmware_cache_setting().empty())
-        return with_closing_slash(firmware_cache_setting());
+    if (std::string folder = tx::settings::get("Firmware_Cache"); !folder.empty())
+        return with_closing_slash(std::move(folder));
     const fs::path cache = tx::folders::user_cache_dir();
     if (cache.empty())
         return {};

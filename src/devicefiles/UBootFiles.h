@@ -77,12 +77,9 @@ struct Sitara_Inputs {
 
 std::string Compose_Ethernet_Update_Sitara(const Sitara_Inputs& in);
 
-// The firmware cache folder with a closing '/': the environment variable
-// TESSRIX_FIRMWARE_CACHE, else the settings file's value, else
-// <XDG cache folder>/Tarvex/SitaraFW/. Empty when no folder can be found.
+// The firmware cache folder with a closing '/': the setting Firmware_Cache,
+// else <XDG cache folder>/Tarvex/SitaraFW/. Empty when no folder can be found.
 std::string GetPathToTestExe();
-// The settings file's value (empty: none).
-void Set_Firmware_Cache_Setting(std::string folder);
 
 // Index of the project's ordering code (Select_Product_Code of ParGen_File) in
 // the ordering-code list of Product_Type; 0 when the file, the element or the

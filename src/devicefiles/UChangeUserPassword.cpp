@@ -3,17 +3,14 @@
 #include "core/UChecks.h"
 #include "core/UComon.h"
 #include "platform/Integers.h"
+#include "ui/Look.h"
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace devicefiles;
 using namespace std::chrono_literals;
@@ -34,91 +31,43 @@ std::string parsed_address(const std::string& typed)
 
 } // namespace
 
-TFChangeUserPassword::TFChangeUserPassword(QWidget* parent) : QDialog(parent)
+TFChangeUserPassword::TFChangeUserPassword(QWidget* parent) : tx::ui::Form(parent, 69, 41)
 {
     setObjectName("FChangeUserPassword");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     settings_ = Load_Device_Settings();
     pinger_ = Make_Icmp_Pinger();
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    P_Title = new QFrame(this);
-    P_Title->setObjectName("P_Title");
-    P_Title->setFixedHeight(56);
-    P_Title->setAutoFillBackground(true);
-    QPalette pal = P_Title->palette();
-    pal.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x5F));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    P_Title->setPalette(pal);
-    auto* tl = new QVBoxLayout(P_Title);
-    tl->setContentsMargins(12, 4, 12, 4);
-    L_SW_Code = new QLabel(P_Title);
-    L_SW_Code->setObjectName("L_SW_Code");
-    QFont big = L_SW_Code->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    L_SW_Code->setFont(big);
-    L_SW_Desc = new QLabel(P_Title);
-    L_SW_Desc->setObjectName("L_SW_Desc");
-    tl->addWidget(L_SW_Code);
-    tl->addWidget(L_SW_Desc);
-    outer->addWidget(P_Title);
-
-    auto* body = new QWidget(this);
-    auto* bl = new QVBoxLayout(body);
-    bl->setContentsMargins(12, 6, 12, 6);
-    LDiscaimer1 = new QLabel(body);
-    LDiscaimer1->setObjectName("LDiscaimer1");
-    LDiscaimer2 = new QLabel(body);
-    LDiscaimer2->setObjectName("LDiscaimer2");
+    auto label = [this](QLabel*& l, const char* name, int left, int top, int width) {
+        l = new QLabel(this);
+        l->setObjectName(name);
+        tx::ui::place(l, left, top, width, 18);
+    };
+    label(LDiscaimer1, "LDiscaimer1", 16, 74, 465);
+    label(LDiscaimer2, "LDiscaimer2", 16, 92, 465);
     QPalette red = LDiscaimer1->palette();
     red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
     LDiscaimer1->setPalette(red);
     LDiscaimer2->setPalette(red);
-    bl->addWidget(LDiscaimer1);
-    bl->addWidget(LDiscaimer2);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    auto edit = [&](QLabel*& label, QLineEdit*& e, const char* lname, const char* ename, int row, int col,
+    auto edit = [&](QLabel*& l, QLineEdit*& e, const char* lname, const char* ename, int left, int top,
                     bool masked) {
-        label = new QLabel(body);
-        label->setObjectName(lname);
-        e = new QLineEdit(body);
+        label(l, lname, left, top + 2, 90);
+        e = new QLineEdit(this);
         e->setObjectName(ename);
         if (masked)
             e->setEchoMode(QLineEdit::Password);
-        grid->addWidget(label, row, col * 2);
-        grid->addWidget(e, row, col * 2 + 1);
+        tx::ui::place(e, left + 94, top, 130, 22);
     };
-    edit(L_Old_User, E_Old_User, "L_Old_User", "E_Old_User", 0, 0, false);
-    edit(L_Old_Pwd, E_Old_Pwd, "L_Old_Pwd", "E_Old_Pwd", 0, 1, true);
-    edit(L_New_User, E_New_User, "L_New_User", "E_New_User", 1, 0, false);
-    edit(L_New_Pwd, E_New_Pwd, "L_New_Pwd", "E_New_Pwd", 1, 1, true);
-    edit(L_Ip_Address, E_Ip_Address, "L_Ip_Address", "E_Ip_Address", 2, 0, false);
-    bl->addLayout(grid);
-    outer->addWidget(body, 1);
+    edit(L_Old_User, E_Old_User, "L_Old_User", "E_Old_User", 16, 118, false);
+    edit(L_Old_Pwd, E_Old_Pwd, "L_Old_Pwd", "E_Old_Pwd", 256, 118, true);
+    edit(L_New_User, E_New_User, "L_New_User", "E_New_User", 16, 148, false);
+    edit(L_New_Pwd, E_New_Pwd, "L_New_Pwd", "E_New_Pwd", 256, 148, true);
+    edit(L_Ip_Address, E_Ip_Address, "L_Ip_Address", "E_Ip_Address", 16, 184, false);
 
-    P_Button = new QFrame(this);
-    P_Button->setObjectName("P_Button");
-    P_Button->setFixedHeight(44);
-    auto* pl = new QHBoxLayout(P_Button);
-    pl->setContentsMargins(12, 4, 12, 8);
-    Btn_Cancel = new QPushButton(P_Button);
-    Btn_Cancel->setObjectName("Btn_Cancel");
+    Btn_Cancel = add_panel_button("Btn_Cancel", 8);
+    Btn_OK = add_panel_button("Btn_OK", 126);
     Btn_Cancel->setAutoDefault(false);
-    Btn_OK = new QPushButton(P_Button);
-    Btn_OK->setObjectName("Btn_OK");
     Btn_OK->setAutoDefault(false);
-    pl->addStretch();
-    pl->addWidget(Btn_OK);
-    pl->addWidget(Btn_Cancel);
-    outer->addWidget(P_Button);
-
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
 
@@ -127,7 +76,7 @@ TFChangeUserPassword::TFChangeUserPassword(QWidget* parent) : QDialog(parent)
     E_Ip_Address->setText(QStringLiteral("192.168.2.205"));
 
     L_SW_Code->setText(q(SW_Code));
-    setFixedSize(497, 257);
+    set_client_size(497, 257);
     Set_Lang();
 }
 

@@ -5,7 +5,7 @@
 #include "devicefiles/UBootRun.h"
 #include "devicefiles/UDeviceLogin.h"
 
-#include <QDialog>
+#include "ui/Form.h"
 
 #include <memory>
 
@@ -14,13 +14,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFChangeUserPassword : public QDialog {
+class TFChangeUserPassword : public tx::ui::Form {
     Q_OBJECT
 public:
     explicit TFChangeUserPassword(QWidget* parent = nullptr);
     ~TFChangeUserPassword() override;
 
-    void Set_Lang();
+    void Set_Lang() override;
     // The entry checks; the first failure is shown and gives false.
     bool CheckData();
     // One echo request to the address; true when the device answered.
@@ -36,9 +36,6 @@ public:
     const devicefiles::Device_Settings& settings() const { return settings_; }
     const devicefiles::Login_Outcome& last_outcome() const { return last_; }
 
-    QFrame* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QLabel* LDiscaimer1;
     QLabel* LDiscaimer2;
     QLabel* L_Old_User;
@@ -51,7 +48,6 @@ public:
     QLineEdit* E_New_Pwd;
     QLabel* L_Ip_Address;
     QLineEdit* E_Ip_Address;
-    QFrame* P_Button;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 

@@ -2,28 +2,18 @@
 
 #include "platform/Integers.h"
 #include "platform/Json.h"
+#include "platform/Settings.h"
 
-#include <cstdlib>
 
 namespace devicefiles {
-
-namespace {
-
-void from_env(const char* name, std::string& value)
-{
-    if (const char* v = std::getenv(name); v && *v)
-        value = v;
-}
-
-} // namespace
 
 Device_Settings Load_Device_Settings()
 {
     Device_Settings s;
-    from_env("TESSRIX_DEVICE_USER", s.User);
-    from_env("TESSRIX_DEVICE_PASSWORD", s.Password);
-    from_env("TESSRIX_DEVICE_PORT", s.Port);
-    from_env("TESSRIX_DEVICE_KEYS", s.Keys_File);
+    s.User = tx::settings::get("Device_User");
+    s.Password = tx::settings::get("Device_Password");
+    s.Port = tx::settings::get("Device_Port");
+    s.Keys_File = tx::settings::get("Device_Keys");
     // A port that is not a port number is ignored rather than pasted into a URL.
     if (!s.Port.empty() && !tx::parse_int(s.Port, 1, 65535))
         s.Port.clear();

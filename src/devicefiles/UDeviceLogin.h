@@ -10,12 +10,10 @@
 
 namespace devicefiles {
 
-// Settings of the device side, with built-in defaults, each overridden by an
-// environment variable:
-//   TESSRIX_DEVICE_USER, TESSRIX_DEVICE_PASSWORD  default login (dizad/dizad)
-//   TESSRIX_DEVICE_PORT   HTTPS port of the device (empty: 443)
-//   TESSRIX_DEVICE_KEYS   file of the device keys trusted so far (empty: the
-//                         per-user file Netflasher uses as well)
+// Settings of the device side (Device_User, Device_Password, Device_Port,
+// Device_Keys of the implementation settings): the default login, the HTTPS
+// port (empty: 443) and the file of the device keys trusted so far (empty: the
+// per-user file Netflasher uses as well).
 struct Device_Settings {
     std::string User = "dizad";
     std::string Password = "dizad";

@@ -130,11 +130,15 @@ bool store_int(T& field, const char* text, std::int32_t def, bool strict)
 
 } // namespace detail
 
-// Exact name comparison; the first character is compared inline, since most
-// names that differ already differ there.
+// Exact name comparison, inline: element and attribute names are short, and
+// most that differ already differ in their first character.
 inline bool same_name(const char* a, const char* b)
 {
-    return a[0] == b[0] && (a[0] == 0 || std::strcmp(a + 1, b + 1) == 0);
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
 }
 
 namespace detail {

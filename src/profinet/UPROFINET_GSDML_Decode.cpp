@@ -436,7 +436,9 @@ const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotClust
 
 bool TSlotCluster::Read_SlotCluster(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("Type", &TObserver::FTypeObserver)};
+// Description files name the observer's type in the attribute `Type`.
+const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver),
+                                                    A("Type", &TObserver::FTypeObserver)};
 
 bool TObserver::Read_Observer(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
@@ -1400,15 +1402,19 @@ bool declares_latin1(std::string_view bytes)
     return decl.find("iso-8859-1", enc) != std::string::npos || decl.find("latin1", enc) != std::string::npos;
 }
 
-// 1-based line of byte `offset` of `bytes`.
-std::size_t line_of(std::string_view bytes, std::ptrdiff_t offset)
+// 1-based line of the parsed text's byte `offset`, counted in `bytes`; for
+// Latin-1 input every byte from 0x80 up took two bytes in the parsed text.
+std::size_t line_of(std::string_view bytes, std::ptrdiff_t offset, bool latin1 = false)
 {
-    if (offset < 0 || static_cast<std::size_t>(offset) > bytes.size())
+    if (offset < 0)
         return 0;
     std::size_t line = 1;
-    for (std::ptrdiff_t i = 0; i < offset; ++i)
-        if (bytes[static_cast<std::size_t>(i)] == '\n')
+    std::ptrdiff_t at = 0;
+    for (std::size_t i = 0; i < bytes.size() && at < offset; ++i) {
+        if (bytes[i] == '\n')
             ++line;
+        at += latin1 && static_cast<unsigned char>(bytes[i]) >= 0x80 ? 2 : 1;
+    }
     return line;
 }
 
@@ -1459,22 +1465,24 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
                                            (bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
     const unsigned options = pugi::parse_default;  // comments are never read
-    pugi::xml_parse_result r;
-    std::ptrdiff_t error_offset = -1;
-    if (bom || declares_latin1(bytes) || tx::text::is_valid_utf8(bytes)) {
-        r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
-        error_offset = r.offset;
+    // Line numbers are given for UTF-8 and Latin-1 input, whose parsed text
+    // lines up with the file byte by byte or nearly so.
+    const bool utf16 = bom && bytes[0] != '\xEF';
+    const bool parsed_as_is = !utf16 && (declares_latin1(bytes) || tx::text::is_valid_utf8(bytes));
+    if (bom || parsed_as_is) {
+        const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+        if (!r) {
+            FError_Message = std::string("XML error: ") + r.description();
+            if (parsed_as_is)
+                FError_Message += " at line " + std::to_string(line_of(bytes, r.offset, declares_latin1(bytes)));
+            return false;
+        }
     } else {
         const Status st = tx::xml::load_string(doc, bytes);
         if (!st) {
             FError_Message = st.message;
             return false;
         }
-    }
-    if (!r) {
-        FError_Message = std::string("XML error: ") + r.description() + " at line " +
-                         std::to_string(line_of(bytes, error_offset));
-        return false;
     }
     gsdml::FailureNote note;
     bool ok = false;
@@ -1492,9 +1500,8 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
     }
     if (!ok) {
         FError_Message = note.text().empty() ? std::string("The description could not be read") : note.text();
-        // Offsets are those of the parsed text; for UTF-8 input they are the file's.
-        if (note.offset() >= 0 && !declares_latin1(bytes))
-            FError_Message += " (line " + std::to_string(line_of(bytes, note.offset())) + ")";
+        if (note.offset() >= 0 && parsed_as_is)
+            FError_Message += " (line " + std::to_string(line_of(bytes, note.offset(), declares_latin1(bytes))) + ")";
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "support/TempDir.h"
+#include "platform/Settings.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -187,7 +188,7 @@ protected:
         fill_texts();
         tx::ui::testing::clear();
         tx::ui::testing::set_never_block(true);
-        Set_Firmware_Cache_Setting("/fw/cache");
+        tx::settings::testing::set_override("Firmware_Cache", "/fw/cache");
 
         Product_Type = 300;
         SW_Code = "CFK9H98";
@@ -210,7 +211,7 @@ protected:
     {
         form.reset();
         tx::ui::testing::clear();
-        Set_Firmware_Cache_Setting("");
+        tx::settings::testing::clear_overrides();
         Product_Type = saved_type_;
         Reset_Globals();
     }
@@ -452,6 +453,30 @@ TEST_F(BootForm, NetflasherThatOutlivesTheWaitIsLeftRunning)
     for (int i = 0; i < 100 && !exists("finished"); ++i)
         std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(exists("finished"));
+}
+
+TEST_F(BootForm, MainWindowEntryCarriesTheBacnetVariant)
+{
+    Product_Type = 9;
+    dir.write("MASTER/SimK9C09.sim", "Man");
+    dir.write("PROJECTS/p1/bin/bank2.bin", "foobar");
+    stand_in();
+    Last_IP_Address = "10.1.1.1";
+    Update_Option = 0;
+    form->Form_Type = 0;
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& boot = static_cast<TFBoot&>(f);
+        EXPECT_TRUE(boot.P_IP_Address->isVisible());
+        EXPECT_EQ(boot.E_IP4->text(), "1");
+        boot.Btn_Update->click();
+    });
+    EXPECT_EQ(form->Show_For_Update(1), QDialog::Rejected);
+    EXPECT_EQ(form->Form_Type, 1);
+    const std::string boot = dir.read("PROJECTS/p1/bin/Ethernet_Update.xml");
+    EXPECT_NE(boot.find("<Protection>0x255</Protection>"), std::string::npos);
+    EXPECT_NE(boot.find("<Ope_FileData>Zm9vYmFy</Ope_FileData>"), std::string::npos);
+    EXPECT_NE(boot.find("<Title>TarvexOnline - GWK9C09 Ethernet Update</Title>"), std::string::npos);
+    EXPECT_EQ(dir.read("started"), "0\n");
 }
 
 TEST_F(BootForm, LooksRight)

@@ -5,6 +5,7 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "platform/Pinning.h"
+#include "platform/Settings.h"
 #include "support/TempDir.h"
 #include "support/TestCert.h"
 #include "support/TestServer.h"
@@ -124,6 +125,24 @@ TEST(DeviceUrl, AddressPortAndPath)
     EXPECT_EQ(Device_Url("10.0.0.1", s, "/api/state"), "https://10.0.0.1/api/state");
     s.Port = "8443";
     EXPECT_EQ(Device_Url("10.0.0.1", s, "/api/configuration/user"), "https://10.0.0.1:8443/api/configuration/user");
+}
+
+TEST(DeviceSettings, DefaultsAndOverrides)
+{
+    tx::settings::testing::clear_overrides();
+    Device_Settings d = Load_Device_Settings();
+    EXPECT_EQ(d.User, "dizad");
+    EXPECT_EQ(d.Password, "dizad");
+    EXPECT_EQ(d.Port, "");
+    const std::pair<const char*, const char*> ports[] = {
+        {"8443", "8443"}, {"65535", "65535"}, {"0", ""}, {"65536", ""}, {"443x", ""}, {"1/x", ""}};
+    for (const auto& [given, kept] : ports) {
+        tx::settings::testing::set_override("Device_Port", given);
+        EXPECT_EQ(Load_Device_Settings().Port, kept) << given;
+    }
+    tx::settings::testing::set_override("Device_User", "admin");
+    EXPECT_EQ(Load_Device_Settings().User, "admin");
+    tx::settings::testing::clear_overrides();
 }
 
 TEST_F(LoginForm, StartsWithTheDefaultLoginAndItsTexts)

@@ -4,6 +4,7 @@
 
 #include "core/UComon.h"
 #include "netflasher/UReadParams.h"
+#include "platform/Settings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
     {
         Product_Type = saved_type_;
         Reset_Globals();
-        Set_Firmware_Cache_Setting("");
+        tx::settings::testing::clear_overrides();
     }
     int saved_type_ = 300;
 };
@@ -483,7 +484,7 @@ protected:
                       std::string("<Par_Gen>\n<!--SW_VERSION = 1.000-->\n<Select_Product_Code>") +
                           c.ordering_code + "</Select_Product_Code>\n<Select_Protocol_Name>" +
                           c.protocol + "</Select_Protocol_Name>\n</Par_Gen>\n");
-        Set_Firmware_Cache_Setting("/fw/cache");
+        tx::settings::testing::set_override("Firmware_Cache", "/fw/cache");
     }
 };
 
@@ -607,6 +608,9 @@ TEST_F(SitaraFile, SaveIntoMissingProgramFolderFails)
 
 TEST_F(GlobalsFixture, FirmwareCacheFolder)
 {
+    txtest::TempDir prog;
+    EnvVar base("TESSRIX_BASE_DIR", prog.path().string());
+    tx::settings::reload();
     {
         EnvVar cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
         EnvVar xdg("XDG_CACHE_HOME", "/home/u/xdg-cache");
@@ -619,10 +623,13 @@ TEST_F(GlobalsFixture, FirmwareCacheFolder)
         EXPECT_EQ(GetPathToTestExe(), "/home/v/.cache/Tarvex/SitaraFW/");
     }
     {
+        // The settings file beside the program, then the environment over it.
         EnvVar cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
-        Set_Firmware_Cache_Setting("/opt/fw");
+        prog.write("tessrix.conf", "# firmware\nFirmware_Cache = /opt/fw\n");
+        tx::settings::reload();
         EXPECT_EQ(GetPathToTestExe(), "/opt/fw/");
         EnvVar env("TESSRIX_FIRMWARE_CACHE", "/srv/fw/");
         EXPECT_EQ(GetPathToTestExe(), "/srv/fw/");
     }
+    tx::settings::reload();
 }

@@ -597,3 +597,34 @@ TEST_F(UpdateRun, ChunkedDownloadShowsNoPercentAndAFileThatCannotGoStopsIt)
     EXPECT_FALSE(std::filesystem::exists(tmp / "cache/versions.json"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "cache/versions.json.part"));
 }
+
+TEST_F(UpdateRun, DownloadServerThatFailsItsCheckOrIsGoneEndsTheRun)
+{
+    txtest::TestCert other = txtest::make_test_ca("Some Other CA");
+    other.write(tmp.path(), "other_ca");
+    struct Case {
+        const char* what;
+        bool wrong_ca;
+    } cases[] = {{"unknown issuer", true}, {"server gone", false}};
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.wrong_ca)
+            settings.CA_Bundle = other.cert_file.string();
+        else
+            download->stop();
+        ScriptedUi fresh;
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_EQ(lines.size(), 3u) << c.what;
+        EXPECT_EQ(lines[2].rfind("Read Last Version of Main Firmware...Failed [", 0), 0u) << lines[2];
+        EXPECT_TRUE(t->Ended_At_Once()) << c.what;
+        EXPECT_TRUE(device->requests().empty()) << c.what;
+        if (c.wrong_ca) {
+            EXPECT_TRUE(download->requests().empty());  // refused in the handshake
+        }
+    }
+}

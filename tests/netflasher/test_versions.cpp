@@ -168,3 +168,18 @@ TEST(Settings, TableValuesAndChecks)
     d.Firmware_Cache = "/tmp/x";
     EXPECT_EQ(Firmware_Cache_Folder(d, "/var/cache/fw/"), "/tmp/x/");
 }
+
+#include "netflasher/UUpdateThread.h"
+
+TEST(UploadPercent, RoundsHalfToEven)
+{
+    struct Case {
+        std::int64_t done, total;
+        int percent;
+    } cases[] = {
+        {0, 5, 0},    {1, 8, 12},  {3, 8, 38},  {5, 8, 62}, {7, 8, 88}, {1, 3, 33}, {2, 3, 67},
+        {1, 200, 0},  {3, 200, 2}, {5, 200, 2}, {8, 8, 100}, {104857599, 104857600, 100}, {1, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nf::Upload_Percent(c.done, c.total), c.percent) << c.done << "/" << c.total;
+}
