@@ -485,7 +485,9 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
 void TFParGen::showEvent(QShowEvent* e)
 {
     tx::ui::Form::showEvent(e);
-    FormShow();
+    // A window the system shows again (after it was minimised) keeps its edits.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TFParGen::FormShow()
