@@ -1,0 +1,241 @@
+#include "devicefiles/UBoot.h"
+
+#include "core/UChecks.h"
+#include "core/UComon.h"
+#include "ui/Look.h"
+#include "ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace devicefiles;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kClientWidth = 449;
+constexpr int kTitleHeight = 69;
+constexpr int kButtonHeight = 41;
+constexpr int kAddressHeight = 65;
+constexpr int kOptionsHeight = 65;
+
+// Repaints and handles timers, but lets no click or key through while the
+// update runs (the form must not start a second update from inside the first).
+void paint_only() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+} // namespace
+
+TFBoot::TFBoot(QWidget* parent) : tx::ui::Form(parent, kTitleHeight, kButtonHeight)
+{
+    setObjectName("FBoot");
+
+    P_IP_Address = new QFrame(this);
+    P_IP_Address->setObjectName("P_IP_Address");
+    tx::ui::apply_look(P_IP_Address);
+    L_IP_Address = new QLabel(P_IP_Address);
+    L_IP_Address->setObjectName("L_IP_Address");
+    tx::ui::place(L_IP_Address, 16, 8, 400, 18);
+    QLineEdit** edits[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
+    const char* names[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    for (int i = 0; i < 4; ++i) {
+        auto* e = new QLineEdit(QStringLiteral("0"), P_IP_Address);
+        e->setObjectName(names[i]);
+        e->setAlignment(Qt::AlignCenter);
+        tx::ui::place(e, 16 + i * 72, 32, 56, 22);
+        e->installEventFilter(this);
+        *edits[i] = e;
+        if (i < 3) {
+            auto* dot = new QLabel(QStringLiteral("."), P_IP_Address);
+            tx::ui::place(dot, 16 + i * 72 + 60, 34, 8, 18);
+        }
+    }
+
+    P_Options = new QFrame(this);
+    P_Options->setObjectName("P_Options");
+    tx::ui::apply_look(P_Options);
+    L_Update_Option = new QLabel(P_Options);
+    L_Update_Option->setObjectName("L_Update_Option");
+    tx::ui::place(L_Update_Option, 16, 8, 400, 18);
+    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options->setObjectName("CB_Update_Options");
+    tx::ui::place(CB_Update_Options, 16, 32, 260, 22);
+    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
+    CB_Update_Option_Read_Back->setObjectName("CB_Update_Option_Read_Back");
+    CB_Update_Option_Read_Back->setChecked(true);
+    tx::ui::place(CB_Update_Option_Read_Back, 292, 32, 140, 22);
+
+    Btn_Update = add_panel_button("Btn_Update", 8, 180);
+    Btn_Cancel = add_panel_button("Btn_Cancel", 196);
+    Btn_Update->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
+
+    pinger_ = Make_Icmp_Pinger();
+    runner_ = Make_Process_Runner();
+    Set_Lang();
+    relayout();
+}
+
+TFBoot::~TFBoot() = default;
+
+void TFBoot::set_pinger(std::unique_ptr<Pinger> p) { pinger_ = std::move(p); }
+void TFBoot::set_ping_clock(Ping_Clock c)
+{
+    clock_ = std::move(c);
+    custom_clock_ = true;
+}
+void TFBoot::set_runner(std::unique_ptr<Program_Runner> r) { runner_ = std::move(r); }
+
+int TFBoot::Show_For_Update(int bacnet_type)
+{
+    BACnetType = bacnet_type;
+    Form_Type = 1;
+    return show_modal();
+}
+
+void TFBoot::Set_Lang()
+{
+    if (Form_Type == 0) {
+        setWindowTitle(q(Lang(1200)));
+        L_SW_Desc->setText(q(Lang(1201)));
+    } else {
+        setWindowTitle(q(Lang(1202)));
+        L_SW_Desc->setText(q(Lang(1203)));
+    }
+    L_IP_Address->setText(q(Lang(1206)));
+    L_Update_Option->setText(q(Lang(1214)));
+    CB_Update_Options->clear();
+    CB_Update_Options->addItems({q(Lang(1215)), q(Lang(1216)), q(Lang(1217))});
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Option_Read_Back->setText(q(Lang(1218)));
+    Btn_Cancel->setText(q(Lang(1219)));
+    Btn_Update->setText(q(Lang(1220)));
+    E_IP1->setToolTip(q(Lang(1221)));
+    E_IP2->setToolTip(q(Lang(1222)));
+    E_IP3->setToolTip(q(Lang(1223)));
+    E_IP4->setToolTip(q(Lang(1224)));
+    CB_Update_Options->setToolTip(q(Lang(1232)));
+    CB_Update_Option_Read_Back->setToolTip(q(Lang(1233)));
+    Btn_Cancel->setToolTip(q(Lang(1234)));
+    Btn_Update->setToolTip(q(Lang(1235)));
+}
+
+void TFBoot::relayout()
+{
+    // Ethernet: title, address, buttons. Serial: title, options, buttons (the
+    // port list of the serial program is not offered here).
+    const bool ethernet = Form_Type != 0;
+    P_IP_Address->setVisible(ethernet);
+    P_Options->setVisible(!ethernet);
+    QFrame* middle = ethernet ? P_IP_Address : P_Options;
+    const int middle_height = ethernet ? kAddressHeight : kOptionsHeight;
+    tx::ui::place(middle, 0, kTitleHeight, kClientWidth, middle_height);
+    set_client_size(kClientWidth, kTitleHeight + middle_height + kButtonHeight);
+}
+
+void TFBoot::showEvent(QShowEvent* e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+void TFBoot::FormShow()
+{
+    Set_Lang();
+    L_SW_Code->setText(q(SW_Code));
+    relayout();
+    if (Form_Type != 0) {
+        std::string o[4];
+        if (!Last_IP_Address.empty() && Check_IP_Address(Last_IP_Address, o[0], o[1], o[2], o[3])) {
+            E_IP1->setText(q(o[0]));
+            E_IP2->setText(q(o[1]));
+            E_IP3->setText(q(o[2]));
+            E_IP4->setText(q(o[3]));
+        }
+    }
+    if (Update_Option >= 0 && Update_Option < CB_Update_Options->count())
+        CB_Update_Options->setCurrentIndex(Update_Option);
+    CB_Update_Option_Read_Back->setChecked(Update_Read_Back);
+    if (Form_Type != 0)
+        E_IP1->setFocus();
+    else
+        CB_Update_Options->setFocus();
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->text() == QStringLiteral(".")) {
+            QLineEdit* next = watched == E_IP1   ? E_IP2
+                              : watched == E_IP2 ? E_IP3
+                              : watched == E_IP3 ? E_IP4
+                                                 : nullptr;
+            if (next && next->isEnabled() && next->isVisible())
+                next->setFocus();
+            if (watched == E_IP1 || watched == E_IP2 || watched == E_IP3 || watched == E_IP4)
+                return true;  // the dot is never typed into an octet field
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (busy_)
+        return;
+    if (Form_Type == 0) {
+        // Serial mode keeps the choices; the serial update program is not part
+        // of this build.
+        Update_Option = CB_Update_Options->currentIndex();
+        Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
+        return;
+    }
+    busy_ = true;
+    Btn_Update->setEnabled(false);
+
+    Update_Request req;
+    req.ip[0] = E_IP1->text().toStdString();
+    req.ip[1] = E_IP2->text().toStdString();
+    req.ip[2] = E_IP3->text().toStdString();
+    req.ip[3] = E_IP4->text().toStdString();
+    req.update_option = CB_Update_Options->currentIndex();
+    req.read_back = CB_Update_Option_Read_Back->isChecked();
+    req.bacnet_type = BACnetType;
+
+    Update_Services services;
+    services.pinger = pinger_.get();
+    services.clock = custom_clock_ ? clock_ : Ping_Clock::steady(paint_only);
+    services.runner = runner_.get();
+    services.wait_limit = wait_limit_;
+    services.pump = paint_only;
+
+    last_ = Run_Ethernet_Update(req, services);
+    if (last_.step != Update_Step::Bad_Address)
+        ping_res = last_.ping_res;
+    switch (last_.step) {
+    case Update_Step::Not_Found:
+        tx::ui::message_box(this, tx::ui::MsgKind::Warning, q(last_.message));
+        break;
+    case Update_Step::Bad_Address:
+    case Update_Step::Ping_Error:
+    case Update_Step::Write_Failed:
+    case Update_Step::Start_Failed:
+        tx::ui::show_error(this, q(last_.message));
+        break;
+    case Update_Step::Started:
+        break;
+    }
+    Btn_Update->setEnabled(true);
+    busy_ = false;
+}

@@ -1,0 +1,270 @@
+#include "ui/GridTable.h"
+
+#include <algorithm>
+
+namespace tx::ui {
+
+std::string_view trim_blanks(std::string_view text)
+{
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+GridColumn row_number_column(int header_text, int width, std::uint32_t colour)
+{
+    GridColumn c;
+    c.header_text = header_text;
+    c.kind = CellKind::RowNumber;
+    c.width = width;
+    c.colour = colour;
+    c.align = CellAlign::Center;
+    return c;
+}
+
+GridTable::GridTable(GridSpec spec) : spec_(std::move(spec))
+{
+    if (spec_.columns.empty())
+        spec_.columns.push_back(row_number_column(-1));
+    hints_.resize(spec_.columns.size());
+    cells_.assign(static_cast<std::size_t>(std::max(spec_.rows, 0) + 1),
+                  std::vector<std::string>(spec_.columns.size()));
+    clear_rows();
+}
+
+GridTable::~GridTable()
+{
+    auto observers = std::move(observers_);
+    for (auto& [id, o] : observers)
+        if (o.destroyed)
+            o.destroyed();
+}
+
+void GridTable::set_items(int col, std::vector<std::string> items)
+{
+    if (col < 0 || col >= column_count())
+        return;
+    spec_.columns[static_cast<std::size_t>(col)].items = std::move(items);
+    notify_layout();
+}
+
+void GridTable::set_hidden(int col, bool hidden)
+{
+    if (col < 0 || col >= column_count())
+        return;
+    spec_.columns[static_cast<std::size_t>(col)].hidden = hidden;
+    notify_layout();
+}
+
+void GridTable::set_width(int col, int width)
+{
+    if (col < 0 || col >= column_count())
+        return;
+    spec_.columns[static_cast<std::size_t>(col)].width = width;
+    notify_layout();
+}
+
+int GridTable::visible_column_count() const
+{
+    return static_cast<int>(std::count_if(spec_.columns.begin(), spec_.columns.end(),
+                                          [](const GridColumn& c) { return !c.hidden; }));
+}
+
+int GridTable::hidden_column_count() const { return column_count() - visible_column_count(); }
+
+void GridTable::set_data_rows(int rows)
+{
+    rows = std::max(rows, 0);
+    const int old = data_rows();
+    cells_.resize(static_cast<std::size_t>(rows + 1), std::vector<std::string>(spec_.columns.size()));
+    spec_.rows = rows;
+    for (int r = old + 1; r <= rows; ++r) {
+        auto& row = cells_[static_cast<std::size_t>(r)];
+        std::fill(row.begin(), row.end(), std::string());
+        row[0] = std::to_string(r);
+        if (spec_.enable_column > 0 && spec_.enable_column < column_count())
+            row[static_cast<std::size_t>(spec_.enable_column)] = "Y";
+    }
+    cur_row_ = std::clamp(cur_row_, 1, std::max(rows, 1));
+    notify_layout();
+}
+
+bool GridTable::valid_cell(int row, int col) const
+{
+    return row >= 0 && row < row_count() && col >= 0 && col < column_count();
+}
+
+const std::string& GridTable::cell(int row, int col) const
+{
+    static const std::string empty;
+    if (!valid_cell(row, col))
+        return empty;
+    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
+
+void GridTable::set_cell(int row, int col, std::string text)
+{
+    if (!valid_cell(row, col))
+        return;
+    auto& c = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    if (c == text)
+        return;
+    c = std::move(text);
+    notify_cells(row, row);
+}
+
+const std::string& GridTable::hint(int col) const
+{
+    static const std::string empty;
+    if (col < 0 || col >= column_count())
+        return empty;
+    return hints_[static_cast<std::size_t>(col)];
+}
+
+void GridTable::set_hint(int col, std::string text)
+{
+    if (col < 0 || col >= column_count())
+        return;
+    hints_[static_cast<std::size_t>(col)] = std::move(text);
+    notify_layout();
+}
+
+void GridTable::set_texts(const std::function<std::string(int)>& lang)
+{
+    Batch batch(*this);
+    for (int c = 0; c < column_count(); ++c) {
+        const GridColumn& col = column(c);
+        if (col.header_text >= 0)
+            set_header(c, lang(col.header_text));
+        if (col.hint_text >= 0)
+            set_hint(c, lang(col.hint_text));
+    }
+}
+
+void GridTable::clear_rows()
+{
+    Batch batch(*this);
+    const bool has_enable = spec_.enable_column > 0 && spec_.enable_column < column_count();
+    for (int r = 1; r < row_count(); ++r) {
+        auto& row = cells_[static_cast<std::size_t>(r)];
+        std::fill(row.begin(), row.end(), std::string());
+        row[0] = std::to_string(r);
+        if (has_enable)
+            row[static_cast<std::size_t>(spec_.enable_column)] = "Y";
+    }
+    notify_cells(1, row_count() - 1);
+}
+
+std::vector<std::string> GridTable::row_texts(int row) const
+{
+    std::vector<std::string> out;
+    if (row < 0 || row >= row_count())
+        return out;
+    const auto& r = cells_[static_cast<std::size_t>(row)];
+    out.assign(r.begin() + 1, r.end());
+    return out;
+}
+
+void GridTable::set_row_texts(int row, const std::vector<std::string>& texts)
+{
+    if (row < 1 || row >= row_count())
+        return;
+    Batch batch(*this);
+    for (int c = 1; c < column_count(); ++c) {
+        const auto k = static_cast<std::size_t>(c - 1);
+        set_cell(row, c, k < texts.size() ? texts[k] : std::string());
+    }
+}
+
+int GridTable::used_rows() const
+{
+    int r = 1;
+    while (r < row_count() && !trim_blanks(cell(r, spec_.key_column)).empty())
+        ++r;
+    return r - 1;
+}
+
+void GridTable::set_current(int row, int col)
+{
+    row = std::clamp(row, 0, std::max(row_count() - 1, 0));
+    col = std::clamp(col, 0, std::max(column_count() - 1, 0));
+    if (row == cur_row_ && col == cur_col_)
+        return;
+    cur_row_ = row;
+    cur_col_ = col;
+    notify_current();
+}
+
+int GridTable::measure(int row, int col) const
+{
+    const std::string& text = cell(row, col);
+    if (measure_)
+        return measure_(row, col, text);
+    return static_cast<int>(text.size()) * 7;
+}
+
+int GridTable::add_observer(Observer o)
+{
+    const int id = next_observer_++;
+    observers_.emplace_back(id, std::move(o));
+    return id;
+}
+
+void GridTable::remove_observer(int id)
+{
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
+                                    [id](const auto& p) { return p.first == id; }),
+                     observers_.end());
+}
+
+GridTable::Batch::Batch(GridTable& t) : t_(t) { ++t_.batch_depth_; }
+
+GridTable::Batch::~Batch()
+{
+    if (--t_.batch_depth_ > 0)
+        return;
+    if (t_.pending_layout_) {
+        t_.pending_layout_ = false;
+        t_.pending_first_ = t_.pending_last_ = -1;
+        t_.notify_layout();
+    } else if (t_.pending_first_ >= 0) {
+        const int f = t_.pending_first_, l = t_.pending_last_;
+        t_.pending_first_ = t_.pending_last_ = -1;
+        t_.notify_cells(f, l);
+    }
+}
+
+void GridTable::notify_cells(int first, int last)
+{
+    if (batch_depth_ > 0) {
+        pending_first_ = pending_first_ < 0 ? first : std::min(pending_first_, first);
+        pending_last_ = std::max(pending_last_, last);
+        return;
+    }
+    for (auto& [id, o] : observers_)
+        if (o.cells_changed)
+            o.cells_changed(first, last);
+}
+
+void GridTable::notify_layout()
+{
+    if (batch_depth_ > 0) {
+        pending_layout_ = true;
+        return;
+    }
+    for (auto& [id, o] : observers_)
+        if (o.layout_changed)
+            o.layout_changed();
+}
+
+void GridTable::notify_current()
+{
+    for (auto& [id, o] : observers_)
+        if (o.current_changed)
+            o.current_changed();
+}
+
+} // namespace tx::ui

@@ -1,0 +1,177 @@
+#pragma once
+// The rule tables: a fixed-size table of strings addressed the way the
+// editors address their grids. Row 0 holds the headers and column 0 the row
+// numbers; data cells start at row 1, column 1. Hidden columns keep their
+// number and their cells. A cell that was never set is the empty text, which
+// is not the same as a check cell holding "N".
+//
+// The table is plain C++: the row commands, the readers and writers and the
+// checks of the editors work on it without a display. GridView shows it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tx::ui {
+
+// How a column's cells are edited.
+enum class CellKind {
+    RowNumber,     // column 0: the row numbers, never edited
+    Text,          // plain text
+    MaskedText,    // text shown masked (passwords, PINs)
+    Check,         // check box: "Y" ticked, "N" unticked, empty when never touched
+    List,          // drop-down list of fixed items
+    EditableList,  // drop-down whose items can be picked or any text typed
+    ReadOnly       // shown, never edited
+};
+
+enum class CellAlign { Left, Center, Right };
+
+// One column of a table description.
+struct GridColumn {
+    int header_text = -1;        // language text of the header (row 0); -1: none
+    int hint_text = -1;          // language text of the header hint; -1: none
+    CellKind kind = CellKind::Text;
+    std::vector<std::string> items;  // List and EditableList
+    int width = 64;              // pixels
+    bool hidden = false;
+    std::string attribute;       // XML attribute of the column; empty: not stored
+    // Reading: the value a missing attribute gives. Without one, a missing
+    // attribute reads as empty and is reported.
+    bool has_fallback = false;
+    std::string fallback;
+    // Reading: when false the attribute is not read and the cell gets
+    // `unread_value` (columns a file may carry but the table does not take).
+    bool read = true;
+    std::string unread_value;
+    std::uint32_t colour = 0xFFFFFF;  // RGB of the cells
+    CellAlign align = CellAlign::Left;
+    int max_length = 0;          // Text/MaskedText: longest text an edit takes; 0: no limit
+};
+
+// A table description: its columns (column 0 first) and its rules.
+struct GridSpec {
+    std::vector<GridColumn> columns;
+    int rows = 0;                // data rows (the grid has rows + 1 rows)
+    int key_column = 1;          // the rules end at the first row whose key cell, trimmed, is empty
+    int enable_column = -1;      // the Enable check column; a cleared row gets "Y" there; -1: none
+    std::string list_element;    // XML element that holds the rows
+    std::string row_element = "row";
+};
+
+// Shorthand builders for descriptions.
+GridColumn row_number_column(int header_text, int width = 40, std::uint32_t colour = 0xFFFFFF);
+
+class GridTable {
+public:
+    explicit GridTable(GridSpec spec = {});
+    ~GridTable();
+    GridTable(const GridTable&) = delete;
+    GridTable& operator=(const GridTable&) = delete;
+
+    const GridSpec& spec() const { return spec_; }
+    const GridColumn& column(int col) const { return spec_.columns.at(static_cast<std::size_t>(col)); }
+    // Columns can change while the table lives (items, hidden, width).
+    void set_items(int col, std::vector<std::string> items);
+    void set_hidden(int col, bool hidden);
+    void set_width(int col, int width);
+
+    // Sizes, with the header row and the row-number column.
+    int row_count() const { return static_cast<int>(cells_.size()); }
+    int column_count() const { return static_cast<int>(spec_.columns.size()); }
+    int data_rows() const { return row_count() - 1; }
+    // Visible columns (column 0 included) and hidden ones; together they are
+    // column_count().
+    int visible_column_count() const;
+    int hidden_column_count() const;
+    // Changes the number of data rows: new rows are cleared, rows beyond the
+    // new end are dropped.
+    void set_data_rows(int rows);
+
+    bool valid_cell(int row, int col) const;
+    bool is_data_cell(int row, int col) const { return row >= 1 && col >= 1 && valid_cell(row, col); }
+    // The text of a cell; the empty text outside the table.
+    const std::string& cell(int row, int col) const;
+    // Sets a cell; outside the table nothing happens.
+    void set_cell(int row, int col, std::string text);
+    // Header text (row 0) and header hint of a column.
+    const std::string& header(int col) const { return cell(0, col); }
+    void set_header(int col, std::string text) { set_cell(0, col, std::move(text)); }
+    const std::string& hint(int col) const;
+    void set_hint(int col, std::string text);
+    // Headers and hints of every column from the description's text numbers
+    // (`lang` gives text n); columns without a number keep theirs.
+    void set_texts(const std::function<std::string(int)>& lang);
+
+    // Every data row cleared: column 0 its row number, every other column
+    // (hidden ones included) empty, the Enable column "Y" when the table has one.
+    void clear_rows();
+    // The texts of the data columns of a row (column 1 first, hidden included).
+    std::vector<std::string> row_texts(int row) const;
+    void set_row_texts(int row, const std::vector<std::string>& texts);
+
+    // The rules: rows 1 up to the row before the first row whose key cell,
+    // trimmed of blanks and control characters, is empty.
+    int used_rows() const;
+
+    // The current cell (the one the view shows as current); rows and
+    // columns outside the table are clamped.
+    int current_row() const { return cur_row_; }
+    int current_col() const { return cur_col_; }
+    void set_current(int row, int col);
+
+    // Width of a text as shown in a cell, used by auto-size. The view puts in
+    // its font; without a view every character counts 7 pixels.
+    using Measure = std::function<int(int row, int col, const std::string& text)>;
+    void set_measure(Measure m) { measure_ = std::move(m); }
+    int measure(int row, int col) const;
+
+    // Observers (the view): cells of rows first..last changed; the layout of
+    // the columns or the number of rows changed; the current cell moved.
+    struct Observer {
+        std::function<void(int first_row, int last_row)> cells_changed;
+        std::function<void()> layout_changed;
+        std::function<void()> current_changed;
+        // The table is being destroyed: the observer must forget it.
+        std::function<void()> destroyed;
+    };
+    // Returns an id for remove_observer.
+    int add_observer(Observer o);
+    void remove_observer(int id);
+
+    // Batch changes notify once, at the end of the outermost batch.
+    class Batch {
+    public:
+        explicit Batch(GridTable& t);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        GridTable& t_;
+    };
+
+private:
+    void notify_cells(int first, int last);
+    void notify_layout();
+    void notify_current();
+
+    GridSpec spec_;
+    std::vector<std::vector<std::string>> cells_;
+    std::vector<std::string> hints_;
+    int cur_row_ = 1;
+    int cur_col_ = 1;
+    Measure measure_;
+    std::vector<std::pair<int, Observer>> observers_;
+    int next_observer_ = 1;
+    int batch_depth_ = 0;
+    int pending_first_ = -1;
+    int pending_last_ = -1;
+    bool pending_layout_ = false;
+};
+
+// Trims blanks and control characters (everything up to U+0020) at both ends.
+std::string_view trim_blanks(std::string_view text);
+
+} // namespace tx::ui

@@ -1,0 +1,456 @@
+#include "ui/GridView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tx::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QColor colour_of(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+Qt::Alignment alignment_of(CellAlign a)
+{
+    switch (a) {
+    case CellAlign::Center: return Qt::AlignCenter;
+    case CellAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case CellAlign::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString masked(const std::string& text) { return QString(qs(text).size(), QChar(0x25CF)); }
+
+} // namespace
+
+// ---------------------------------------------------------------- model ---
+
+GridItemModel::GridItemModel(GridTable& table, QObject* parent) : QAbstractTableModel(parent), table_(&table)
+{
+    rows_ = table.data_rows();
+    GridTable::Observer o;
+    o.cells_changed = [this](int first, int last) {
+        if (!table_)
+            return;
+        if (first == 0) {
+            emit headerDataChanged(Qt::Horizontal, 0, table_->column_count() - 1);
+            first = 1;
+        }
+        if (last >= first && rows_ > 0)
+            emit dataChanged(index(first - 1, 0), index(std::min(last, rows_) - 1, table_->column_count() - 1));
+    };
+    o.layout_changed = [this] {
+        if (!table_)
+            return;
+        if (table_->data_rows() != rows_) {
+            beginResetModel();
+            rows_ = table_->data_rows();
+            endResetModel();
+        } else {
+            emit headerDataChanged(Qt::Horizontal, 0, table_->column_count() - 1);
+            if (rows_ > 0)
+                emit dataChanged(index(0, 0), index(rows_ - 1, table_->column_count() - 1));
+        }
+        emit columnsChanged();
+    };
+    o.destroyed = [this] {
+        beginResetModel();
+        table_ = nullptr;
+        rows_ = 0;
+        endResetModel();
+    };
+    observer_ = table.add_observer(std::move(o));
+}
+
+GridItemModel::~GridItemModel()
+{
+    if (table_)
+        table_->remove_observer(observer_);
+}
+
+int GridItemModel::rowCount(const QModelIndex& parent) const { return parent.isValid() || !table_ ? 0 : rows_; }
+
+int GridItemModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !table_ ? 0 : table_->column_count();
+}
+
+QVariant GridItemModel::data(const QModelIndex& index, int role) const
+{
+    if (!table_ || !index.isValid())
+        return {};
+    const int row = index.row() + 1, col = index.column();
+    const GridColumn& c = table_->column(col);
+    const std::string& text = table_->cell(row, col);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c.kind == CellKind::Check)
+            return {};
+        if (c.kind == CellKind::MaskedText)
+            return masked(text);
+        return qs(text);
+    case Qt::EditRole:
+        return qs(text);
+    case Qt::BackgroundRole:
+        return colour_of(c.colour);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignment_of(c.align));
+    default:
+        return {};
+    }
+}
+
+bool GridItemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!table_ || !index.isValid() || role != Qt::EditRole)
+        return false;
+    table_->set_cell(index.row() + 1, index.column(), value.toString().toStdString());
+    return true;
+}
+
+QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (!table_)
+        return {};
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= table_->column_count())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return qs(table_->header(section));
+    case Qt::ToolTipRole: {
+        const std::string& h = table_->hint(section);
+        return h.empty() ? QVariant() : QVariant(qs(h));
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridItemModel::flags(const QModelIndex& index) const
+{
+    if (!table_ || !index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    switch (table_->column(index.column()).kind) {
+    case CellKind::RowNumber:
+    case CellKind::ReadOnly:
+    case CellKind::Check:  // toggled by the delegate, no editor
+        return f;
+    default:
+        return f | Qt::ItemIsEditable;
+    }
+}
+
+// ------------------------------------------------------------- delegate ---
+
+GridDelegate::GridDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
+{
+    GridTable* t = view_->table();
+    if (!t)
+        return nullptr;
+    const GridColumn& c = t->column(index.column());
+    QWidget* editor = nullptr;
+    switch (c.kind) {
+    case CellKind::Text:
+    case CellKind::MaskedText: {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        if (c.kind == CellKind::MaskedText)
+            e->setEchoMode(QLineEdit::Password);
+        if (c.max_length > 0)
+            e->setMaxLength(c.max_length);
+        editor = e;
+        break;
+    }
+    case CellKind::List:
+    case CellKind::EditableList: {
+        auto* cb = new QComboBox(parent);
+        cb->setEditable(c.kind == CellKind::EditableList);
+        for (const auto& item : c.items)
+            cb->addItem(qs(item));
+        editor = cb;
+        break;
+    }
+    default:
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    editor->installEventFilter(const_cast<GridDelegate*>(this));
+    editor_ = editor;
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(text);
+        e->selectAll();
+    } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+        const int i = cb->findText(text, Qt::MatchExactly);
+        if (cb->isEditable()) {
+            if (i >= 0)
+                cb->setCurrentIndex(i);
+            cb->setEditText(text);
+        } else {
+            cb->setCurrentIndex(i);
+        }
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, e->text(), Qt::EditRole);
+    } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+        if (cb->isEditable())
+            model->setData(index, cb->currentText(), Qt::EditRole);
+        else if (cb->currentIndex() >= 0)  // a text outside the items stays until an item is picked
+            model->setData(index, cb->currentText(), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+}
+
+QRect GridDelegate::check_rect(const QStyleOptionViewItem& option) const
+{
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, option.widget);
+    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, option.widget);
+    QRect r(0, 0, w, h);
+    r.moveCenter(option.rect.center());
+    return r;
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    GridTable* t = view_->table();
+    if (!t || t->column(index.column()).kind != CellKind::Check) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    QStyleOptionButton box;
+    box.rect = check_rect(option);
+    box.state = QStyle::State_Enabled;
+    box.state |= t->cell(index.row() + 1, index.column()) == "Y" ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, opt.widget);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
+{
+    GridTable* t = view_->table();
+    if (!t || t->column(index.column()).kind != CellKind::Check)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    bool toggle = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        toggle = me->button() == Qt::LeftButton && check_rect(option).contains(me->position().toPoint());
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        return check_rect(option).contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+    }
+    if (!toggle)
+        return false;
+    const bool on = t->cell(index.row() + 1, index.column()) == "Y";
+    model->setData(index, on ? QStringLiteral("N") : QStringLiteral("Y"), Qt::EditRole);
+    return true;
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            auto* editor = qobject_cast<QWidget*>(object);
+            // Take the text now, then let the grid see the Enter.
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            view_->handle_enter();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ----------------------------------------------------------------- view ---
+
+GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), table_(&table)
+{
+    model_ = new GridItemModel(table, this);
+    delegate_ = new GridDelegate(this);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setMinimumSectionSize(8);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    table.set_measure([this](int row, int col, const std::string& text) {
+        if (!table_)
+            return 0;
+        const GridColumn& c = table_->column(col);
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (row == 0)
+            return horizontalHeader()->fontMetrics().horizontalAdvance(qs(text)) + 2 * margin;
+        if (c.kind == CellKind::Check)
+            return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margin;
+        const QString shown = c.kind == CellKind::MaskedText ? masked(text) : qs(text);
+        return fontMetrics().horizontalAdvance(shown) + margin;
+    });
+
+    GridTable::Observer o;
+    o.current_changed = [this] { follow_table_current(); };
+    o.destroyed = [this] { table_ = nullptr; };
+    observer_ = table.add_observer(std::move(o));
+    connect(model_, &GridItemModel::columnsChanged, this, &GridView::apply_columns);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        apply_columns();
+        follow_table_current();
+    });
+
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == 0)
+            selectRow(index.row());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (double_click_)
+            double_click_(index.row() + 1, index.column());
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
+        if (double_click_)
+            double_click_(0, section);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (table_ && !syncing_ && size > 0 && !table_->column(section).hidden)
+            table_->set_width(section, size);
+    });
+
+    apply_columns();
+    follow_table_current();
+}
+
+GridView::~GridView()
+{
+    if (table_) {
+        table_->remove_observer(observer_);
+        table_->set_measure({});
+    }
+}
+
+QModelIndex GridView::cellIndex(int row, int col) const { return model_->index(row - 1, col); }
+
+void GridView::apply_columns()
+{
+    if (!table_)
+        return;
+    syncing_ = true;
+    for (int c = 0; c < table_->column_count(); ++c) {
+        const GridColumn& col = table_->column(c);
+        setColumnHidden(c, col.hidden);
+        if (!col.hidden && columnWidth(c) != col.width)
+            setColumnWidth(c, col.width);
+    }
+    syncing_ = false;
+}
+
+void GridView::follow_table_current()
+{
+    if (!table_ || syncing_)
+        return;
+    const QModelIndex want = cellIndex(table_->current_row(), table_->current_col());
+    if (want.isValid() && want != currentIndex()) {
+        syncing_ = true;
+        setCurrentIndex(want);
+        syncing_ = false;
+    }
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!table_ || syncing_ || !current.isValid())
+        return;
+    syncing_ = true;
+    table_->set_current(current.row() + 1, current.column());
+    syncing_ = false;
+}
+
+bool GridView::editing() const { return delegate_->open_editor() != nullptr; }
+
+void GridView::commit_pending_edit()
+{
+    QWidget* editor = delegate_->open_editor();
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool GridView::handle_enter()
+{
+    if (!key_press_)
+        return false;
+    char key = 13;
+    key_press_(key);
+    if (key == 0) {
+        setFocus();
+        return true;
+    }
+    return false;
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && handle_enter()) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void commit_grid_edits(QWidget* form)
+{
+    if (!form)
+        return;
+    if (auto* self = qobject_cast<GridView*>(form))
+        self->commit_pending_edit();
+    for (GridView* v : form->findChildren<GridView*>())
+        v->commit_pending_edit();
+}
+
+void connect_committing(QAbstractButton* button, QWidget* form, std::function<void()> command)
+{
+    QObject::connect(button, &QAbstractButton::clicked, form, [form, command = std::move(command)] {
+        commit_grid_edits(form);
+        command();
+    });
+}
+
+} // namespace tx::ui

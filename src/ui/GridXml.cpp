@@ -1,0 +1,86 @@
+#include "ui/GridXml.h"
+
+namespace tx::ui {
+
+std::string GridReadReport::describe() const
+{
+    std::string out;
+    if (rows_dropped > 0)
+        out += std::to_string(rows_dropped) + " row(s) beyond the last row of the table were not loaded.\n";
+    if (!missing.empty()) {
+        out += "Missing attributes (read as empty):";
+        const std::size_t shown = std::min<std::size_t>(missing.size(), 10);
+        for (std::size_t i = 0; i < shown; ++i)
+            out += (i ? ", " : " ") + missing[i];
+        if (missing.size() > shown)
+            out += ", ...";
+        out += "\n";
+    }
+    return out;
+}
+
+std::vector<int> stored_columns(const GridSpec& spec)
+{
+    std::vector<int> cols;
+    for (int c = 1; c < static_cast<int>(spec.columns.size()); ++c)
+        if (!spec.columns[static_cast<std::size_t>(c)].attribute.empty())
+            cols.push_back(c);
+    return cols;
+}
+
+GridReadReport read_grid_rows(GridTable& table, pugi::xml_node list)
+{
+    GridReadReport report;
+    GridTable::Batch batch(table);
+    int row = 1;
+    for (pugi::xml_node e = list.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element)
+            continue;
+        if (row > table.data_rows()) {
+            ++report.rows_dropped;
+            continue;
+        }
+        for (int c = 1; c < table.column_count(); ++c) {
+            const GridColumn& col = table.column(c);
+            if (col.attribute.empty())
+                continue;
+            if (!col.read) {
+                table.set_cell(row, c, col.unread_value);
+                continue;
+            }
+            pugi::xml_attribute a = e.attribute(col.attribute.c_str());
+            if (a)
+                table.set_cell(row, c, a.value());
+            else if (col.has_fallback)
+                table.set_cell(row, c, col.fallback);
+            else {
+                table.set_cell(row, c, std::string());
+                report.missing.push_back("row " + std::to_string(row) + ": " + col.attribute);
+            }
+        }
+        ++report.rows_read;
+        ++row;
+    }
+    return report;
+}
+
+void write_grid_rows(const GridTable& table, pugi::xml_node list, const std::vector<int>& columns)
+{
+    const int used = table.used_rows();
+    const std::string& name = table.spec().row_element;
+    for (int r = 1; r <= used; ++r) {
+        pugi::xml_node e = list.append_child(name.c_str());
+        for (int c : columns) {
+            if (c < 1 || c >= table.column_count() || table.column(c).attribute.empty())
+                continue;
+            e.append_attribute(table.column(c).attribute.c_str()).set_value(table.cell(r, c).c_str());
+        }
+    }
+}
+
+void write_grid_rows(const GridTable& table, pugi::xml_node list)
+{
+    write_grid_rows(table, list, stored_columns(table.spec()));
+}
+
+} // namespace tx::ui

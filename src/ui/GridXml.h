@@ -1,0 +1,42 @@
+#pragma once
+// Reading and writing the rows of a rule table as XML elements, one element
+// per row with one attribute per column, driven by the table's description.
+#include "ui/GridTable.h"
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+namespace tx::ui {
+
+// What a reader met that the table's own writer never produces.
+struct GridReadReport {
+    int rows_read = 0;
+    int rows_dropped = 0;  // elements beyond the table's last row
+    // "row 3: Endpoint" for every attribute without a fallback that was missing.
+    std::vector<std::string> missing;
+
+    bool clean() const { return rows_dropped == 0 && missing.empty(); }
+    // One English line a finding, for a message box; empty when clean.
+    std::string describe() const;
+};
+
+// Fills the table from the child elements of `list`, in document order and
+// whatever their names: element i fills row i + 1. Each column with an
+// attribute takes it as it stands; a missing one gives the column's fallback,
+// or the empty text (reported) when the column has none. Columns marked as
+// not read get their fixed value. Rows are not cleared first.
+GridReadReport read_grid_rows(GridTable& table, pugi::xml_node list);
+
+// Appends one row element (the description's row_element) to `list` for each
+// rule of the table (rows 1 to used_rows()), with the attributes of
+// `columns` in that order, each the cell text unchanged.
+void write_grid_rows(const GridTable& table, pugi::xml_node list, const std::vector<int>& columns);
+// The same with every column that has an attribute, in column order.
+void write_grid_rows(const GridTable& table, pugi::xml_node list);
+
+// The columns that have an attribute, in column order.
+std::vector<int> stored_columns(const GridSpec& spec);
+
+} // namespace tx::ui

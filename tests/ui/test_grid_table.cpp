@@ -1,0 +1,192 @@
+// The rule-table model and its XML rows.
+#include "ui/GridTable.h"
+#include "ui/GridXml.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+using namespace tx::ui;
+
+namespace {
+
+GridColumn col(CellKind kind, const char* attr, bool hidden = false)
+{
+    GridColumn c;
+    c.kind = kind;
+    c.attribute = attr;
+    c.hidden = hidden;
+    return c;
+}
+
+// Enable, Name (key), a hidden Secret, a Flag check without fallback... and a
+// column that the reader does not take.
+GridSpec small_spec(int rows = 4)
+{
+    GridSpec s;
+    s.rows = rows;
+    s.key_column = 2;
+    s.enable_column = 1;
+    s.list_element = "List";
+    s.columns.push_back(row_number_column(10));
+    GridColumn enable = col(CellKind::Check, "Enable");
+    enable.has_fallback = true;
+    enable.fallback = "Y";
+    s.columns.push_back(enable);
+    s.columns.push_back(col(CellKind::Text, "Name"));
+    s.columns.push_back(col(CellKind::MaskedText, "Secret", true));
+    GridColumn swap = col(CellKind::Check, "Swap");
+    swap.read = false;
+    swap.unread_value = "N";
+    s.columns.push_back(swap);
+    s.columns.push_back(col(CellKind::Text, ""));  // shown, never stored
+    return s;
+}
+
+std::string xml_of(const pugi::xml_node& n)
+{
+    std::ostringstream out;
+    n.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+} // namespace
+
+TEST(GridTable, CoordinatesHeadersRowNumbersAndHiddenColumns)
+{
+    GridTable t(small_spec());
+    EXPECT_EQ(t.row_count(), 5);
+    EXPECT_EQ(t.column_count(), 6);
+    EXPECT_EQ(t.visible_column_count(), 5);
+    EXPECT_EQ(t.hidden_column_count(), 1);
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(t.cell(r, 0), std::to_string(r));
+        EXPECT_EQ(t.cell(r, 1), "Y") << "cleared rows get Enable";
+        EXPECT_EQ(t.cell(r, 4), "") << "a check never touched is not N";
+    }
+    t.set_cell(2, 3, "hidden text");
+    t.set_hidden(3, false);
+    t.set_hidden(3, true);
+    EXPECT_EQ(t.cell(2, 3), "hidden text");
+    EXPECT_EQ(t.row_texts(2), (std::vector<std::string>{"Y", "", "hidden text", "", ""}));
+
+    t.set_texts([](int n) { return "T" + std::to_string(n); });
+    EXPECT_EQ(t.header(0), "T10");
+    EXPECT_EQ(t.cell(0, 0), "T10");
+    EXPECT_EQ(t.header(2), "") << "a column without a text number keeps its header";
+
+    // Outside the table nothing happens and nothing crashes.
+    t.set_cell(9, 1, "x");
+    t.set_cell(1, 99, "x");
+    EXPECT_EQ(t.cell(9, 1), "");
+    EXPECT_EQ(t.cell(-1, 0), "");
+}
+
+TEST(GridTable, RulesEndAtFirstEmptyKeyCell)
+{
+    struct Case {
+        std::vector<std::string> keys;
+        int used;
+    };
+    const Case cases[] = {
+        {{"", "", "", ""}, 0},
+        {{"a", "b", "", "d"}, 2},
+        {{"a", " \t", "c", "d"}, 1},   // blanks and tabs count as empty
+        {{"a", "\r\n", "c", "d"}, 1},  // so do line breaks
+        {{" a ", "b", "c", "d"}, 4},   // a full table
+    };
+    for (const auto& c : cases) {
+        GridTable t(small_spec());
+        for (int r = 0; r < 4; ++r)
+            t.set_cell(r + 1, 2, c.keys[static_cast<std::size_t>(r)]);
+        EXPECT_EQ(t.used_rows(), c.used) << c.keys[0] << "|" << c.keys[1];
+    }
+}
+
+TEST(GridTable, DataRowsChangeKeepsTopRowsAndClearsNewOnes)
+{
+    GridTable t(small_spec(2));
+    t.set_cell(2, 2, "kept");
+    t.set_data_rows(4);
+    EXPECT_EQ(t.cell(2, 2), "kept");
+    EXPECT_EQ(t.cell(4, 0), "4");
+    EXPECT_EQ(t.cell(4, 1), "Y");
+    t.set_data_rows(1);
+    EXPECT_EQ(t.row_count(), 2);
+    EXPECT_EQ(t.cell(2, 2), "");
+}
+
+TEST(GridTable, ObserversSeeBatchedChangesOnceAndLearnOfDestruction)
+{
+    int calls = 0, first = -1, last = -1;
+    bool gone = false;
+    {
+        GridTable t(small_spec());
+        GridTable::Observer o;
+        o.cells_changed = [&](int f, int l) {
+            ++calls;
+            first = f;
+            last = l;
+        };
+        o.destroyed = [&] { gone = true; };
+        t.add_observer(o);
+        {
+            GridTable::Batch b(t);
+            t.set_cell(3, 2, "x");
+            t.set_cell(1, 2, "y");
+            EXPECT_EQ(calls, 0);
+        }
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(last, 3);
+        t.set_cell(1, 2, "y");  // same text: no change
+        EXPECT_EQ(calls, 1);
+    }
+    EXPECT_TRUE(gone);
+}
+
+TEST(GridXml, ReadsChildrenInOrderWithFallbacksAndReportsWhatIsMissing)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<List>
+        <row Name="a" Secret="s1" Swap="Y"/>
+        <!-- a comment is no row -->
+        <other Enable="N" Name="b" Secret=""/>
+        <row Enable="Y" Secret="s3"/>
+        <row Enable="N" Name="d" Secret="s4"/>
+        <row Enable="N" Name="e" Secret="s5"/>
+        <row Enable="N" Name="f" Secret="s6"/>
+      </List>)"));
+    GridTable t(small_spec());
+    GridReadReport rep = read_grid_rows(t, doc.child("List"));
+    EXPECT_EQ(rep.rows_read, 4);
+    EXPECT_EQ(rep.rows_dropped, 2);
+    EXPECT_EQ(rep.missing, (std::vector<std::string>{"row 3: Name"}));
+    EXPECT_FALSE(rep.clean());
+    EXPECT_NE(rep.describe().find("2 row(s)"), std::string::npos);
+
+    EXPECT_EQ(t.row_texts(1), (std::vector<std::string>{"Y", "a", "s1", "N", ""})) << "fallback Y, unread Swap N";
+    EXPECT_EQ(t.row_texts(2), (std::vector<std::string>{"N", "b", "", "N", ""})) << "any element name";
+    EXPECT_EQ(t.row_texts(3), (std::vector<std::string>{"Y", "", "s3", "N", ""}));
+    EXPECT_EQ(t.cell(4, 2), "d");
+}
+
+TEST(GridXml, WritesUsedRowsUnchangedInColumnOrder)
+{
+    GridTable t(small_spec());
+    t.set_row_texts(1, {"Y", " a ", "p<&\"", "", "not stored"});
+    t.set_row_texts(2, {"N", "b", "", "Y", ""});
+    t.set_row_texts(4, {"Y", "after the end", "", "", ""});
+    pugi::xml_document doc;
+    pugi::xml_node list = doc.append_child("List");
+    write_grid_rows(t, list);
+    EXPECT_EQ(xml_of(list), "<List><row Enable=\"Y\" Name=\" a \" Secret=\"p&lt;&amp;&quot;\" Swap=\"\"/>"
+                            "<row Enable=\"N\" Name=\"b\" Secret=\"\" Swap=\"Y\"/></List>");
+
+    pugi::xml_document doc2;
+    pugi::xml_node list2 = doc2.append_child("List");
+    write_grid_rows(t, list2, {2, 1});
+    EXPECT_EQ(xml_of(list2), "<List><row Name=\" a \" Enable=\"Y\"/><row Name=\"b\" Enable=\"N\"/></List>");
+}
