@@ -327,12 +327,6 @@ void TFParGen::apply_order(CategoryPanelGroup* group, const std::vector<Panel_Sl
         p->setVisible(shown);
     }
     group->setOrder(order);
-    QWidget* previous = nullptr;
-    for (CategoryPanel* p : order) {
-        if (previous)
-            QWidget::setTabOrder(previous, p);
-        previous = p;
-    }
 }
 
 void TFParGen::apply_arrangement(const Panel_Arrangement& a)

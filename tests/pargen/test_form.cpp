@@ -106,6 +106,9 @@ TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
     EXPECT_EQ(f.CT_BusSelection->tabText(0), "Programmable unit");
     EXPECT_EQ(f.CT_BusSelection->tabText(1), "Additional Protocol");
     EXPECT_EQ(f.width(), 460);
+    f.resize(600, 800);  // the width snaps back, the height follows the user
+    EXPECT_EQ(f.width(), 460);
+    EXPECT_EQ(f.height(), 800);
 
     // A code with every option shows the mobile internet and VPN panels.
     f.Combo("CB_ProductCode")->setCurrentText("GWK9H98-M4Y-E-VPN-Y8");
