@@ -31,7 +31,7 @@ inline std::int32_t to_int32_def(std::string_view text, std::int32_t def)
 }
 
 // True exactly when the text, trimmed of blanks and control characters,
-// reads "TRUE" in any letter case.
+// reads "TRUE" in any letter case (the program's one Boolean test).
 bool str_is_true(std::string_view text);
 
 // A decimal number with a point as the separator, whatever the user's
