@@ -336,8 +336,11 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
     });
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == 0)
-            selectRow(index.row());
+        if (index.column() == 0 && table_) {
+            const QItemSelection row(model_->index(index.row(), 0),
+                                     model_->index(index.row(), table_->column_count() - 1));
+            selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+        }
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (double_click_)
@@ -400,6 +403,12 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     syncing_ = true;
     table_->set_current(current.row() + 1, current.column());
     syncing_ = false;
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    delegate_->forget_editor(editor);
+    QTableView::closeEditor(editor, hint);
 }
 
 bool GridView::editing() const { return delegate_->open_editor() != nullptr; }

@@ -62,6 +62,11 @@ public:
                      const QModelIndex& index) override;
 
     QWidget* open_editor() const { return editor_; }
+    void forget_editor(QWidget* editor)
+    {
+        if (editor_ == editor)
+            editor_ = nullptr;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -109,6 +114,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void apply_columns();
