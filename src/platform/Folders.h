@@ -19,11 +19,12 @@ std::filesystem::path user_config_dir();
 // exists afterwards.
 bool create_dir(const std::filesystem::path& dir);
 
-// Canonical form for "is this the same file" checks; the plain absolute path
-// when the file does not exist.
+// Canonical form for "is this the same file" checks. For a file that does not
+// exist yet, the canonical form of its folder (as far as it exists) followed by
+// the rest of the path; the normalised absolute path when even that fails.
 std::filesystem::path canonical_or_absolute(const std::filesystem::path& p);
 
-// A bare file name: not empty, no '/' or '\\', not "." or "..", not absolute.
+// A bare file name: not empty, no '/', '\\' or NUL, not "." or "..", not absolute.
 bool is_bare_file_name(std::string_view name);
 
 } // namespace tx::folders

@@ -26,7 +26,7 @@ public:
     Status start(const std::filesystem::path& program, const std::vector<std::string>& args,
                  const std::filesystem::path& work_dir = {});
 
-    // Waits at most `limit`; true when the program has ended.
+    // Waits at most `limit`; true when the program has ended (or none was started).
     bool wait_for(std::chrono::milliseconds limit);
     bool running();
     // The exit code once the program ended normally; nullopt while it runs or

@@ -7,7 +7,11 @@
 namespace tx::ui {
 
 namespace {
-std::deque<std::optional<QString>> g_queue;
+struct QueuedAnswer {
+    bool chosen;
+    QString path;
+};
+std::deque<QueuedAnswer> g_queue;
 FileDialogRequest g_last;
 } // namespace
 
@@ -15,9 +19,11 @@ std::optional<QString> file_dialog(QWidget* parent, const FileDialogRequest& req
 {
     g_last = request;
     if (!g_queue.empty()) {
-        auto a = g_queue.front();
+        QueuedAnswer a = g_queue.front();
         g_queue.pop_front();
-        return a;
+        if (!a.chosen)
+            return std::nullopt;
+        return a.path;
     }
     QString result;
     switch (request.mode) {
@@ -42,7 +48,10 @@ std::optional<QString> file_dialog(QWidget* parent, const FileDialogRequest& req
 }
 
 namespace testing {
-void set_next_file(std::optional<QString> answer) { g_queue.push_back(std::move(answer)); }
+void set_next_file(std::optional<QString> answer)
+{
+    g_queue.push_back({answer.has_value(), answer.value_or(QString())});
+}
 const FileDialogRequest& last_file_request() { return g_last; }
 } // namespace testing
 

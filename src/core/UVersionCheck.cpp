@@ -1,0 +1,270 @@
+#include "core/UVersionCheck.h"
+
+#include "core/UComon.h"
+#include "platform/Integers.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace tx::version {
+
+namespace {
+
+// The answer is a short text; anything much longer is not a version answer.
+constexpr std::size_t Max_Answer_Bytes = 64 * 1024;
+
+std::string_view trim_blanks(std::string_view s)
+{
+    // Blanks and control characters at both ends, as the answer and the
+    // version texts are trimmed.
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string upper_ascii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string two_digits(int n)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+std::string html_escape(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// --- libcurl getter ---------------------------------------------------------
+
+struct Sink {
+    std::string body;
+    bool too_long = false;
+};
+
+size_t write_body(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (sink->body.size() + n > Max_Answer_Bytes) {
+        sink->too_long = true;
+        return 0; // stops the transfer
+    }
+    sink->body.append(data, n);
+    return n;
+}
+
+class CurlGetter : public HttpGetter {
+public:
+    HttpReply get(const std::string& url, const HttpLimits& limits) override
+    {
+        HttpReply reply;
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            reply.error = "HTTP client could not be created";
+            return reply;
+        }
+        Sink sink;
+        char errbuf[CURL_ERROR_SIZE] = {};
+        curl_slist* headers = curl_slist_append(
+            nullptr, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+
+        const CURLcode rc = curl_easy_perform(curl);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+
+        if (sink.too_long) {
+            reply.error = "answer too long";
+        } else if (rc != CURLE_OK) {
+            reply.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        } else if (reply.status < 200 || reply.status > 299) {
+            reply.error = "HTTP status " + std::to_string(reply.status);
+        } else {
+            reply.ok = true;
+            reply.body = std::move(sink.body);
+        }
+        return reply;
+    }
+};
+
+std::mutex g_mutex;
+std::unique_ptr<HttpGetter> g_getter;
+HttpLimits g_limits;
+
+bool valid_product_type(int t)
+{
+    return (t >= 0 && t <= 27) || (t >= 100 && t <= 131) || (t >= 200 && t <= 231) || t == 300;
+}
+
+} // namespace
+
+std::unique_ptr<HttpGetter> make_curl_getter() { return std::make_unique<CurlGetter>(); }
+
+HttpGetter& http_getter()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_getter)
+        g_getter = make_curl_getter();
+    return *g_getter;
+}
+
+void set_http_getter(std::unique_ptr<HttpGetter> getter)
+{
+    std::lock_guard lock(g_mutex);
+    g_getter = std::move(getter);
+}
+
+HttpLimits http_limits()
+{
+    std::lock_guard lock(g_mutex);
+    return g_limits;
+}
+
+void set_http_limits(const HttpLimits& limits)
+{
+    std::lock_guard lock(g_mutex);
+    g_limits = limits;
+}
+
+std::string configurator_code(int t)
+{
+    if (t >= 0 && t <= 27)
+        return "CFK9C" + two_digits(t);
+    if (t >= 100 && t <= 106)
+        return "CFK9G" + two_digits(4 + 2 * (t - 100));
+    if (t >= 107 && t <= 131)
+        return "CFK9G" + two_digits(21 + 2 * (t - 107));
+    if (t >= 200 && t <= 206)
+        return "CFK9G" + two_digits(3 + 2 * (t - 200));
+    if (t >= 207 && t <= 231)
+        return "CFK9G" + two_digits(20 + 2 * (t - 207));
+    if (t == 300)
+        return "CFK9H98";
+    return {};
+}
+
+std::string hardware_code(int t)
+{
+    if (!valid_product_type(t))
+        return "GWK9C00";
+    return "GWK9" + configurator_code(t).substr(4);
+}
+
+std::string built_in_version(int t)
+{
+    return (t == 7 || t == 103 || t == 222) ? "1.001" : "1.000";
+}
+
+std::string maker_web_server()
+{
+    if (const char* env = std::getenv("TESSRIX_MAKER_WEB_SERVER"); env && *env)
+        return env;
+    return "www.tarvex.com";
+}
+
+std::string version_query_url(const std::string& host, const std::string& code)
+{
+    return "http://" + host + "/home/download/GetversionSW.asp?nomesw=" + code;
+}
+
+std::string download_page_url(const std::string& host, int product_type)
+{
+    return "http://" + host + "/Home/download/download.asp#" + hardware_code(product_type);
+}
+
+std::string product_page_url(const std::string& host, const std::string& code)
+{
+    return "http://" + host + "/HOME/default.asp?frompg=" + code;
+}
+
+std::string link_markup(const std::string& address, const std::string& text)
+{
+    return "<a href=\"" + html_escape(address) + "\">" + html_escape(text) + "</a>";
+}
+
+int Conv_Version(std::string_view text)
+{
+    const auto blank = text.find(' ');
+    std::string_view part = blank == std::string_view::npos ? text : text.substr(blank + 1);
+    part = trim_blanks(part);
+    if (part.size() < 5)
+        return -1;
+    const std::string digits{part[0], part[2], part[3], part[4]};
+    const auto n = tx::parse_int(digits, 0, 9999);
+    return n ? static_cast<int>(*n) : -1;
+}
+
+Outcome judge_answer(std::string_view answer, std::string_view built_in)
+{
+    const std::string_view trimmed = trim_blanks(answer);
+    const std::string upper = upper_ascii(trimmed);
+    if (upper.empty() || upper == "VER. 0.000")
+        return Outcome::NoVersion;
+    const int mine = Conv_Version(built_in);
+    const int theirs = Conv_Version(trimmed);
+    // An answer that names no version (an error page, a portal's greeting)
+    // tells nothing about updates: the check could not be made.
+    if (mine < 0 || theirs < 0)
+        return Outcome::CouldNotCheck;
+    return theirs > mine ? Outcome::Newer : Outcome::NotNewer;
+}
+
+Outcome check(int product_type, const std::string& host)
+{
+    const std::string code = configurator_code(product_type);
+    if (code.empty() || host.empty())
+        return Outcome::CouldNotCheck;
+    HttpReply reply;
+    try {
+        reply = http_getter().get(version_query_url(host, code), http_limits());
+    } catch (...) {
+        return Outcome::CouldNotCheck;
+    }
+    if (!reply.ok)
+        return Outcome::CouldNotCheck;
+    return judge_answer(reply.body, built_in_version(product_type));
+}
+
+Outcome Check_Version_Outcome() { return check(Product_Type, maker_web_server()); }
+
+bool Check_Version() { return Check_Version_Outcome() == Outcome::Newer; }
+
+} // namespace tx::version

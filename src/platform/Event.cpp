@@ -1,0 +1,32 @@
+#include "platform/Event.h"
+
+namespace tx {
+
+void ManualResetEvent::set()
+{
+    {
+        std::lock_guard lock(m_);
+        set_ = true;
+    }
+    cv_.notify_all();
+}
+
+void ManualResetEvent::reset()
+{
+    std::lock_guard lock(m_);
+    set_ = false;
+}
+
+bool ManualResetEvent::is_set() const
+{
+    std::lock_guard lock(m_);
+    return set_;
+}
+
+bool ManualResetEvent::wait_for(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_);
+    return cv_.wait_for(lock, limit, [this] { return set_; });
+}
+
+} // namespace tx
