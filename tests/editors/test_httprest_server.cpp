@@ -1,6 +1,8 @@
 // The HTTP/REST server endpoints: row checks, the file, and the form driven
 // offscreen.
 #include "core/UComon.h"
+#include "core/UMainCommands.h"
+#include "editors/URegisterEditors.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UHTTPREST_Server_Table.h"
 #include "ui/MessageBox.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -343,4 +346,36 @@ TEST_F(HttpRestServer, FormRowButtonsAndCheckFailure)
     form.show();
     EXPECT_EQ(t.cell(2, 3), "POST");
     EXPECT_FALSE(form.Do_Copy);
+}
+
+TEST_F(HttpRestServer, MainWindowButtonOpensTheFormForServerTypes)
+{
+    Project_Dir = dir_.path().string();
+    QWidget window;
+    TMainCommands commands(&window);
+    Register_Editors(commands, &window);
+    ASSERT_NE(FHTTPREST_Server, nullptr);
+    EXPECT_EQ(FHTTPREST_Server->parent(), &window);
+
+    struct Case {
+        int type;
+        bool opens;
+    };
+    for (Case c : {Case{103, true}, Case{100, true}, Case{222, false}, Case{300, false}}) {
+        Product_Type = c.type;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* modal = QApplication::activeModalWidget()) {
+                opened = modal == FHTTPREST_Server;
+                FHTTPREST_Server->Btn_Cancel->click();
+            }
+        });
+        commands.Btn_Click(Main_Button::Btn_HTTP_REST);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, c.opens) << c.type;
+    }
+
+    Lang_Texts[2500] = "Relabelled";
+    commands.Change_Language();
+    EXPECT_EQ(FHTTPREST_Server->windowTitle().toStdString(), "Relabelled");
 }
