@@ -29,7 +29,7 @@ QString with_row(int text, int row)
 
 } // namespace
 
-TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent) : QDialog(parent), table_(httprest_server::Table_Spec())
+TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent) : QDialog(parent), table_(httprest_server::Table_Description())
 {
     setObjectName(QStringLiteral("FHTTPREST_Server"));
     setModal(true);

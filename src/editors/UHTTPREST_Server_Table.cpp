@@ -9,7 +9,7 @@
 using tx::ui::CellAlign;
 using tx::ui::CellKind;
 using tx::ui::GridColumn;
-using tx::ui::GridSpec;
+using tx::ui::GridDescription;
 using tx::ui::GridTable;
 
 namespace httprest_server {
@@ -39,9 +39,9 @@ std::string replace_row(std::string text, int row)
 
 } // namespace
 
-GridSpec Table_Spec()
+GridDescription Table_Description()
 {
-    GridSpec s;
+    GridDescription s;
     s.rows = Endpoint_Rows;
     s.key_column = Col_Endpoint;
     s.enable_column = Col_Enable;

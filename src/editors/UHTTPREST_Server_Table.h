@@ -14,7 +14,7 @@ constexpr int Endpoint_Rows = 512;
 // Columns of the table.
 enum Col { Col_N = 0, Col_Enable = 1, Col_Endpoint = 2, Col_Method = 3, Col_Template = 4, Col_Mnemonic = 5 };
 
-tx::ui::GridSpec Table_Spec();
+tx::ui::GridDescription Table_Description();
 
 // Clears the table (Enable "Y" on every row) and fills it from `path` when
 // the file exists. The result is a warning for the user about what the file

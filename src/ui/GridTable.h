@@ -51,7 +51,7 @@ struct GridColumn {
 };
 
 // A table description: its columns (column 0 first) and its rules.
-struct GridSpec {
+struct GridDescription {
     std::vector<GridColumn> columns;
     int rows = 0;                // data rows (the grid has rows + 1 rows)
     int key_column = 1;          // the rules end at the first row whose key cell, trimmed, is empty
@@ -65,13 +65,13 @@ GridColumn row_number_column(int header_text, int width = 40, std::uint32_t colo
 
 class GridTable {
 public:
-    explicit GridTable(GridSpec spec = {});
+    explicit GridTable(GridDescription desc = {});
     ~GridTable();
     GridTable(const GridTable&) = delete;
     GridTable& operator=(const GridTable&) = delete;
 
-    const GridSpec& spec() const { return spec_; }
-    const GridColumn& column(int col) const { return spec_.columns.at(static_cast<std::size_t>(col)); }
+    const GridDescription& description() const { return desc_; }
+    const GridColumn& column(int col) const { return desc_.columns.at(static_cast<std::size_t>(col)); }
     // Columns can change while the table lives (items, hidden, width).
     void set_items(int col, std::vector<std::string> items);
     void set_hidden(int col, bool hidden);
@@ -79,7 +79,7 @@ public:
 
     // Sizes, with the header row and the row-number column.
     int row_count() const { return static_cast<int>(cells_.size()); }
-    int column_count() const { return static_cast<int>(spec_.columns.size()); }
+    int column_count() const { return static_cast<int>(desc_.columns.size()); }
     int data_rows() const { return row_count() - 1; }
     // Visible columns (column 0 included) and hidden ones; together they are
     // column_count().
@@ -157,7 +157,7 @@ private:
     void notify_layout();
     void notify_current();
 
-    GridSpec spec_;
+    GridDescription desc_;
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::string> hints_;
     int cur_row_ = 1;

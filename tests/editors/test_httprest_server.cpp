@@ -104,7 +104,7 @@ TEST_F(HttpRestServer, RowChecksInOrderFirstFailureOnly)
          "Error row 1!! Method must be selected"},
     };
     for (const auto& c : cases) {
-        GridTable t(hs::Table_Spec());
+        GridTable t(hs::Table_Description());
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             put(t, static_cast<int>(i) + 1, c.rows[i]);
         auto err = hs::Check(t);
@@ -120,7 +120,7 @@ TEST_F(HttpRestServer, RowChecksInOrderFirstFailureOnly)
 
 TEST_F(HttpRestServer, RowNumberOfLastRowInMessage)
 {
-    GridTable t(hs::Table_Spec());
+    GridTable t(hs::Table_Description());
     for (int r = 1; r < 512; ++r)
         put(t, r, {"Y", "/r" + std::to_string(r), "GET", "", ""});
     put(t, 512, {"Y", "/last", "", "", ""});
@@ -131,7 +131,7 @@ TEST_F(HttpRestServer, RowNumberOfLastRowInMessage)
 
 TEST_F(HttpRestServer, FileTextByProductType)
 {
-    GridTable t(hs::Table_Spec());
+    GridTable t(hs::Table_Description());
     put(t, 1, {"Y", "  /api/temp ", "GET", "{\"t\":$VALUE$}", " Room <1> "});
     put(t, 2, {"N", " /a b?", "", "", ""});
     put(t, 4, {"Y", "/after/gap", "POST", "", ""});
@@ -146,7 +146,7 @@ TEST_F(HttpRestServer, FileTextByProductType)
               "<!--SW_VERSION = 1.000-->\n");
 
     Product_Type = 103;
-    GridTable empty(hs::Table_Spec());
+    GridTable empty(hs::Table_Description());
     EXPECT_EQ(hs::File_Text(empty), "<HTTP_REST_Server />\n<!--SW_VERSION = 1.001-->\n");
     Product_Type = 100;
     EXPECT_EQ(hs::File_Text(empty), "<HTTP_REST_Server />\n<!--SW_VERSION = 1.000-->\n");
@@ -154,13 +154,13 @@ TEST_F(HttpRestServer, FileTextByProductType)
 
 TEST_F(HttpRestServer, SaveAndLoadRoundTrip)
 {
-    GridTable t(hs::Table_Spec());
+    GridTable t(hs::Table_Description());
     put(t, 1, {"Y", "/x", "POST", "a \"b\" & <c>\n2nd line", "Mn\xC3\xA9mo"});
     put(t, 2, {"N", "/y", "", "", ""});
     put(t, 3, {"", "/z", "GET", "", ""});  // an Enable never set stays empty
     ASSERT_TRUE(hs::Save(t, HTTP_REST_Server_File));
 
-    GridTable back(hs::Table_Spec());
+    GridTable back(hs::Table_Description());
     back.set_cell(7, 2, "stale");
     EXPECT_EQ(hs::Load(back, HTTP_REST_Server_File), "");
     for (int r = 1; r <= 3; ++r)
@@ -198,7 +198,7 @@ TEST_F(HttpRestServer, LoadingFilesThisEditorDoesNotWrite)
     };
     for (const auto& c : cases) {
         dir_.write("HTTP_REST_Server.xml", c.bytes);
-        GridTable t(hs::Table_Spec());
+        GridTable t(hs::Table_Description());
         const std::string warning = hs::Load(t, HTTP_REST_Server_File);
         EXPECT_EQ(!warning.empty(), c.warns) << c.what << ": " << warning;
         for (std::size_t i = 0; i < c.rows.size(); ++i)
@@ -211,14 +211,14 @@ TEST_F(HttpRestServer, LoadingFilesThisEditorDoesNotWrite)
                 "\" Method=\"GET\" Template=\"\" Mnemonic=\"\"/>";
     many += "</HTTP_REST_Server>";
     dir_.write("HTTP_REST_Server.xml", many);
-    GridTable t(hs::Table_Spec());
+    GridTable t(hs::Table_Description());
     const std::string warning = hs::Load(t, HTTP_REST_Server_File);
     EXPECT_NE(warning.find("3 row(s)"), std::string::npos) << warning;
     EXPECT_EQ(t.cell(512, 2), "/r512");
     EXPECT_EQ(t.row_count(), 513);
 
     std::filesystem::remove(HTTP_REST_Server_File);
-    GridTable none(hs::Table_Spec());
+    GridTable none(hs::Table_Description());
     EXPECT_EQ(hs::Load(none, HTTP_REST_Server_File), "") << "no file: default rows, no message";
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 enum C { N, Check, Text, Masked, List, Editable, ReadOnly, Hidden };
 
-GridSpec spec()
+GridDescription desc()
 {
     auto col = [](CellKind k, int width, std::uint32_t colour = 0xFFFFFF) {
         GridColumn c;
@@ -26,7 +26,7 @@ GridSpec spec()
         c.colour = colour;
         return c;
     };
-    GridSpec s;
+    GridDescription s;
     s.rows = 3;
     s.key_column = Text;
     s.columns = {row_number_column(-1, 30, 0xFFD8B0),
@@ -44,7 +44,7 @@ GridSpec spec()
 }
 
 struct Fixture {
-    GridTable table{spec()};
+    GridTable table{desc()};
     QWidget form;
     GridView* view;
     Fixture()
@@ -226,7 +226,7 @@ TEST(GridView, ButtonCommitsThePendingEditBeforeItsCommand)
 
 TEST(GridView, OutlivedTableLeavesAnEmptyView)
 {
-    auto table = std::make_unique<GridTable>(spec());
+    auto table = std::make_unique<GridTable>(desc());
     GridView view(*table);
     table.reset();
     EXPECT_EQ(view.table(), nullptr);
