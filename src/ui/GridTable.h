@@ -48,6 +48,9 @@ struct GridColumn {
     std::uint32_t colour = 0xFFFFFF;  // RGB of the cells
     CellAlign align = CellAlign::Left;
     int max_length = 0;          // Text/MaskedText: longest text an edit takes; 0: no limit
+    // A double click does not open the cell's own editor: the form opens a
+    // picker or an editor of its own for it (typing still edits the cell).
+    bool double_click_picks = false;
 };
 
 // A table description: its columns (column 0 first) and its rules.

@@ -232,3 +232,36 @@ TEST(GridView, OutlivedTableLeavesAnEmptyView)
     EXPECT_EQ(view.table(), nullptr);
     EXPECT_EQ(view.model()->rowCount(), 0);
 }
+
+TEST(GridView, EditedCellsReachTheFormAndPickerColumnsOpenNoEditorOnDoubleClick)
+{
+    GridDescription d = desc();
+    d.columns[Editable].double_click_picks = true;
+    GridTable table(d);
+    QWidget form;
+    auto* view = new GridView(table, &form);
+    form.resize(600, 200);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    std::vector<std::pair<int, int>> edited, dbl;
+    view->set_cell_edited_handler([&](int r, int c) { edited.emplace_back(r, c); });
+    view->set_double_click_handler([&](int r, int c) { dbl.emplace_back(r, c); });
+
+    table.set_cell(1, Text, "from code");  // not an edit of the user
+    view->setCurrentIndex(view->cellIndex(2, Text));
+    view->edit(view->currentIndex());
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    view->commit_pending_edit();
+    view->setCurrentIndex(view->cellIndex(2, Masked));
+    view->edit(view->currentIndex());
+    view->commit_pending_edit();  // unchanged text: no edit
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->cellIndex(3, Check)).center());
+    EXPECT_EQ(edited, (std::vector<std::pair<int, int>>{{2, Text}, {3, Check}}));
+
+    const QPoint p = view->visualRect(view->cellIndex(1, Editable)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(dbl, (std::vector<std::pair<int, int>>{{1, Editable}}));
+    EXPECT_FALSE(view->editing());
+}
