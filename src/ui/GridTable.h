@@ -7,6 +7,20 @@
 //
 // The table is plain C++: the row commands, the readers and writers and the
 // checks of the editors work on it without a display. GridView shows it.
+//
+// An editor on these tables:
+//   GridDescription d;            // columns (header/hint text numbers, kind,
+//                                 // items, width, hidden, attribute), rows,
+//                                 // key column, Enable column, list element
+//   GridTable table(d);           // member of the form
+//   GridView* view = new GridView(table, form);
+//   table.set_texts(Lang-like function)          in Set_Lang
+//   table.clear_rows(); read_grid_rows(table, list_node)   when shown
+//   checks over rows 1..table.used_rows()        on OK
+//   write_grid_rows(table, list_node[, columns]) when saving
+//   connect_committing(button, form, command)    for every button
+//   view->set_key_press_handler / set_double_click_handler for Enter and
+//   auto-size (the row commands live in core/UGridRows.h).
 #include <cstdint>
 #include <functional>
 #include <string>
