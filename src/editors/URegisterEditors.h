@@ -1,8 +1,6 @@
 #pragma once
-// Hooks the rule editors into the main window's commands: the forms are
-// created once, owned by the main window, and shown modally by its buttons.
+// Creates the rule editors once, owned by the main window, and links them to
+// its buttons (by the name of their global) and to the language change.
 class QWidget;
-class TMainCommands;
 
-// `window` owns the forms (it must outlive the commands' use of them).
-void Register_Editors(TMainCommands& commands, QWidget* window);
+void Register_Editors(QWidget* window);

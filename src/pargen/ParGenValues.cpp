@@ -119,12 +119,11 @@ void ParGen_Values::reset_to_factory()
     const auto fields = Fields();
     values_.assign(fields.size(), std::string{});
     for (std::size_t i = 0; i < fields.size(); ++i)
-        values_[i] = resolve(fields[i], fields[i].factory);
+        values_[i] = resolve(fields[i].factory);
 }
 
-std::string ParGen_Values::resolve(const Field& f, const Value_Source& source) const
+std::string ParGen_Values::resolve(const Value_Source& source) const
 {
-    (void)f;
     switch (source.kind) {
     case Value_Source::Kind::Literal: return source.text;
     case Value_Source::Kind::First_Code:
@@ -199,7 +198,7 @@ bool ParGen_Values::set_index(std::string_view element, int position)
 void ParGen_Values::apply_fallback(std::size_t field_index)
 {
     const Field& f = Fields()[field_index];
-    values_[field_index] = resolve(f, f.fallback);
+    values_[field_index] = resolve(f.fallback);
 }
 
 void ParGen_Values::apply_read(std::size_t field_index, std::string_view text)

@@ -71,7 +71,7 @@ public:
     bool set_index(std::string_view element, int position);
 
     // The value a field takes from a source (fallback or factory column).
-    std::string resolve(const Field& f, const Value_Source& source) const;
+    std::string resolve(const Value_Source& source) const;
 
     // Reads `text` by the field's form (the reading rules of the file) and
     // stores the result. Used by the reader.
@@ -81,6 +81,8 @@ public:
 
     const std::string& protocol() const { return get("Select_Protocol_Name"); }
     const std::string& product_code() const { return get("Select_Product_Code"); }
+    // The option flags of the chosen ordering code.
+    Product_Options options() const { return GetOptionsFormProductCode(product_code()); }
 
 private:
     Product_Profile profile_;

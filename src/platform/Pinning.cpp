@@ -1,12 +1,12 @@
 #include "platform/Pinning.h"
 
 #include "platform/AtomicSave.h"
+#include "platform/Folders.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <cstdlib>
 #include <sstream>
 
 namespace tx::http {
@@ -42,16 +42,7 @@ PinStore::PinStore(std::filesystem::path file) : file_(std::move(file))
 
 std::filesystem::path PinStore::default_file()
 {
-    // Read here rather than through the folder helpers so that the client
-    // needs nothing beyond the platform basics.
-    std::filesystem::path base;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x && x[0] == '/')
-        base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h)
-        base = std::filesystem::path(h) / ".config";
-    else
-        base = "/tmp";
-    return base / "tessrix" / "device-keys";
+    return folders::user_config_dir() / "tessrix" / "device-keys";
 }
 
 std::optional<std::string> PinStore::key_of(const std::string& address) const

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -20,6 +21,7 @@ struct IpCase {
     const char* o3;
     const char* o4;
 };
+void PrintTo(const IpCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class CheckIpAddress : public ::testing::TestWithParam<IpCase> {};
 
@@ -68,6 +70,7 @@ struct UrlCase {
     const char* text;
     bool valid;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class CheckUrl : public ::testing::TestWithParam<UrlCase> {};
 
@@ -106,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"www.example.com\n", false},
                       UrlCase{"http://www.example.com/path\n", false},
                       UrlCase{"www.example.com\nevil", false},
+                      UrlCase{"www.ex\xC3\xA4mple.com", false},  // host labels are ASCII
+                      UrlCase{"http://example.com/stra\xC3\x9F" "e", true},
                       UrlCase{"", false}));
 
 // ---------------------------------------------------------------- characters
@@ -114,6 +119,7 @@ struct CharsCase {
     const char* text;
     bool invalid;
 };
+void PrintTo(const CharsCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class CheckInvalidChars : public ::testing::TestWithParam<CharsCase> {};
 
@@ -138,6 +144,7 @@ struct TrueCase {
     const char* text;
     bool value;
 };
+void PrintTo(const TrueCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class StrIsTrue : public ::testing::TestWithParam<TrueCase> {};
 

@@ -1,7 +1,8 @@
 // The main window's commands: the dispatcher, the step list of the
 // programmable unit, the BACnet type, the EDE file name and program starts.
 #include "core/UComon.h"
-#include "core/UMainCommands.h"
+#include "core/UMainActions.h"
+#include "core/UStepLayout.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
@@ -222,17 +223,18 @@ TEST_F(MainCommands, UpdateDeviceStopsWhenCompileFailsAndPassesBacnetType)
 
 TEST_F(MainCommands, StepListOfTheProgrammableUnit)
 {
+    using Names = std::vector<std::string>;
     struct Case {
         const char* file;  // nullptr: no file
         bool project;
-        std::vector<B> tools;
+        Names tools;
         int steps, top;
     };
     const Case cases[] = {
         {"<Par_Gen><Select_Protocol_Name>MQTT Broker</Select_Protocol_Name></Par_Gen>", true,
-         {B::Btn_Set_MQTT_Broker, B::Btn_MQTT_Set_Bridges}, 5, 288},
+         {"Btn_Set_MQTT_Broker", "Btn_MQTT_Set_Bridges"}, 5, 288},
         {"<Par_Gen><Select_Protocol_Name>PROFINET Slave</Select_Protocol_Name></Par_Gen>", true,
-         {B::Btn_PROFINET_XML}, 4, 244},
+         {"Btn_PROFINET_XML"}, 4, 244},
         {"<Par_Gen><Select_Protocol_Name>None</Select_Protocol_Name></Par_Gen>", true, {}, 3, 200},
         {"<Par_Gen><Select_Protocol_Name>mqtt broker</Select_Protocol_Name></Par_Gen>", true, {}, 3, 200},
         {"<Par_Gen><Other/></Par_Gen>", true, {}, 3, 200},
@@ -245,11 +247,20 @@ TEST_F(MainCommands, StepListOfTheProgrammableUnit)
         if (c.file)
             dir_.write("ParGen.xml", c.file);
         Project_Dir = c.project ? dir_.path().string() : "";
-        const Step_Layout l = Steps_300(Step_Protocol());
-        EXPECT_EQ(l.tools, c.tools) << (c.file ? c.file : "no file");
+        const Names tools = Tools_300(Step_Protocol());
+        EXPECT_EQ(tools, c.tools) << (c.file ? c.file : "no file");
+        const Step_Layout l = Lay_Out_Steps(static_cast<int>(tools.size()));
         EXPECT_EQ(l.steps, c.steps);
         EXPECT_EQ(l.create_bin_top, c.top);
     }
+}
+
+TEST_F(MainCommands, ButtonNames)
+{
+    EXPECT_EQ(Main_Button_Named("Btn_HTTP_REST"), Main_Button::Btn_HTTP_REST);
+    EXPECT_EQ(Main_Button_Named("BtnChangeUserPass"), Main_Button::BtnChangeUserPass);
+    EXPECT_EQ(Main_Button_Named("Btn_SNMP_Manager_Access"), Main_Button::Btn_SNMP_Manager_Access);
+    EXPECT_EQ(Main_Button_Named("btn_http_rest"), std::nullopt);
 }
 
 TEST_F(MainCommands, BacnetTypeFromTheOrderingCode)

@@ -1,19 +1,10 @@
 #include "core/UComon.h"
 #include "core/UVersionCheck.h"
-
-#include <httplib.h>
+#include "test_version_server.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -133,113 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- against a web server on 127.0.0.1 ------------------------------------------------
 
-// The maker's server as the test plays it: answers the version query with a
-// set text and records what it was asked.
-class VersionServer {
-public:
-    VersionServer()
-    {
-        server_.Get("/home/download/GetversionSW.asp", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(m_);
-            ++requests_;
-            last_query_ = req.get_param_value("nomesw");
-            last_version_ = req.version;
-            last_agent_ = req.get_header_value("User-Agent");
-            if (status_ != 200) {
-                res.status = status_;
-                res.set_content("server error", "text/plain");
-                return;
-            }
-            res.set_content(answer_, "text/html");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(1ms);
-    }
-    ~VersionServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-    void answer(std::string text, int status = 200)
-    {
-        std::lock_guard lock(m_);
-        answer_ = std::move(text);
-        status_ = status;
-    }
-    int requests() const
-    {
-        std::lock_guard lock(m_);
-        return requests_;
-    }
-    std::string last_query() const
-    {
-        std::lock_guard lock(m_);
-        return last_query_;
-    }
-    std::string last_version() const
-    {
-        std::lock_guard lock(m_);
-        return last_version_;
-    }
-    std::string last_agent() const
-    {
-        std::lock_guard lock(m_);
-        return last_agent_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    mutable std::mutex m_;
-    std::string answer_;
-    int status_ = 200;
-    int requests_ = 0;
-    std::string last_query_, last_version_, last_agent_;
-};
-
-// A peer on 127.0.0.1 that takes the connection and never says a word.
-class SilentPeer {
-public:
-    SilentPeer()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        accepter_ = std::thread([this] {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c >= 0)
-                held_ = c; // kept open, never answered
-        });
-    }
-    ~SilentPeer()
-    {
-        ::shutdown(fd_, SHUT_RDWR);
-        accepter_.join();
-        if (held_ >= 0)
-            ::close(held_);
-        ::close(fd_);
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-    bool accepted() const { return held_ >= 0; }
-
-private:
-    int fd_ = -1;
-    std::atomic<int> held_{-1};
-    int port_ = 0;
-    std::thread accepter_;
-};
-
 class VersionCheckServer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -254,7 +138,7 @@ protected:
         v::set_http_limits({});
         unsetenv("TESSRIX_MAKER_WEB_SERVER");
     }
-    VersionServer server_;
+    txtest::VersionServer server_;
     int saved_type_ = 0;
 };
 
@@ -317,7 +201,7 @@ TEST(VersionCheckPeers, SilentServerRunsIntoTheTimeLimit)
 {
     v::set_http_getter(nullptr);
     v::set_http_limits({1000ms, 1500ms});
-    SilentPeer peer;
+    txtest::SilentPeer peer;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(v::check(300, peer.host()), v::Outcome::CouldNotCheck);
     const auto took = std::chrono::steady_clock::now() - start;
@@ -331,19 +215,7 @@ TEST(VersionCheckPeers, SilentServerRunsIntoTheTimeLimit)
 TEST(VersionCheckPeers, ClosedPortCannotBeChecked)
 {
     v::set_http_getter(nullptr);
-    // Take a free port and close it again: nobody listens there.
-    int port = 0;
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        ::close(fd);
-    }
+    const int port = txtest::closed_port();
     EXPECT_EQ(v::check(300, "127.0.0.1:" + std::to_string(port)), v::Outcome::CouldNotCheck);
 }
 

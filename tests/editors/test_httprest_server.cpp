@@ -1,7 +1,8 @@
 // The HTTP/REST server endpoints: row checks, the file, and the form driven
 // offscreen.
 #include "core/UComon.h"
-#include "core/UMainCommands.h"
+#include "core/ULinks.h"
+#include "core/UMainActions.h"
 #include "editors/URegisterEditors.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UHTTPREST_Server_Table.h"
@@ -352,11 +353,13 @@ TEST_F(HttpRestServer, MainWindowButtonOpensTheFormForServerTypes)
 {
     Project_Dir = dir_.path().string();
     QWidget window;
-    TMainCommands commands(&window);
-    Register_Editors(commands, &window);
+    Register_Editors(&window);
     ASSERT_NE(FHTTPREST_Server, nullptr);
     EXPECT_EQ(FHTTPREST_Server->parent(), &window);
+    EXPECT_EQ(Linked_Form("FHTTPREST_Server"), FHTTPREST_Server);
 
+    TMainCommands commands(&window);
+    commands.actions.Show_HTTPREST_Server = [] { Show_Linked_Form("FHTTPREST_Server"); };
     struct Case {
         int type;
         bool opens;
@@ -376,6 +379,7 @@ TEST_F(HttpRestServer, MainWindowButtonOpensTheFormForServerTypes)
     }
 
     Lang_Texts[2500] = "Relabelled";
-    commands.Change_Language();
+    Main_Commands().Change_Language();
     EXPECT_EQ(FHTTPREST_Server->windowTitle().toStdString(), "Relabelled");
+    Links().forms.erase("FHTTPREST_Server");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,7 @@ struct CheckCase {
     const char* message = nullptr;  // the English message; nullptr: not given by the Parts
     Check_Layout layout = {};
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 const Check_Layout Visible{true, true};
 

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ struct LayoutCase {
     Names expected;
     const char* comment;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class WrittenElements : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -207,6 +209,7 @@ struct ReadCase {
     const char* text;  // nullptr: the element is missing
     const char* expected;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.element << " = " << (c.text ? c.text : "(missing)"); }
 
 class ReadingRules : public ::testing::TestWithParam<ReadCase> {};
 
@@ -504,6 +507,16 @@ TEST(ParGenValues, SettersRefuseValuesOfTheWrongForm)
     EXPECT_EQ(v.get("BACnet_Ser_Parity"), "2");
     EXPECT_EQ(v.get("VPN_Associated_Interface"), "Ethernet 0");
     EXPECT_EQ(v.get("VPN_Enable"), "0");
+}
+
+TEST(ParGenValues, OptionsComeFromTheChosenCode)
+{
+    ParGen_Values v{Product_Profile(300)};
+    EXPECT_EQ(v.options(), (Product_Options{false, false, false}));
+    ASSERT_TRUE(v.set_choice("Select_Product_Code", "GWK9H98-M4Y-E-Y8"));
+    EXPECT_EQ(v.options(), (Product_Options{true, true, false}));
+    ParGen_Values none{Product_Profile(8)};
+    EXPECT_EQ(none.options(), (Product_Options{false, false, false}));
 }
 
 TEST(ParGenValues, NetworkDefaultsFillDnsAndNtp)

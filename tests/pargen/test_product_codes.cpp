@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct ListCase {
     int type;
     Codes codes;
 };
+void PrintTo(const ListCase& c, std::ostream* os) { *os << "type " << c.type; }
 
 class OrderingCodeList : public ::testing::TestWithParam<ListCase> {};
 
@@ -128,6 +130,7 @@ struct FlagCase {
     const char* code;
     Product_Options flags;
 };
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << '"' << c.code << '"'; }
 
 class OptionFlags : public ::testing::TestWithParam<FlagCase> {};
 
@@ -171,6 +174,7 @@ struct PanelCase {
     const char* code;  // chosen ordering code ("" none)
     std::vector<Group> shown;
 };
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << "type " << c.type << " " << c.protocol; }
 
 class ShownPanels : public ::testing::TestWithParam<PanelCase> {};
 

@@ -2,6 +2,7 @@
 #include "TestServer.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 
 #include <algorithm>
@@ -241,6 +242,25 @@ void TestServer::stop()
         impl_->server->stop();
         impl_->thread.join();
     }
+}
+
+void TestServer::replace_certificate(const TestCert& cert)
+{
+    auto* tls = dynamic_cast<httplib::SSLServer*>(impl_->server.get());
+    if (!tls)
+        throw std::runtime_error("TestServer: not a TLS server");
+    SSL_CTX* ctx = tls->ssl_context();
+    BIO* b = BIO_new_mem_buf(cert.cert_pem.data(), static_cast<int>(cert.cert_pem.size()));
+    X509* x = PEM_read_bio_X509(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    b = BIO_new_mem_buf(cert.key_pem.data(), static_cast<int>(cert.key_pem.size()));
+    EVP_PKEY* k = PEM_read_bio_PrivateKey(b, nullptr, nullptr, nullptr);
+    BIO_free(b);
+    bool ok = x && k && SSL_CTX_use_certificate(ctx, x) == 1 && SSL_CTX_use_PrivateKey(ctx, k) == 1;
+    X509_free(x);
+    EVP_PKEY_free(k);
+    if (!ok)
+        throw std::runtime_error("TestServer: certificate replacement failed");
 }
 
 void TestServer::script(const std::string& method, const std::string& path, std::vector<Reply> replies)

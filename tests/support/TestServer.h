@@ -96,6 +96,9 @@ public:
     std::vector<std::string> request_lines() const;
     void clear_log();
 
+    // Tls: later handshakes show this certificate (a device whose key changed).
+    void replace_certificate(const TestCert& cert);
+
     void stop();
 
 private:

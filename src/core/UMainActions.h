@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ enum class Main_Button {
     Btn_SNMP_Manager_Access,
 };
 
+// The button of that control name (Btn_New, ...), if it is one.
+std::optional<Main_Button> Main_Button_Named(const std::string& name);
+
 // What the buttons do, filled by the program. Form openers show their form modally.
 struct Main_Actions {
     std::function<void()> Create_New_Project;
@@ -85,13 +89,9 @@ struct Main_Actions {
     std::function<void(int form_type, int bacnet_type)> Show_Boot;  // bacnet_type -1: not set
 };
 
-// The step column of the programmable unit, by the protocol of the project.
-struct Step_Layout {
-    std::vector<Main_Button> tools;  // tool buttons between Set Communication and Update Device
-    int steps = 3;
-    int create_bin_top = 200;
-};
-Step_Layout Steps_300(const std::string& protocol);
+// Names of the tool buttons of the programmable unit's step column, by the
+// protocol of the project (compared exactly).
+std::vector<std::string> Tools_300(const std::string& protocol);
 // The protocol that lays out the steps: Select_Protocol_Name of the open
 // project's ParGen_File; empty without a project or file, or when it does not parse.
 std::string Step_Protocol();
@@ -114,6 +114,8 @@ public:
     TMainCommands& operator=(const TMainCommands&) = delete;
 
     Main_Actions actions;
+    // The window that owns the message boxes and dialogs.
+    void set_window(QWidget* window) { window_ = window; }
 
     // The click dispatcher of every button.
     void Btn_Click(Main_Button button);
@@ -139,3 +141,6 @@ private:
     QString last_ede_name_;
     std::vector<std::pair<std::string, std::function<void()>>> set_langs_;
 };
+
+// The commands of the main window (one for the program).
+TMainCommands& Main_Commands();

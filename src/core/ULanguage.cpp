@@ -1,0 +1,138 @@
+#include "core/ULanguage.h"
+
+#include "core/UComon.h"
+#include "platform/AtomicSave.h"
+#include "platform/Folders.h"
+#include "platform/Integers.h"
+#include "platform/Text.h"
+
+#include <vector>
+
+int Lang_Texts_Count = 3300;
+
+// The generated table: lines "<number>\t<text>" (see data/Lang_Default.tsv).
+extern const char* const Lang_Default_Data;
+
+namespace {
+
+constexpr int kEntries = 3300;
+const std::string kBlank = " ";
+const std::string kPilcrow = "\xC2\xB6";  // U+00B6 in UTF-8
+
+const std::vector<std::string>& builtin()
+{
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> t(kEntries, kBlank);
+        std::string_view rest(Lang_Default_Data);
+        while (!rest.empty()) {
+            const std::size_t nl = rest.find('\n');
+            std::string_view line = rest.substr(0, nl);
+            rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string_view::npos)
+                continue;
+            const auto n = tx::parse_int(line.substr(0, tab), 0, kEntries - 1);
+            if (n)
+                t[static_cast<std::size_t>(*n)] = std::string(line.substr(tab + 1));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Removes blanks and control characters (everything up to U+0020) at both ends.
+std::string_view trim_controls(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
+        --e;
+    return s.substr(b, e - b);
+}
+
+} // namespace
+
+void Init_Lang_Default()
+{
+    Lang_Texts = builtin();
+    Lang_Texts_Count = kEntries;
+}
+
+const std::string& Default_Lang_Text(int n)
+{
+    if (n < 0 || n >= kEntries)
+        return kBlank;
+    return builtin()[static_cast<std::size_t>(n)];
+}
+
+bool Apply_Lang_Line(std::string_view raw)
+{
+    const std::string_view line = trim_controls(raw);
+    if (line.substr(0, 3) != "STR")
+        return false;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq < 4)
+        return false;
+    // The key stands between "STR" and the one character before the "=".
+    const std::string_view key = trim_controls(line.substr(3, eq - 4));
+    const auto n = tx::parse_int(key);
+    if (!n || *n < 0 || *n >= Lang_Texts_Count || *n >= static_cast<std::int64_t>(Lang_Texts.size()))
+        return false;
+    std::string_view value = trim_controls(line.substr(eq + 1));
+    if (value.empty())
+        return false;
+    if (const std::size_t remark = value.find("/#/"); remark != std::string_view::npos) {
+        value = trim_controls(value.substr(0, remark));
+        if (value.empty())
+            return false;
+    }
+    if (value.substr(0, kPilcrow.size()) == kPilcrow)
+        value.remove_prefix(kPilcrow.size());
+    if (const std::size_t p = value.find(kPilcrow); p != std::string_view::npos)
+        value = value.substr(0, p);
+    Lang_Texts[static_cast<std::size_t>(*n)] = std::string(value);
+    return true;
+}
+
+void Apply_Lang_Bytes(std::string_view bytes)
+{
+    const std::string text = tx::text::decode(bytes, tx::text::Fallback::Ansi);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        Apply_Lang_Line(std::string_view(text).substr(pos, end - pos));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        pos = end + 1;
+    }
+}
+
+bool Load_Lang_File(const std::filesystem::path& file)
+{
+    const auto bytes = tx::read_file(file);
+    if (!bytes)
+        return false;
+    Apply_Lang_Bytes(*bytes);
+    return true;
+}
+
+void Load_Language()
+{
+    Init_Lang_Default();
+    const std::filesystem::path dir(Language_Dir);
+    std::error_code ec;
+    // The language name comes from the settings file: only a bare file name
+    // may reach the file system.
+    const std::string file_name = Current_Language + ".lng";
+    if (!Current_Language.empty() && tx::folders::is_bare_file_name(file_name) &&
+        std::filesystem::is_regular_file(dir / file_name, ec)) {
+        Load_Lang_File(dir / file_name);
+        return;
+    }
+    Current_Language = "English";
+    if (std::filesystem::is_regular_file(dir / "English.lng", ec))
+        Load_Lang_File(dir / "English.lng");
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The form that asks for the name of a new project and makes its folder.
+#include "ui/Form.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TFNew_Project : public tx::ui::Form {
+    Q_OBJECT
+public:
+    explicit TFNew_Project(QWidget* parent = nullptr);
+    void Set_Lang() override;
+
+    QLabel* Label1;
+    QLineEdit* E_New_Proj;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+
+public slots:
+    // Checks the name, makes the project and closes with OK; on a refusal an
+    // error box tells why and the form stays open.
+    void Btn_OKClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+extern TFNew_Project* FNew_Project;

@@ -1,0 +1,403 @@
+#include "core/UPallixeFirmWare.h"
+
+#include "core/ULanguage.h"
+#include "core/ULinks.h"
+#include "core/UNew_Project.h"
+#include "core/UOpenConf.h"
+#include "core/UProductIdentity.h"
+#include "core/UProjects.h"
+#include "core/UQt.h"
+#include "core/USettingFile.h"
+#include "core/UStepLayout.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "ui/Look.h"
+#include "ui/MessageBox.h"
+#include "ui/Spinner.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+TFPallixeFirmWare* FPallixeFirmWare = nullptr;
+
+namespace {
+
+const char* const kToolButtons[] = {
+    "Btn_Set_MQTT_Broker", "Btn_MQTT_Set_Topic",     "Btn_MQTT_Set_Bridges",   "Btn_PROFINET_Master_Access",
+    "Btn_HTTP_REST",       "Btn_Modbus_Set_Access",  "Btn_BACnet_SetAccess",   "Btn_BACnet_EDE_File",
+    "Btn_PROFINET_XML",    "Btn_CAN_Rec_Frame",      "Btn_CAN_Send_Frame",     "Btn_SDO_Server_CANopen",
+    "Btn_SDO_Client_CANopen", "Btn_PDO_CANopen",     "Btn_CANopen_EDS",        "Btn_DALI_Access",
+    "Btn_DNet_Net",        "Btn_DNet_Offset",        "Btn_DMX_Default",        "Btn_KNX_Access",
+    "Btn_PROFIBUS_GSD",    "Btn_SNMP_Trap",          "Btn_SNMP_MIB",           "Btn_SNMP_Manager_Access",
+};
+
+QLabel* make_label(QWidget* parent, const char* name, int left, int top, int width, int height = 14)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    tx::ui::place(l, left, top, width, height);
+    return l;
+}
+
+} // namespace
+
+TFPallixeFirmWare::TFPallixeFirmWare(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("FPallixeFirmWare");
+    // A single fixed border with only the system menu.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    tx::ui::apply_look(this);
+    FormCreate();
+}
+
+TFPallixeFirmWare::~TFPallixeFirmWare() { Stop_Catalog_Loader(); }
+
+QPushButton* TFPallixeFirmWare::make_button(const char* name, int left, int top, int width, int height)
+{
+    auto* b = new QPushButton(this);
+    b->setObjectName(name);
+    tx::ui::place(b, left, top, width, height);
+    b->setFocusPolicy(Qt::StrongFocus);
+    buttons_[name] = b;
+    const std::string n = name;
+    connect(b, &QPushButton::clicked, this, [this, n] {
+        emit Button_Clicked(QStr(n));
+        Btn_Click(n);
+    });
+    return b;
+}
+
+QPushButton* TFPallixeFirmWare::Tool_Button(const std::string& name) const
+{
+    for (const char* t : kToolButtons)
+        if (name == t)
+            return buttons_.at(t);
+    return nullptr;
+}
+
+void TFPallixeFirmWare::FormCreate()
+{
+    // 1. The text table starts empty.
+    Lang_Texts.clear();
+
+    // 2. The fixed controls.
+    L_SW_Code = make_label(this, "L_SW_Code", 16, 8, 300, 32);
+    tx::ui::style_code_label(L_SW_Code);
+    L_SW_Desc = make_label(this, "L_SW_Desc", 16, 42, 495, 16);
+    tx::ui::style_desc_label(L_SW_Desc);
+    L_Begin = make_label(this, "L_Begin", 16, 84, 60);
+    tx::ui::style_desc_label(L_Begin);
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName("Shape2");
+    Shape2->setFrameShape(QFrame::Box);
+    tx::ui::place(Shape2, 80, 70, 430, 36);
+    L_Name_Conf = make_label(this, "L_Name_Conf", 87, 75, 418);
+    L_Name_Conf_L2 = make_label(this, "L_Name_Conf_L2", 87, 88, 418);
+    tx::ui::style_desc_label(L_Name_Conf_L2);
+
+    Btn_Info = make_button("Btn_Info", 516, 8, 50, 50);
+    Btn_Opz = make_button("Btn_Opz", 574, 8, 50, 50);
+    Btn_Close = make_button("Btn_Close", 632, 8, 50, 50);
+    Btn_Info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    Btn_Opz->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Btn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close})
+        b->setIconSize(QSize(32, 32));
+
+    static const char* const step_names[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
+                                              "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
+    for (int n = 1; n <= 8; ++n) {
+        L_Step[n - 1] = make_label(this, step_names[n - 1], 16, Step_Label_Top(n), 60);
+        tx::ui::style_desc_label(L_Step[n - 1]);
+        L_Step[n - 1]->hide();
+    }
+    L_Tarvex = make_label(this, "L_Tarvex", 565, 392, 125);
+    L_Tarvex->setText(QStr(tx::settings::get("Maker_Web_Server")));
+    L_Tarvex->setCursor(Qt::PointingHandCursor);
+    {
+        QFont f = L_Tarvex->font();
+        f.setUnderline(true);
+        L_Tarvex->setFont(f);
+        QPalette p = L_Tarvex->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        L_Tarvex->setPalette(p);
+    }
+    L_Tarvex->installEventFilter(this);
+    L_Tarvex->hide();
+
+    Btn_New = make_button("Btn_New", 80, 112);
+    Btn_Open = make_button("Btn_Open", 258, 112);
+    Btn_Prm_Gen = make_button("Btn_Prm_Gen", 80, 156);
+    Btn_CreateBin = make_button("Btn_CreateBin", 80, 332);
+    for (const char* t : kToolButtons)
+        make_button(t, 80, 200);
+    BtnChangeUserPass = make_button("BtnChangeUserPass", 80, 266);
+    BtnChangeUserPass->setText("User / Password");
+    Tool_Button("Btn_MQTT_Set_Bridges")->setText("MQTT Set Bridges");
+    Tool_Button("Btn_PROFINET_Master_Access")->setText("PROFINET Access");
+    Tool_Button("Btn_DALI_Access")->setText("DALI Access");
+
+    L_Tools = make_label(this, "L_Tools", 16, 272, 60);
+    L_Tools->setText("Tools");
+    tx::ui::style_desc_label(L_Tools);
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName("Shape1");
+    tx::ui::make_line(Shape1, 10, 251, 674);
+    Shape3 = new QFrame(this);
+    Shape3->setObjectName("Shape3");
+    tx::ui::make_line(Shape3, 10, 317, 674);
+
+    LL_Update = make_label(this, "LL_Update", 258, 84 - 22, 250);
+    LL_Update->hide();
+
+    ILoadCat = new tx::ui::Spinner(this);
+    ILoadCat->setObjectName("ILoadCat");
+    tx::ui::place(ILoadCat, 525, 72, 32, 32);
+    LLoadCat = make_label(this, "LLoadCat", 564, 81, 125);
+    LLoadCat->setText("Loading Catalog...");
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName("Timer_Update");
+    Timer_Update->setInterval(60000);
+    connect(Timer_Update, &QTimer::timeout, this, &TFPallixeFirmWare::Timer_UpdateTimer);
+
+    // 3., 4. The step column of the product type.
+    HideBtn();
+    Lay_Out_Tools(Tool_Buttons_Of(Product_Type));
+
+    // 5. The program folders; a folder that cannot be made is not reported.
+    Base_Dir = tx::folders::base_dir().string();
+    while (Base_Dir.size() > 1 && Base_Dir.back() == '/')
+        Base_Dir.pop_back();
+    Master_Dir = Base_Dir + "/MASTER";
+    Projects_Dir = Base_Dir + "/PROJECTS";
+    Language_Dir = Base_Dir + "/LANGUAGE";
+    PROFINET_Catalog_Dir = Product_Type == 27 ? Base_Dir + "/PROFINET_Catalog" : std::string();
+    SSH_Keygen_Dir = Product_Type == 300 ? Base_Dir + "/SSH_Keygen" : std::string();
+    for (const std::string* dir : {&Master_Dir, &Projects_Dir, &Language_Dir, &PROFINET_Catalog_Dir, &SSH_Keygen_Dir})
+        if (!dir->empty())
+            tx::folders::create_dir(*dir);
+
+    // 6., 7. The settings.
+    Project_Name.clear();
+    Update_Read_Back = true;
+    Read_Setting(Setting_File_Path());
+
+    // 8. The update check runs only with both options.
+    if (Opt_Enable_Internet && Opt_Enable_Update)
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+
+    // 9. The product identity.
+    Set_Identity();
+    setWindowTitle(QStr(SW_Title));
+    L_SW_Code->setText(QStr(SW_Code));
+    L_SW_Desc->setText(QStr(SW_Desc));
+
+    // 10. The language.
+    Load_Language();
+
+    // 11. The last project.
+    Reopen_Last_Project();
+    Set_Begin_Frame();
+
+    // 12.
+    Set_Lang();
+    Set_Files();
+
+    // 13.
+    Copied_Row.clear();
+}
+
+void TFPallixeFirmWare::HideBtn()
+{
+    for (const char* t : kToolButtons)
+        buttons_.at(t)->hide();
+    BtnChangeUserPass->hide();
+    for (QLabel* l : L_Step)
+        l->hide();
+    L_Tools->hide();
+    Shape3->hide();
+}
+
+void TFPallixeFirmWare::Lay_Out_Tools(const std::vector<std::string>& tools)
+{
+    tool_names_ = tools;
+    const Step_Layout l = Lay_Out_Steps(static_cast<int>(tools.size()));
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        QPushButton* b = Tool_Button(tools[i]);
+        if (!b)
+            continue;
+        b->move(80, l.tool_tops[i]);
+        b->show();
+    }
+    Btn_CreateBin->move(80, l.create_bin_top);
+    for (int n = 1; n <= 8; ++n)
+        L_Step[n - 1]->setVisible(n <= l.steps);
+    L_Tarvex->move(565, l.tarvex_top);
+    L_Tarvex->show();
+    tx::ui::make_line(Shape1, 10, l.shape1_top, 674);
+    L_Tools->move(16, l.tools_label_top);
+    L_Tools->show();
+    BtnChangeUserPass->move(80, l.change_pass_top);
+    BtnChangeUserPass->show();
+    tx::ui::make_line(Shape3, 10, l.shape3_top, 674);
+    Shape3->show();
+    tx::ui::set_client_size(this, l.client_width, l.client_height);
+}
+
+void TFPallixeFirmWare::Set_Begin_Frame()
+{
+    if (!Project_Dir.empty()) {
+        L_Name_Conf->setText(QLang(11));
+        L_Name_Conf_L2->setText(QStr(Project_Name));
+    } else {
+        L_Name_Conf->setText(QLang(9));
+        L_Name_Conf_L2->setText(QLang(10));
+    }
+}
+
+void TFPallixeFirmWare::Set_Lang()
+{
+    L_Begin->setText(QLang(0));
+    for (int n = 1; n <= 8; ++n)
+        L_Step[n - 1]->setText(QLang(n));
+    Btn_Info->setToolTip(QLang(12));
+    Btn_Opz->setToolTip(QLang(13));
+    Btn_Close->setToolTip(QLang(14));
+    struct Text {
+        const char* button;
+        int caption;
+        int hint;
+    };
+    static const Text texts[] = {
+        {"Btn_New", 15, 22},
+        {"Btn_Open", 16, 23},
+        {"Btn_CreateBin", 17, 26},
+        {"Btn_Prm_Gen", 20, 24},
+        {"Btn_Set_MQTT_Broker", 21, 25},
+        {"Btn_Modbus_Set_Access", 27, 28},
+        {"Btn_SDO_Server_CANopen", 37, 38},
+        {"Btn_SDO_Client_CANopen", 39, 40},
+        {"Btn_PDO_CANopen", 41, 42},
+        {"Btn_CANopen_EDS", 43, 44},
+        {"Btn_DNet_Net", 45, 46},
+        {"Btn_DNet_Offset", 47, 48},
+        {"Btn_DMX_Default", 49, 50},
+        {"Btn_KNX_Access", 51, 52},
+        {"Btn_MQTT_Set_Topic", 53, 54},
+        {"Btn_PROFINET_XML", 55, 56},
+        {"Btn_SNMP_Trap", 57, 58},
+        {"Btn_SNMP_MIB", 59, 60},
+        {"Btn_SNMP_Manager_Access", 61, 62},
+        {"Btn_BACnet_SetAccess", 63, 64},
+        {"Btn_BACnet_EDE_File", 65, 66},
+        {"Btn_HTTP_REST", 67, 68},
+        {"Btn_PROFIBUS_GSD", 69, 70},
+    };
+    for (const Text& t : texts) {
+        QPushButton* b = buttons_.at(t.button);
+        b->setText(QLang(t.caption));
+        b->setToolTip(QLang(t.hint));
+    }
+    // The frame hints name the protocol of the product type.
+    int rec = 31, send = 32;
+    if (Product_Type == 17 || Product_Type == 115) {
+        rec = 33;
+        send = 34;
+    } else if (Product_Type == 20 || Product_Type == 118) {
+        rec = 35;
+        send = 36;
+    }
+    buttons_.at("Btn_CAN_Rec_Frame")->setText(QLang(29));
+    buttons_.at("Btn_CAN_Send_Frame")->setText(QLang(30));
+    buttons_.at("Btn_CAN_Rec_Frame")->setToolTip(QLang(rec));
+    buttons_.at("Btn_CAN_Send_Frame")->setToolTip(QLang(send));
+    Set_Begin_Frame();
+}
+
+void TFPallixeFirmWare::Create_New_Project()
+{
+    if (!FNew_Project || FNew_Project->show_modal() != QDialog::Accepted)
+        return;
+    L_Name_Conf->setText(QLang(11));
+    L_Name_Conf_L2->setText(QStr(Project_Name));
+    CheckConfBtn();
+}
+
+void TFPallixeFirmWare::Open_Project()
+{
+    if (!FOpenConf || FOpenConf->show_modal() != QDialog::Accepted)
+        return;
+    Open_Project_Name(FOpenConf->Name_Conf);
+    Set_Begin_Frame();
+    CheckConfBtn();
+}
+
+void TFPallixeFirmWare::L_TarvexClick() { Open_Product_Page(); }
+
+bool TFPallixeFirmWare::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == L_Tarvex && event->type() == QEvent::MouseButtonRelease) {
+        L_TarvexClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFPallixeFirmWare::Show_Loading_Catalog()
+{
+    ILoadCat->start_animation();
+    ILoadCat->show();
+    LLoadCat->show();
+}
+
+void TFPallixeFirmWare::Hide_Loading_Catalog()
+{
+    ILoadCat->hide();
+    LLoadCat->hide();
+    ILoadCat->stop_animation();
+}
+
+void TFPallixeFirmWare::Stop_Catalog_Loader()
+{
+    if (loader_)
+        loader_->join();
+}
+
+void TFPallixeFirmWare::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!shown_once_) {
+        shown_once_ = true;
+        FormShow();
+    }
+}
+
+void TFPallixeFirmWare::FormShow()
+{
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    Btn_New->setFocus();
+    if (!loader_)
+        loader_ = std::make_unique<TPROFINETCatLoad>(this, PROFINET_Catalog_Dir, Links().load_catalog);
+    CheckConfBtn();
+}
+
+void TFPallixeFirmWare::closeEvent(QCloseEvent* e)
+{
+    FormClose();
+    e->accept();
+}
+
+void TFPallixeFirmWare::FormClose()
+{
+    const tx::Status st = Save_Setting(Setting_File_Path());
+    last_save_failed_ = !st.ok;
+    if (!st.ok)
+        tx::ui::show_error(this, QStr(st.message));
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The main window: a launcher whose step buttons lead through a project.
+// Its creation lays it out for Product_Type, makes the program folders,
+// reads the settings, sets the product identity, loads the language and
+// reopens the last project.
+#include "core/UPROFINETCatLoad.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tx::ui {
+class Spinner;
+}
+
+class TFPallixeFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFPallixeFirmWare(QWidget* parent = nullptr);
+    ~TFPallixeFirmWare() override;
+
+    // --- controls ---
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QLabel* L_Begin;
+    QFrame* Shape2;
+    QLabel* L_Name_Conf;
+    QLabel* L_Name_Conf_L2;
+    QLabel* L_Step[8];  // L_Step_1 ... L_Step_8
+    QPushButton* Btn_New;
+    QPushButton* Btn_Open;
+    QPushButton* Btn_Prm_Gen;
+    QPushButton* Btn_CreateBin;
+    QPushButton* BtnChangeUserPass;
+    QPushButton* Btn_Info;
+    QPushButton* Btn_Opz;
+    QPushButton* Btn_Close;
+    QLabel* L_Tools;
+    QFrame* Shape1;
+    QFrame* Shape3;
+    QLabel* L_Tarvex;
+    QLabel* LL_Update;
+    tx::ui::Spinner* ILoadCat;
+    QLabel* LLoadCat;
+    QTimer* Timer_Update;
+    // The shared XML document of the main window: each user loads its own
+    // file into it before reading.
+    pugi::xml_document XML1;
+
+    // A tool button by its name (Btn_Set_MQTT_Broker, ...); nullptr if unknown.
+    QPushButton* Tool_Button(const std::string& name) const;
+    // Every push button of the window by name (step, tool and picture buttons).
+    const std::map<std::string, QPushButton*>& Buttons() const { return buttons_; }
+
+    // --- operations ---
+    // Hides every tool button, BtnChangeUserPass, the step labels, L_Tools and Shape3.
+    void HideBtn();
+    // Places the given tool buttons in the step column, then Btn_CreateBin,
+    // the step labels, L_Tarvex and the tools row, and sets the client size.
+    void Lay_Out_Tools(const std::vector<std::string>& tool_buttons);
+    // Sets every caption and hint from Lang_Texts.
+    void Set_Lang();
+    // The two lines of the Begin frame from the open project.
+    void Set_Begin_Frame();
+    void Create_New_Project();
+    void Open_Project();
+    // Re-lays the step column of the programmable unit from the open project.
+    void CheckConfBtn();
+    // Dispatches a click of the button with that name.
+    void Btn_Click(const std::string& name);
+    // Opens the product page.
+    void L_TarvexClick();
+
+    // Called on the user-interface thread by the catalog loader.
+    void Show_Loading_Catalog();
+    void Hide_Loading_Catalog();
+    // The loader of the first show (nullptr before it); tests wait on it.
+    TPROFINETCatLoad* Catalog_Loader() const { return loader_.get(); }
+    // Asks the loader to stop and waits for it (program exit).
+    void Stop_Catalog_Loader();
+
+    // The outcome of the last settings write at close (tests read it).
+    bool Last_Save_Failed() const { return last_save_failed_; }
+
+signals:
+    // Emitted with the button's name before Btn_Click runs.
+    void Button_Clicked(const QString& name);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Timer_UpdateTimer();
+    QPushButton* make_button(const char* name, int left, int top, int width = 170, int height = 36);
+
+    std::map<std::string, QPushButton*> buttons_;
+    std::vector<std::string> tool_names_;
+    std::unique_ptr<TPROFINETCatLoad> loader_;
+    bool shown_once_ = false;
+    bool last_save_failed_ = false;
+};
+
+extern TFPallixeFirmWare* FPallixeFirmWare;

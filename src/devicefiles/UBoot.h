@@ -1,0 +1,76 @@
+#pragma once
+// The update form: the device address in four octet fields, then the update
+// over Ethernet (ping, parameter files, Netflasher). The steps themselves are
+// in UBootRun; the form gathers what the user typed and shows the outcome.
+#include "devicefiles/UBootRun.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFBoot : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFBoot(QWidget* parent = nullptr);
+    ~TFBoot() override;
+
+    // Set by the main window before it shows the form.
+    int Form_Type = 1;   // 0 serial port, 1 Ethernet
+    int BACnetType = 0;  // 1 BACnet MS/TP, anything else BACnet/IP
+    // Status of the last echo request: 0 none yet, 1 answered with data,
+    // 2 answered without data.
+    int ping_res = 0;
+
+    void Set_Lang();
+    // Runs the update of the current mode, as the update button does.
+    void Btn_UpdateClick();
+
+    // Seams for tests: the echo client, the ping clock, the program runner and
+    // how long Netflasher is waited for.
+    void set_pinger(std::unique_ptr<devicefiles::Pinger> p);
+    void set_ping_clock(devicefiles::Ping_Clock c);
+    void set_runner(std::unique_ptr<devicefiles::Program_Runner> r);
+    void set_wait_limit(std::chrono::milliseconds limit) { wait_limit_ = limit; }
+    // What the last update attempt came to.
+    const devicefiles::Update_Outcome& last_outcome() const { return last_; }
+
+    QFrame* P_Title;
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QFrame* P_IP_Address;
+    QLabel* L_IP_Address;
+    QLineEdit* E_IP1;
+    QLineEdit* E_IP2;
+    QLineEdit* E_IP3;
+    QLineEdit* E_IP4;
+    QFrame* P_Options;
+    QLabel* L_Update_Option;
+    QComboBox* CB_Update_Options;
+    QCheckBox* CB_Update_Option_Read_Back;
+    QFrame* P_Button;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Update;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormShow();
+    void relayout();
+
+    std::unique_ptr<devicefiles::Pinger> pinger_;
+    std::unique_ptr<devicefiles::Program_Runner> runner_;
+    devicefiles::Ping_Clock clock_;
+    bool custom_clock_ = false;
+    std::chrono::milliseconds wait_limit_{150000};
+    devicefiles::Update_Outcome last_;
+    bool busy_ = false;
+};

@@ -1,0 +1,706 @@
+#include "netflasher/UUpdateThread.h"
+
+#include "netflasher/UVersions.h"
+#include "platform/AtomicSave.h"
+#include "platform/Icmp.h"
+#include "platform/Integers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace nf {
+
+using tx::http::Outcome;
+using tx::http::Response;
+
+namespace {
+
+const char* const Echo_Data = "abcdefghijklmnopqrstuvwa";
+const char* const Key_Changed_Text =
+    "The security key of device %s is not the one it showed before. Trust the new key and go on?";
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::string trimmed(const std::string& s)
+{
+    return std::string(tx::trim(s));
+}
+
+std::string upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+std::string url_escape(const std::string& s)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// What goes between the brackets of a "...Failed [...]" line: "Timeout" only
+// for a time-out, the status line of an answer, else the failure itself.
+std::string failure_text(const Response& r)
+{
+    if (r.outcome == Outcome::Timeout)
+        return "Timeout";
+    if (r.answered())
+        return r.status_line;
+    return r.error.empty() ? std::string(tx::http::outcome_name(r.outcome)) : r.error;
+}
+
+bool is_socket_failure(const Response& r)
+{
+    return r.outcome == Outcome::Socket || r.outcome == Outcome::Timeout;
+}
+
+// 0..100, a half rounded to the even neighbour.
+int percent_half_even(std::int64_t done, std::int64_t total)
+{
+    std::int64_t scaled = done * 100;
+    std::int64_t q = scaled / total, r = scaled % total;
+    if (2 * r > total || (2 * r == total && (q & 1)))
+        ++q;
+    return static_cast<int>(q);
+}
+
+} // namespace
+
+int Icmp_Ping(const std::string& host, std::chrono::milliseconds timeout)
+{
+    auto r = tx::icmp::echo(host, timeout, 1024, Echo_Data);
+    if (!r.replied())
+        return 0;
+    return r.bytes > 0 ? 1 : 2;
+}
+
+TUpdateThread::TUpdateThread(TShared& shared, IUpdateUi& ui, TSettings settings, TTimings timings)
+    : shared_(shared), ui_(ui), settings_(std::move(settings)), timings_(timings)
+{
+    tx::http::Options base;
+    base.connect_timeout_ms = settings_.Connect_Timeout_ms;
+    base.stall_timeout_s = settings_.Stall_Timeout_s;
+
+    device_options_ = base;
+    device_options_.trust = tx::http::Options::Trust::PinnedKey;
+    device_options_.pins = std::make_shared<tx::http::PinStore>(
+        settings_.Device_Keys.empty() ? tx::http::PinStore::default_file() : std::filesystem::path(settings_.Device_Keys));
+    device_options_.accept_new_key = [this](const tx::http::KeyChange& change) {
+        return ui_.Ask_User_Confirmation(Fill(Key_Changed_Text, {change.address})) == TAnswer::Yes;
+    };
+    device_ = std::make_unique<tx::http::Client>(device_options_);
+
+    tx::http::Options server = base;
+    server.ca_bundle = settings_.CA_Bundle;
+    server_ = std::make_unique<tx::http::Client>(server);
+    web_ = std::make_unique<tx::http::Client>(server);
+}
+
+TUpdateThread::~TUpdateThread()
+{
+    Stop();
+    Join();
+}
+
+void TUpdateThread::Start()
+{
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { Execute(); });
+}
+
+void TUpdateThread::Stop()
+{
+    exit_requested_ = true;
+    DoExit = true;
+    exit_.set();
+    device_->abort();
+    server_->abort();
+    web_->abort();
+}
+
+void TUpdateThread::Join()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool TUpdateThread::Pause(std::chrono::milliseconds ms)
+{
+    if (ms.count() <= 0)
+        return !exit_requested_;
+    return !exit_.wait_for(ms);
+}
+
+int TUpdateThread::Line(const std::string& text)
+{
+    return ui_.Diplay_Update(text, -1);
+}
+
+void TUpdateThread::Rewrite(const std::string& text)
+{
+    ui_.Diplay_Update(text, Index_OutText);
+}
+
+std::string TUpdateThread::Device_Url(const std::string& address, const std::string& path) const
+{
+    std::string host = address;
+    if (!settings_.Device_Port.empty())
+        host += ":" + settings_.Device_Port;
+    return "https://" + host + path;
+}
+
+void TUpdateThread::Stop_Poller()
+{
+    if (poller_)
+        poller_->Stop();
+}
+
+// --- the step machine -------------------------------------------------------
+
+void TUpdateThread::Execute()
+{
+    Line("Init Update...");
+    if (!exit_requested_)
+        DoExit = false;
+    Step = Step_Check_Internet;
+    Int_Con = false;
+    Need_Update_Firmware_Sitara = false;
+    while (!DoExit && !ended_) {
+        Do_Step();
+        std::this_thread::yield();
+    }
+    Stop_Poller();
+    if (!ended_ && !exit_requested_) {
+        Line("... Update Finished");
+        ui_.Diplay_Button();
+        Pause(timings_.End_Pause);
+    }
+    finished_ = true;
+}
+
+void TUpdateThread::Do_Step()
+{
+    switch (Step) {
+    case Step_Check_Internet:
+        Index_OutText = Line("Check Internet Connection...");
+        Int_Con = Check_Internet(settings_.Internet_Test_Host);
+        Step = Step_Server_Version;
+        break;
+
+    case Step_Server_Version:
+        if (Int_Con) {
+            Rewrite("Check Internet Connection... OK");
+            Last_Firm_Ver = Read_Last_Firmware_Version();
+        } else {
+            Rewrite("Check Internet Connection... Not Available");
+        }
+        Step = (!Last_Firm_Ver.file_name.empty() || !Last_Firm_Ver.version.empty()) ? Step_Device_Version
+                                                                                    : Step_Local_Version;
+        break;
+
+    case Step_Device_Version: {
+        std::string version, model;
+        if (!Read_Device_Version(Ip_Device, version, model))
+            return;  // no answer: the run has ended
+        if (contains(version, "Unauthorized")) {
+            Step = Step_Login;
+            break;
+        }
+        // An empty model (or an empty expected name) never matches.
+        if (model.empty() || Hard_Name.empty() || !contains(model, Hard_Name)) {
+            Line(Fill("Aborting Update, Device Model is not Equal (Hardware Pallix : %s, Device Model : %s",
+                      {Hard_Name, model}));
+            DoExit = true;
+            break;
+        }
+        if (Is_Newer_Version(Last_Firm_Ver.version, version)) {
+            Need_Update_Firmware_Sitara = true;
+            if (!Int_Con) {
+                Step = Step_Start_Uploads;  // the cached firmware is sent
+            } else {
+                TFirmSitaraVersion local;
+                std::error_code ec;
+                bool current = Read_Local_Firmware_Version(local) &&
+                               trimmed(local.version) == trimmed(Last_Firm_Ver.version) &&
+                               std::filesystem::is_regular_file(
+                                   std::filesystem::path(PathFirmwareSitara) / Last_Firm_Ver.file_name, ec);
+                Step = current ? Step_Start_Uploads : Step_Ask_Download;
+            }
+        } else {
+            Step = Step_Start_Uploads;
+        }
+        break;
+    }
+
+    case Step_Local_Version:
+        Read_Local_Firmware_Version(Last_Firm_Ver);
+        // The device is asked for its state even without a list, so that the
+        // model check is never skipped.
+        Step = Step_Device_Version;
+        break;
+
+    case Step_Ask_Download:
+        switch (ui_.Ask_User_Confirmation(
+            "A New Main Firmware Version is Available. Do you Want to Download it (About 100Mb)?")) {
+        case TAnswer::Yes:
+            Step = Step_Check_Software;
+            break;
+        case TAnswer::No:
+            Line("Aborting Download New Version of Main Firmware");
+            Need_Update_Firmware_Sitara = false;
+            Step = Step_Start_Uploads;
+            break;
+        case TAnswer::Cancel:
+            Line("Aborting Update");
+            DoExit = true;
+            break;
+        }
+        break;
+
+    case Step_Check_Software:
+        if (Check_Software_Version()) {
+            Step = Step_Download;
+        } else if (!ended_) {
+            ui_.Show_MessageDLG("Have to download the last version before continue the Update");
+            Line("Download the last version. Go to Options (Button in Main Form) -> Connection Options");
+            DoExit = true;
+        }
+        break;
+
+    case Step_Download:
+        Download_Newest();
+        Step = Step_Start_Uploads;
+        break;
+
+    case Step_Start_Uploads:
+        Index_Ope = 0;
+        Step = Step_Microcontroller;
+        break;
+
+    case Step_Microcontroller:
+        if (Index_Ope < shared_.Kinetis_Operations.size()) {
+            Update_Microcontroller(Ip_Device);
+            ++Index_Ope;
+            Step = Step_Wait_Microcontroller;
+        } else {
+            Step = Step_Main_Firmware;
+        }
+        break;
+
+    case Step_Wait_Microcontroller: {
+        bool done = false;
+        if (poller_) {
+            auto until = std::chrono::steady_clock::now() + timings_.Micro_Wait;
+            while (!exit_requested_) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+                if (left.count() <= 0)
+                    break;
+                if (shared_.Micro_Update_Done.wait_for(std::min(left, std::chrono::milliseconds(100)))) {
+                    done = true;
+                    break;
+                }
+            }
+        }
+        Stop_Poller();
+        if (exit_requested_)
+            return;
+        if (done)
+            Rewrite("Update Microcontroller...Ok");
+        else
+            Line("Error when try to update the Microcontroller");
+        Step = Step_Main_Firmware;
+        break;
+    }
+
+    case Step_Main_Firmware:
+        Index_Ope = 0;
+        if (Need_Update_Firmware_Sitara) {
+            Update_Main_Firmware(Ip_Device,
+                                 (std::filesystem::path(PathFirmwareSitara) / Last_Firm_Ver.file_name).string());
+            Index_OutText = Line("Waiting reboot...");
+            Step = Step_Wait_Reboot;
+        } else {
+            Step = Step_Configuration;
+        }
+        break;
+
+    case Step_Wait_Reboot:
+        if (Wait_Reboot(Ip_Device, timings_.Reboot_Limit)) {
+            Rewrite("Waiting reboot...ok");
+            Step = Step_Configuration;
+        } else if (!exit_requested_) {
+            Rewrite("Waiting reboot...Failed");
+            Index_OutText = Line("Something gone wrong");
+            DoExit = true;
+        }
+        break;
+
+    case Step_Configuration:
+        if (Index_Ope < shared_.Sitara_Operations.size()) {
+            Update_Configuration(Ip_Device);
+            ++Index_Ope;
+            Pause(timings_.Between_Files);
+        } else {
+            Step = Step_End;
+        }
+        break;
+
+    case Step_End:
+        DoExit = true;
+        break;
+
+    case Step_Login: {
+        std::string user, password;
+        if (ui_.Ask_User_Pass(user, password)) {
+            shared_.Device_User = user;
+            shared_.Device_Password = password;
+            Step = Step_Device_Version;
+        } else {
+            Step = Step_End;
+        }
+        break;
+    }
+
+    default:
+        DoExit = true;
+        break;
+    }
+}
+
+// --- version checks and downloads -------------------------------------------
+
+bool TUpdateThread::Check_Internet(const std::string& host)
+{
+    Ping_Res = Pinger ? Pinger(host, timings_.Echo_Internet) : 0;
+    return Ping_Res == 1;
+}
+
+TFirmSitaraVersion TUpdateThread::Read_Last_Firmware_Version()
+{
+    Index_OutText = Line("Read Last Version of Main Firmware...");
+    Response r = server_->get(settings_.Download_Server + Firmware_Folder + "versions.json");
+    if (!r.answered()) {
+        Rewrite("Read Last Version of Main Firmware...Failed [" + failure_text(r) + "]");
+        ended_ = true;
+        return {};
+    }
+    if (!r.ok()) {
+        Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
+        return {};
+    }
+    TFirmSitaraVersion v = Parse_Versions(r.body);
+    Rewrite("Read Last Version of Main Firmware..." + v.version);
+    return v;
+}
+
+bool TUpdateThread::Read_Local_Firmware_Version(TFirmSitaraVersion& record)
+{
+    Index_OutText = Line("Read Last Version of Local Main Firmware...");
+    auto text = tx::read_file(std::filesystem::path(PathFirmwareSitara) / "versions.json");
+    if (!text) {
+        Rewrite("Read Last Version of Local Main Firmware...Not Present");
+        return false;
+    }
+    record = Parse_Versions(*text);
+    Rewrite("Read Last Version of Local Main Firmware..." + record.version);
+    return true;
+}
+
+bool TUpdateThread::Read_Device_Version(const std::string& address, std::string& version, std::string& model)
+{
+    version.clear();
+    model.clear();
+    const std::string head = Fill("Read Version of Main Firmware from device %s...", {address});
+    Index_OutText = Line(head);
+    Response r = device_->get(Device_Url(address, "/api/state"), Device_Login());
+    if (!r.answered()) {
+        Rewrite(head + "Failed [" + failure_text(r) + "]");
+        ended_ = true;
+        return false;
+    }
+    if (r.status == 401) {
+        version = "Client Error Unauthorized";
+        Rewrite(head + version);
+    } else if (r.status >= 400 && r.status < 500) {
+        version = "Client Error";
+        Rewrite(head + version);
+    } else if (r.status >= 500) {
+        // An error answer is not a version, whatever its body holds.
+        Rewrite(head + "Failed [" + r.status_line + "]");
+    } else {
+        auto doc = nlohmann::json::parse(r.body, nullptr, false);
+        auto v = doc.is_object() ? doc.find("version") : doc.end();
+        if (!doc.is_object() || v == doc.end() || !v->is_string()) {
+            Rewrite(head + "Unable to Read");
+        } else {
+            version = v->get<std::string>();
+            Rewrite(head + version);
+            auto m = doc.find("model");
+            if (m != doc.end() && m->is_string())
+                model = m->get<std::string>();
+        }
+    }
+    return true;
+}
+
+bool TUpdateThread::Check_Software_Version()
+{
+    Index_OutText = Line(Fill("Check Software Version %s...", {Soft_Name}));
+    Response r = web_->get(settings_.Web_Server + "/home/download/GetversionSW.asp?nomesw=" + url_escape(Soft_Name));
+    if (!r.ok()) {
+        Rewrite(Fill("Check Software Version %s...Failed", {Soft_Name}));
+        ended_ = true;
+        return false;
+    }
+    std::string answer = upper(trimmed(r.body));
+    if (answer.empty() || answer == "VER. 0.000") {
+        Rewrite(Fill("Check Software Version %s... Not Available", {Soft_Name}));
+        return true;
+    }
+    int server = Version_To_Int(answer);
+    int installed = Version_To_Int(trimmed(Version_Soft));
+    if (server == -1 || installed == -1) {
+        Rewrite(Fill("Check Software Version %s... Not Available", {Soft_Name}));
+        return true;
+    }
+    if (installed < server) {
+        Rewrite(Fill("Check Software Version %s... Not Last Version Installed", {Soft_Name}));
+        return false;
+    }
+    Rewrite(Fill("Check Software Version %s... Last Version Already Available", {Soft_Name}));
+    return true;
+}
+
+void TUpdateThread::DownloadWork(const tx::http::Progress& p)
+{
+    if (p.chunked || p.total <= 0)
+        return;
+    int percent = static_cast<int>(100 * p.done / p.total);
+    IndexPerCent = percent;
+    if (IndexPerCent != OldIndexPerCent) {
+        Rewrite("Download file " + NameFileDownload + "..." + std::to_string(percent));
+        ui_.Diplay_Progress(percent);
+        OldIndexPerCent = percent;
+    }
+}
+
+bool TUpdateThread::Download_File(const std::string& folder, const std::string& name,
+                                  std::filesystem::path& part_file)
+{
+    namespace fs = std::filesystem;
+    IndexPerCent = 0;
+    OldIndexPerCent = -1;
+    NameFileDownload = name;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec))
+        return false;
+    const fs::path target = fs::path(folder) / name;
+    if (fs::exists(target, ec)) {
+        Index_OutText = Line(Fill("Deleting file... %s", {name}));
+        if (!fs::remove(target, ec) || ec)
+            return false;
+    }
+    Index_OutText = Line(Fill("Download file %s...", {name}));
+    // The answer goes to a name of its own; only a whole file takes the
+    // cache name (the caller renames it).
+    part_file = fs::path(folder) / (name + ".part");
+    tx::http::Request req;
+    req.url = settings_.Download_Server + Firmware_Folder + name;
+    req.download_to = part_file;
+    req.on_download = [this](const tx::http::Progress& p) {
+        DownloadWork(p);
+        return true;
+    };
+    Response r = server_->perform(req);
+    bool ok = false;
+    if (!r.answered())
+        Rewrite(Fill("Download file %s...Failed [", {name}) + failure_text(r) + "]");
+    else if (!r.ok())
+        Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
+    else if (r.content_length >= 0 && !r.chunked && r.received != r.content_length)
+        Rewrite(Fill("Download file %s...Failed [", {name}) + "Incomplete: " + std::to_string(r.received) + " of " +
+                std::to_string(r.content_length) + " bytes]");
+    else
+        ok = true;
+    if (!ok) {
+        fs::remove(part_file, ec);
+        part_file.clear();
+        return false;
+    }
+    Rewrite(Fill("Download file %s...Finished", {name}));
+    return true;
+}
+
+void TUpdateThread::Download_Newest()
+{
+    namespace fs = std::filesystem;
+    fs::path list_part, firmware_part;
+    bool ok = Download_File(PathFirmwareSitara, "versions.json", list_part) &&
+              Download_File(PathFirmwareSitara, Last_Firm_Ver.file_name, firmware_part);
+    std::error_code ec;
+    if (ok) {
+        // The firmware first: the cached list never names a file that is not there.
+        fs::rename(firmware_part, fs::path(PathFirmwareSitara) / Last_Firm_Ver.file_name, ec);
+        if (!ec)
+            fs::rename(list_part, fs::path(PathFirmwareSitara) / "versions.json", ec);
+        if (ec) {
+            Rewrite(Fill("Download file %s...Failed [", {Last_Firm_Ver.file_name}) + ec.message() + "]");
+            ok = false;
+        }
+    }
+    if (!ok) {
+        if (!list_part.empty())
+            fs::remove(list_part, ec);
+        if (!firmware_part.empty())
+            fs::remove(firmware_part, ec);
+        // Nothing partial is ever sent.
+        Need_Update_Firmware_Sitara = false;
+    }
+}
+
+// --- device uploads ---------------------------------------------------------
+
+bool TUpdateThread::Update_Microcontroller(const std::string& address)
+{
+    const std::string head = "Update Microcontroller...";
+    Index_OutText = Line(head);
+    const TOperation& op = shared_.Kinetis_Operations[Index_Ope];
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(op.FileName(), ec)) {
+        Rewrite(head + "File not Find");
+        return false;
+    }
+    shared_.Micro_Update_Done.reset();
+    poller_ = std::make_unique<TStatusUpdate>(shared_, ui_, device_options_, timings_.Poll_First, timings_.Poll_Pause);
+    poller_->Index_RichEdit = Index_OutText;
+    poller_->MessageStr = head;
+    poller_->EndPoint = Device_Url(address, op.EndPointStatus());
+    poller_->Start();
+
+    tx::http::Request req;
+    req.method = "POST";
+    req.url = Device_Url(address, op.EndPoint());
+    req.login = Device_Login();
+    req.body = tx::http::Body::File;
+    req.file = op.FileName();
+    req.content_type = "application/xml";
+    Response r = device_->perform(req);
+    if (!r.ok()) {
+        // The run ends here; the poller must not write over the failure.
+        Stop_Poller();
+        Rewrite(head + "Failed [" + failure_text(r) + "]");
+        ended_ = true;
+        return false;
+    }
+    return true;
+}
+
+void TUpdateThread::UploadWork(const tx::http::Progress& p, const std::string& address)
+{
+    if (p.total <= 0)
+        return;
+    int percent = percent_half_even(p.done, p.total);
+    IndexPerCent = percent;
+    if (OldIndexPerCent < percent) {
+        Rewrite(Fill("Update Main Firmware to device %s...%d%%", {address, std::to_string(percent)}));
+        ui_.Diplay_Progress(percent);
+        OldIndexPerCent = percent;
+    }
+}
+
+void TUpdateThread::Update_Main_Firmware(const std::string& address, const std::string& firmware_file)
+{
+    Index_OutText = Line(Fill("Update Main Firmware to device %s...", {address}));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(firmware_file, ec)) {
+        Rewrite(Fill("Update Main Firmware to device %s...File Not Found (%s)", {address, firmware_file}));
+        return;
+    }
+    tx::http::Request req;
+    req.method = "POST";
+    req.url = Device_Url(address, "/api/firmware/updateFile");
+    req.login = Device_Login();
+    req.body = tx::http::Body::MultipartFile;
+    req.part_name = "firmware";
+    req.file = firmware_file;
+    OldIndexPerCent = -1;
+    req.on_upload = [this, address](const tx::http::Progress& p) {
+        UploadWork(p, address);
+        return true;
+    };
+    Response r = device_->perform(req);
+    if (r.ok())
+        Rewrite(Fill("Update Main Firmware to device %s...OK", {address}));
+    else if (r.answered())
+        Rewrite(Fill("Update Main Firmware to device %s...HTTP Error: %s (%s)", {address, r.status_line, r.body}));
+    else if (is_socket_failure(r))
+        Rewrite(Fill("Update Main Firmware to device %s...Socket Error: %s", {address, r.error}));
+    else
+        Rewrite(Fill("Update Main Firmware to device %s...General Errore: %s", {address, r.error}));
+}
+
+bool TUpdateThread::Wait_Reboot(const std::string& address, std::chrono::milliseconds limit)
+{
+    if (!Pause(timings_.Reboot_First))
+        return false;
+    Ping_Res = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (true) {
+        Ping_Res = Pinger ? Pinger(address, timings_.Echo_Reboot) : 0;
+        if (!Pause(timings_.Reboot_Pause))
+            return false;
+        auto passed = std::chrono::steady_clock::now() - start;
+        if (!(limit.count() >= 0 && passed < limit && Ping_Res != 1))
+            break;
+    }
+    return Ping_Res == 1;
+}
+
+bool TUpdateThread::Update_Configuration(const std::string& address)
+{
+    const TOperation& op = shared_.Sitara_Operations[Index_Ope];
+    Index_OutText = Line(Fill("Update Configuration %s...", {op.Description()}));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(op.FileName(), ec)) {
+        Rewrite(Fill("Update Configuration %s...File Not Found (%s)", {op.Description(), op.FileName()}));
+        return false;
+    }
+    tx::http::Request req;
+    req.method = "POST";
+    req.url = Device_Url(address, op.EndPoint());
+    req.login = Device_Login();
+    req.body = tx::http::Body::File;
+    req.file = op.FileName();
+    req.content_type = "application/json";
+    Response r = device_->perform(req);
+    if (r.ok()) {
+        Rewrite(Fill("Update Configuration %s...OK", {op.Description()}));
+        return true;
+    }
+    if (r.answered())
+        Rewrite(Fill("Update Configuration %s...HTTP Error: %s (%s)", {op.Description(), r.status_line, r.body}));
+    else if (is_socket_failure(r))
+        Rewrite(Fill("Update Configuration %s...Socket Error: %s", {op.Description(), r.error}));
+    else
+        Rewrite(Fill("Update Configuration %s...General Errore: %s", {op.Description(), r.error}));
+    return false;
+}
+
+} // namespace nf

@@ -1,0 +1,113 @@
+#include "platform/Settings.h"
+
+#include "platform/AtomicSave.h"
+#include "platform/Folders.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace tx::settings {
+
+namespace {
+
+// The table of settings. One row a key: name, built-in default, meaning.
+const std::vector<Key> kKeys = {
+    {"Maker_Web_Server", "www.tarvexonline.com",
+     "host of the maker's web site (plain HTTP): product page, download page and version query"},
+};
+
+std::mutex g_mutex;
+std::optional<std::map<std::string, std::string>> g_file;  // values of tessrix.conf
+std::map<std::string, std::string> g_overrides;
+
+std::string trim_blanks(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::map<std::string, std::string> read_settings_file()
+{
+    std::map<std::string, std::string> values;
+    const auto bytes = read_file(folders::base_dir() / "tessrix.conf");
+    if (!bytes)
+        return values;
+    std::string_view rest(*bytes);
+    while (!rest.empty()) {
+        const std::size_t nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+        const std::string t = trim_blanks(line);
+        if (t.empty() || t[0] == '#')
+            continue;
+        const std::size_t eq = t.find('=');
+        if (eq == std::string::npos)
+            continue;
+        values[trim_blanks(std::string_view(t).substr(0, eq))] = trim_blanks(std::string_view(t).substr(eq + 1));
+    }
+    return values;
+}
+
+const Key* find_key(std::string_view name)
+{
+    for (const Key& k : kKeys)
+        if (name == k.name)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<Key>& keys() { return kKeys; }
+
+std::string env_name(std::string_view name)
+{
+    std::string env = "TESSRIX_";
+    for (char c : name)
+        env += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return env;
+}
+
+std::string get(std::string_view name)
+{
+    const Key* key = find_key(name);
+    if (!key)
+        return {};
+    std::lock_guard lock(g_mutex);
+    if (auto it = g_overrides.find(std::string(name)); it != g_overrides.end())
+        return it->second;
+    if (const char* env = std::getenv(env_name(name).c_str()))
+        return env;
+    if (!g_file)
+        g_file = read_settings_file();
+    if (auto it = g_file->find(std::string(name)); it != g_file->end())
+        return it->second;
+    return key->default_value;
+}
+
+void reload()
+{
+    std::lock_guard lock(g_mutex);
+    g_file.reset();
+}
+
+namespace testing {
+void set_override(std::string_view name, std::string value)
+{
+    std::lock_guard lock(g_mutex);
+    g_overrides[std::string(name)] = std::move(value);
+}
+void clear_overrides()
+{
+    std::lock_guard lock(g_mutex);
+    g_overrides.clear();
+}
+} // namespace testing
+
+} // namespace tx::settings

@@ -1,0 +1,148 @@
+#include "profinet/GsdmlRead.h"
+
+#include "platform/Integers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tx::profinet::gsdml {
+
+namespace {
+
+bool is_ctl_or_blank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+thread_local FailureNote* current_note = nullptr;
+
+} // namespace
+
+std::optional<std::int32_t> to_int32(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        // parse_hex takes off exactly this one prefix.
+        auto v = tx::parse_hex(text, 0, 0xFFFFFFFFLL);
+        if (!v)
+            return std::nullopt;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(*v));
+    }
+    auto v = tx::parse_int(text, INT32_MIN, INT32_MAX);
+    if (!v)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*v);
+}
+
+std::string_view trim_ctl(std::string_view text)
+{
+    while (!text.empty() && is_ctl_or_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_ctl_or_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool str_is_true(std::string_view text)
+{
+    text = trim_ctl(text);
+    if (text.size() != 4)
+        return false;
+    static const char upper[] = "TRUE";
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upper[i])
+            return false;
+    }
+    return true;
+}
+
+float to_single_def(std::string_view text, float def)
+{
+    text = trim_ctl(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return def;
+    double v = 0;
+    // from_chars reads the C-locale form only, whatever the user's settings.
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return def;
+    return static_cast<float>(v);
+}
+
+std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t max_count, bool* truncated)
+{
+    std::vector<std::int32_t> out;
+    if (truncated)
+        *truncated = false;
+    auto full = [&]() {
+        if (out.size() < max_count)
+            return false;
+        if (truncated)
+            *truncated = true;
+        return true;
+    };
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t blank = text.find(' ', pos);
+        std::string_view token =
+            trim_ctl(text.substr(pos, blank == std::string_view::npos ? std::string_view::npos : blank - pos));
+        pos = blank == std::string_view::npos ? text.size() : blank + 1;
+        if (token.empty())
+            continue;
+        std::size_t dots = token.find("..");
+        if (dots == std::string_view::npos) {
+            auto v = to_int32(token);
+            if (v && *v >= 0) {
+                if (full())
+                    break;
+                out.push_back(*v);
+            }
+            continue;
+        }
+        auto lo = to_int32(trim_ctl(token.substr(0, dots)));
+        auto hi = to_int32(trim_ctl(token.substr(dots + 2)));
+        if (!lo || !hi || *lo < 0 || *hi < *lo)
+            continue;
+        // Count in 64 bits so the last value of a range ending at INT32_MAX ends the loop.
+        for (std::int64_t v = *lo; v <= *hi; ++v) {
+            if (full())
+                return out;
+            out.push_back(static_cast<std::int32_t>(v));
+        }
+    }
+    return out;
+}
+
+FailureNote::FailureNote() : previous_(current_note) { current_note = this; }
+
+FailureNote::~FailureNote() { current_note = previous_; }
+
+void FailureNote::note(pugi::xml_node where, std::string what)
+{
+    FailureNote* n = current_note;
+    if (!n || !n->text_.empty())
+        return;
+    n->text_ = std::string("<") + where.name() + ">: " + std::move(what);
+    n->offset_ = where.offset_debug();
+}
+
+FailureNote::Ignore::Ignore() : had_text_(current_note && !current_note->text_.empty()) {}
+
+FailureNote::Ignore::~Ignore()
+{
+    if (current_note && !had_text_) {
+        current_note->text_.clear();
+        current_note->offset_ = -1;
+    }
+}
+
+bool missing(pugi::xml_node parent, const char* name)
+{
+    FailureNote::note(parent, std::string("required element <") + name + "> is missing");
+    return false;
+}
+
+} // namespace tx::profinet::gsdml

@@ -1,0 +1,284 @@
+#pragma once
+// The reading conventions shared by every GSDML decoder class: the number and
+// flag conversions, per-class attribute tables, and the child and list
+// helpers. A decoder class lists its attributes once in a table and calls
+// these helpers; no class writes its own attribute or list loop.
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace tx::profinet::gsdml {
+
+// ---- conversions -----------------------------------------------------------
+
+// A GSDML integer: leading blanks, then either an optional sign and decimal
+// digits in the range of a signed 32-bit value, or "0x"/"0X" and hexadecimal
+// digits up to 0xFFFFFFFF (the bit pattern of all 32 bits). Anything after the
+// number fails the conversion.
+std::optional<std::int32_t> to_int32(std::string_view text);
+inline std::int32_t to_int32_def(std::string_view text, std::int32_t def)
+{
+    return to_int32(text).value_or(def);
+}
+
+// True exactly when the text, trimmed of blanks and control characters,
+// reads "TRUE" in any letter case.
+bool str_is_true(std::string_view text);
+
+// A decimal number with a point as the separator, whatever the user's
+// locale; blanks around it are allowed. Anything else gives `def`.
+float to_single_def(std::string_view text, float def = 0.0f);
+
+// Removes characters up to and including the blank (control characters and
+// blanks) at both ends.
+std::string_view trim_ctl(std::string_view text);
+
+// Blank-separated non-negative integers of a value list, with ranges
+// "a..b" expanded; at most `max_count` numbers are produced, so a range such
+// as "0..2147483647" neither hangs nor exhausts memory. Tokens that are not
+// numbers or ranges are skipped. `truncated` (when given) tells whether the
+// cap cut the list short.
+std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t max_count,
+                                            bool* truncated = nullptr);
+
+// ---- failure notes ---------------------------------------------------------
+
+// While a decode runs, the first reason a read gave False is noted here so the
+// caller can say why a file was refused. Outside a decode nothing is noted.
+class FailureNote {
+public:
+    FailureNote();
+    ~FailureNote();
+    FailureNote(const FailureNote&) = delete;
+    FailureNote& operator=(const FailureNote&) = delete;
+    const std::string& text() const { return text_; }
+    std::ptrdiff_t offset() const { return offset_; }
+
+    static void note(pugi::xml_node where, std::string what);
+
+    // While one lives, failures of a read whose result is not used are
+    // forgotten again when it ends.
+    class Ignore {
+    public:
+        Ignore();
+        ~Ignore();
+        Ignore(const Ignore&) = delete;
+        Ignore& operator=(const Ignore&) = delete;
+
+    private:
+        bool had_text_;
+    };
+
+private:
+    std::string text_;
+    std::ptrdiff_t offset_ = -1;
+    FailureNote* previous_;
+};
+
+// Notes that `parent` lacks its required child `name`; gives false.
+bool missing(pugi::xml_node parent, const char* name);
+
+// ---- attribute tables ------------------------------------------------------
+
+template <class C>
+struct Attr {
+    using Target = std::variant<std::string C::*, std::uint8_t C::*, std::uint16_t C::*,
+                                std::uint32_t C::*, std::int32_t C::*, bool C::*, float C::*>;
+    const char* name;
+    Target target;
+    std::int32_t def = 0;  // what an integer that does not read becomes
+    bool strict = false;   // an integer that does not read fails the element
+};
+
+// One attribute of class C stored in field `m`; `def` is the conversion default.
+template <class C, class T>
+constexpr Attr<C> A(const char* name, T C::*m, std::int32_t def = 0)
+{
+    return Attr<C>{name, typename Attr<C>::Target(m), def, false};
+}
+// An integer attribute that must read as a whole.
+template <class C, class T>
+constexpr Attr<C> Strict(const char* name, T C::*m)
+{
+    return Attr<C>{name, typename Attr<C>::Target(m), 0, true};
+}
+
+namespace detail {
+
+template <class T>
+bool store_int(T& field, const char* text, std::int32_t def, bool strict)
+{
+    std::optional<std::int32_t> v = to_int32(text);
+    if (!v) {
+        if (strict)
+            return false;
+        v = def;
+    }
+    // Stored in the field's width: a wider value keeps its low-order bits.
+    field = static_cast<T>(static_cast<std::uint32_t>(*v));
+    return true;
+}
+
+} // namespace detail
+
+// Reads the attributes of `table`, in table order, into `obj`. An absent
+// attribute leaves its field alone. False when a strict integer does not
+// read; the fields before it keep what was read.
+template <class C, std::size_t N>
+bool read_attrs(pugi::xml_node node, C& obj, const Attr<C> (&table)[N])
+{
+    for (const Attr<C>& a : table) {
+        const pugi::xml_attribute at = node.attribute(a.name);
+        if (!at)
+            continue;
+        const char* text = at.value();
+        bool ok = std::visit(
+            [&](auto member) -> bool {
+                auto& field = obj.*member;
+                using F = std::remove_reference_t<decltype(field)>;
+                if constexpr (std::is_same_v<F, std::string>) {
+                    field.assign(text);
+                } else if constexpr (std::is_same_v<F, bool>) {
+                    field = str_is_true(text);
+                } else if constexpr (std::is_same_v<F, float>) {
+                    field = to_single_def(text);
+                } else {
+                    return detail::store_int(field, text, a.def, a.strict);
+                }
+                return true;
+            },
+            a.target);
+        if (!ok) {
+            FailureNote::note(node, std::string("attribute ") + a.name + " is not a number");
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- children --------------------------------------------------------------
+
+inline bool is_named(pugi::xml_node n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+
+// The attribute `attr` of the first child `child`, stored in `field` only when
+// both are present. Gives whether the child is present.
+inline bool read_child_attr(pugi::xml_node parent, const char* child, const char* attr, std::string& field)
+{
+    const pugi::xml_node c = parent.child(child);
+    if (!c)
+        return false;
+    if (const pugi::xml_attribute a = c.attribute(attr))
+        field.assign(a.value());
+    return true;
+}
+
+// The first child `name`: when present, a new T is stored in `slot` and read
+// with `read`; gives the read's result, or true when the child is absent.
+template <class T, class R>
+bool read_child(pugi::xml_node parent, const char* name, std::unique_ptr<T>& slot, R read)
+{
+    const pugi::xml_node c = parent.child(name);
+    if (!c)
+        return true;
+    slot = std::make_unique<T>();
+    return std::invoke(read, *slot, c);
+}
+
+// The first child `name` read into an object that already exists; true when absent.
+template <class T, class R>
+bool read_into(pugi::xml_node parent, const char* name, T& obj, R read)
+{
+    const pugi::xml_node c = parent.child(name);
+    return !c || std::invoke(read, obj, c);
+}
+
+// Reads like read_child / read_into, for children whose result the owner
+// does not use.
+template <class T, class R>
+void read_child_ignored(pugi::xml_node parent, const char* name, std::unique_ptr<T>& slot, R read)
+{
+    FailureNote::Ignore ignore;
+    read_child(parent, name, slot, read);
+}
+template <class T, class R>
+void read_into_ignored(pugi::xml_node parent, const char* name, T& obj, R read)
+{
+    FailureNote::Ignore ignore;
+    read_into(parent, name, obj, read);
+}
+
+// ---- lists -----------------------------------------------------------------
+
+template <class T>
+using List = std::vector<std::unique_ptr<T>>;
+
+// One kind of item of a list walk: elements named `name` become a new T that
+// is read with `read` and appended to `list` (whose items may be a base of T).
+template <class T, class L, class R>
+struct ItemKind {
+    const char* name;
+    L* list;
+    R read;
+};
+template <class T, class L, class R>
+ItemKind<T, L, R> item(const char* name, L& list, R read)
+{
+    return {name, &list, read};
+}
+
+namespace detail {
+
+// 0: not this kind, 1: appended, -1: the item failed.
+template <class T, class L, class R>
+int take(pugi::xml_node c, const ItemKind<T, L, R>& k)
+{
+    if (!is_named(c, k.name))
+        return 0;
+    auto obj = std::make_unique<T>();
+    if (!std::invoke(k.read, *obj, c)) {
+        FailureNote::note(c, std::string(k.name) + " could not be read");
+        return -1;
+    }
+    k.list->push_back(std::move(obj));
+    return 1;
+}
+
+} // namespace detail
+
+// Walks the element children of `parent` in document order (comments and
+// other nodes are passed over, as are elements of no listed kind); every
+// element of a listed kind is read into a new item. The first item that reads
+// False is dropped and ends the walk with False; items before it stay.
+template <class... K>
+bool read_items(pugi::xml_node parent, const K&... kinds)
+{
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        int r = 0;
+        ((r == 0 ? (r = detail::take(c, kinds)) : r), ...);
+        if (r < 0)
+            return false;
+    }
+    return true;
+}
+
+// The list walk over the children of the first child `holder` of `parent`;
+// true (and nothing read) when there is no such child.
+template <class... K>
+bool read_items_of(pugi::xml_node parent, const char* holder, const K&... kinds)
+{
+    const pugi::xml_node h = parent.child(holder);
+    return !h || read_items(h, kinds...);
+}
+
+} // namespace tx::profinet::gsdml

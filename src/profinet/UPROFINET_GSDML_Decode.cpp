@@ -1,0 +1,1536 @@
+#include "profinet/UPROFINET_GSDML_Decode.h"
+
+#include "platform/Text.h"
+#include "platform/Xml.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tx::profinet {
+
+using gsdml::A;
+using gsdml::item;
+using gsdml::missing;
+using gsdml::read_attrs;
+using gsdml::read_child;
+using gsdml::read_child_ignored;
+using gsdml::read_into_ignored;
+using gsdml::read_child_attr;
+using gsdml::read_into;
+using gsdml::read_items;
+using gsdml::read_items_of;
+using gsdml::Strict;
+
+namespace {
+
+// The text content of the first child `name`, when present.
+void child_text(pugi::xml_node parent, const char* name, std::string& field)
+{
+    if (const pugi::xml_node c = parent.child(name))
+        field.assign(c.child_value());
+}
+
+} // namespace
+
+// ---- document frame --------------------------------------------------------
+
+const gsdml::Attr<TFamily> TFamily::kAttrs[] = {A("MainFamily", &TFamily::FMainFamily),
+                                                A("ProductFamily", &TFamily::FProductFamily)};
+
+bool TFamily::Read_Family(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TProfileHeader::Read_ProfileHeader(pugi::xml_node node)
+{
+    child_text(node, "ProfileIdentification", ProfileIdentification);
+    child_text(node, "ProfileRevision", ProfileRevision);
+    child_text(node, "ProfileName", ProfileName);
+    child_text(node, "ProfileSource", ProfileSource);
+    child_text(node, "ProfileClassID", ProfileClassID);
+    child_text(node, "ProfileDate", ProfileDate);
+    if (const pugi::xml_node ref = node.child("ISO15745Reference")) {
+        child_text(ref, "ISO15745Part", ISO15745Reference.ISO15745Part);
+        child_text(ref, "ISO15745Edition", ISO15745Reference.ISO15745Edition);
+        child_text(ref, "ProfileTechnology", ISO15745Reference.ISO15745Technology);
+    }
+    for (const pugi::xml_node c : node.children("IASInterfaceType"))
+        IASInterfaceType.emplace_back(c.child_value());
+    return true;
+}
+
+const gsdml::Attr<TDeviceIdentity> TDeviceIdentity::kAttrs[] = {
+    A("VendorID", &TDeviceIdentity::FVendorID, 0), A("DeviceID", &TDeviceIdentity::FDeviceID, 1)};
+
+bool TDeviceIdentity::Read_DeviceIdentity(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    read_child_attr(node, "InfoText", "TextId", FInfoText);
+    read_child_attr(node, "VendorName", "Value", FVendorName);
+    return true;
+}
+
+bool TDeviceFunction::Read_DeviceFunction(pugi::xml_node node)
+{
+    const pugi::xml_node f = node.child("Family");
+    if (!f)
+        return missing(node, "Family");
+    return Family.Read_Family(f);
+}
+
+// ---- texts, graphics, categories -------------------------------------------
+
+const gsdml::Attr<TTextItem> TTextItem::kAttrs[] = {A("TextId", &TTextItem::FTextId),
+                                                    A("Value", &TTextItem::FValue)};
+
+bool TTextItem::Read_TextItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TPrimaryLanguage::Read_PrimaryLanguage(pugi::xml_node node)
+{
+    return read_items(node, item<TTextItem>("Text", TextList, &TTextItem::Read_TextItem));
+}
+
+const gsdml::Attr<TLanguage> TLanguage::kAttrs[] = {A("xml:lang", &TLanguage::FLang)};
+
+bool TLanguage::Read_Language(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_items(node, item<TTextItem>("Text", TextList, &TTextItem::Read_TextItem));
+}
+
+bool TExternalTextList::Read_ExternalTextList(pugi::xml_node node)
+{
+    // A failing text of the primary language only shortens its list.
+    read_into_ignored(node, "PrimaryLanguage", PrimaryLanguage, &TPrimaryLanguage::Read_PrimaryLanguage);
+    return read_items(node, item<TLanguage>("Language", LanguageList, &TLanguage::Read_Language));
+}
+
+const gsdml::Attr<TGraphicItem> TGraphicItem::kAttrs[] = {A("ID", &TGraphicItem::FID),
+                                                          A("GraphicFile", &TGraphicItem::FGraphicFile)};
+
+bool TGraphicItem::Read_GraphicItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TGraphicsList::Read_GraphicsList(pugi::xml_node node)
+{
+    return read_items(node, item<TGraphicItem>("GraphicItem", GraphicsList, &TGraphicItem::Read_GraphicItem));
+}
+
+const gsdml::Attr<TCategoryItem> TCategoryItem::kAttrs[] = {A("ID", &TCategoryItem::FID),
+                                                            A("TextId", &TCategoryItem::FTextId),
+                                                            A("InfoText", &TCategoryItem::FInfoText)};
+
+bool TCategoryItem::Read_CategoryItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    // Description files carry the category's info text as a child element.
+    read_child_attr(node, "InfoText", "TextId", FInfoText);
+    return true;
+}
+
+bool TCategoryList::Read_CategoryList(pugi::xml_node node)
+{
+    return read_items(node, item<TCategoryItem>("CategoryItem", CategoryList, &TCategoryItem::Read_CategoryItem));
+}
+
+// ---- module information ----------------------------------------------------
+
+const gsdml::Attr<TModuleInfo> TModuleInfo::kAttrs[] = {A("CategoryRef", &TModuleInfo::FCategoryRef),
+                                                        A("SubCategory1Ref", &TModuleInfo::FSubCategory1Ref)};
+
+bool TModuleInfo::Read_ModuleInfo(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    if (!read_child_attr(node, "Name", "TextId", FName))
+        return missing(node, "Name");
+    if (!read_child_attr(node, "InfoText", "TextId", FInfoText))
+        return missing(node, "InfoText");
+    read_child_attr(node, "VendorName", "Value", FVendorName);
+    read_child_attr(node, "OrderNumber", "Value", FOrderNumber);
+    read_child_attr(node, "HardwareRelease", "Value", FHardwareRelease);
+    read_child_attr(node, "SoftwareRelease", "Value", FSoftwareRelease);
+    return read_child(node, "Family", Family, &TFamily::Read_Family);
+}
+
+// ---- PROFIsafe F-parameters --------------------------------------------------
+
+const gsdml::Attr<TF_ParameterRecordDataItem> TF_ParameterRecordDataItem::kAttrs[] = {
+    A("F_ParamDescCRC", &TF_ParameterRecordDataItem::FF_ParamDescCRC),
+    A("F_SupportedParameters", &TF_ParameterRecordDataItem::FF_SupportedParameters),
+    A("Index", &TF_ParameterRecordDataItem::FIndex),
+    A("TransferSequence", &TF_ParameterRecordDataItem::FTransferSequence),
+    A("ChangeableWithBump", &TF_ParameterRecordDataItem::FChangeableWithBump)};
+
+TF_ParameterRecordDataItem::TF_ParameterRecordDataItem()
+    : F_Check_iPar(std::make_unique<TF_Check_iPar>()),
+      F_SIL(std::make_unique<TF_SIL>()),
+      F_CRC_Length(std::make_unique<TF_CRC_Length>()),
+      F_Block_ID(std::make_unique<TF_Block_ID>()),
+      F_Par_Version(std::make_unique<TF_Par_Version>()),
+      F_Source_Add(std::make_unique<TF_Source_Add>()),
+      F_Dest_Add(std::make_unique<TF_Dest_Add>()),
+      F_WD_Time(std::make_unique<TF_WD_Time>()),
+      F_Par_CRC(std::make_unique<TF_Par_CRC>())
+{
+}
+
+bool TF_ParameterRecordDataItem::Read_F_ParameterRecordDataItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    // Each parameter is the first child of its name, wherever it stands. A
+    // missing or failing required one ends the read; later ones, optional
+    // ones included, are not looked at.
+    auto required = [&](const char* name, auto& obj, auto read) {
+        const pugi::xml_node c = node.child(name);
+        if (!c)
+            return missing(node, name);
+        return std::invoke(read, *obj, c);
+    };
+    auto optional = [&](const char* name, auto& slot, auto read) { read_child_ignored(node, name, slot, read); };
+    if (!required("F_Check_iPar", F_Check_iPar, &TF_Check_iPar::Read_F_Check_iPar) ||
+        !required("F_SIL", F_SIL, &TF_SIL::Read_F_SIL) ||
+        !required("F_CRC_Length", F_CRC_Length, &TF_CRC_Length::Read_F_CRC_Length))
+        return false;
+    optional("F_CRC_Seed", F_CRC_Seed, &TF_CRC_Seed::Read_F_CRC_Seed);
+    optional("F_Passivation", F_Passivation, &TF_Passivation::Read_F_Passivation);
+    if (!required("F_Block_ID", F_Block_ID, &TF_Block_ID::Read_F_Block_ID) ||
+        !required("F_Par_Version", F_Par_Version, &TF_Par_Version::Read_F_Par_Version) ||
+        !required("F_Source_Add", F_Source_Add, &TF_Source_Add::Read_F_Source_Add) ||
+        !required("F_Dest_Add", F_Dest_Add, &TF_Dest_Add::Read_F_Dest_Add) ||
+        !required("F_WD_Time", F_WD_Time, &TF_WD_Time::Read_F_WD_Time) ||
+        !required("F_Par_CRC", F_Par_CRC, &TF_Par_CRC::Read_F_Par_CRC))
+        return false;
+    optional("F_iPar_CRC", F_iPar_CRC, &TF_iPar_CRC::Read_F_iPar_CRC);
+    return true;
+}
+
+// ---- parameter records and value lists -------------------------------------
+
+const gsdml::Attr<TRecordDataReference> TRecordDataReference::kAttrs[] = {
+    A("ID", &TRecordDataReference::FID),
+    A("TextId", &TRecordDataReference::FTextId),
+    A("ValueItemTarget", &TRecordDataReference::FValueItemTarget),
+    A("ByteOffset", &TRecordDataReference::FByteOffset),
+    A("BitOffset", &TRecordDataReference::FBitOffset),
+    A("DataType", &TRecordDataReference::FDataType),
+    A("Length", &TRecordDataReference::FLength),
+    A("BitLength", &TRecordDataReference::FBitLength),
+    A("DefaultValue", &TRecordDataReference::FDefaultValue),
+    A("AllowedValues", &TRecordDataReference::FAllowedValues),
+    A("Changeable", &TRecordDataReference::FChangeable),
+    A("Visible", &TRecordDataReference::FVisible)};
+
+bool TRecordDataReference::Read_RecordDataReference(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs);
+}
+
+const gsdml::Attr<TRecordDataConst> TRecordDataConst::kAttrs[] = {A("Data", &TRecordDataConst::FData),
+                                                                  A("ByteOffset", &TRecordDataConst::FByteOffset)};
+
+bool TRecordDataConst::Read_RecordDataConst(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TParameterRecordDataItem> TParameterRecordDataItem::kAttrs[] = {
+    A("Index", &TParameterRecordDataItem::FIndex_),
+    A("TransferSequence", &TParameterRecordDataItem::FTransferSequence),
+    A("ChangeableWithBump", &TParameterRecordDataItem::FChangeableWithBump),
+    A("Length", &TParameterRecordDataItem::FLen)};
+
+bool TParameterRecordDataItem::Read_ParameterRecordDataItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    read_child_attr(node, "Name", "TextId", FName);
+    return read_items(node,
+                      item<TRecordDataConst>("Const", RecordDataConstList, &TRecordDataConst::Read_RecordDataConst),
+                      item<TRecordDataReference>("Ref", RecordDataReferenceList,
+                                                 &TRecordDataReference::Read_RecordDataReference));
+}
+
+std::string TParameterRecordDataItem::GetConstData() const
+{
+    // A length no record can have gives no data rather than a huge buffer.
+    if (FLen <= 0 || FLen > 65535)
+        return {};
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(FLen), 0);
+    for (const auto& c : RecordDataConstList) {
+        std::int64_t counter = 0;
+        std::string_view rest = c->Data();
+        while (true) {
+            std::string_view token;
+            const std::size_t comma = rest.find(',');
+            if (comma != std::string_view::npos) {
+                token = gsdml::trim_ctl(rest.substr(0, comma));
+                rest = gsdml::trim_ctl(rest.substr(comma + 1));
+            } else {
+                token = gsdml::trim_ctl(rest);
+                rest = {};
+            }
+            const std::int32_t v = gsdml::to_int32_def(token, -1);
+            const std::int64_t pos = static_cast<std::int64_t>(c->ByteOffset()) + counter;
+            if (v >= 0 && v <= 255 && pos >= 0 && pos < FLen) {
+                buffer[static_cast<std::size_t>(pos)] = static_cast<unsigned char>(v);
+                ++counter;
+            }
+            if (rest.empty())
+                break;
+        }
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(buffer.size() * 5);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        if (i)
+            out += ',';
+        out += "0x";
+        out += hex[buffer[i] >> 4];
+        out += hex[buffer[i] & 0x0F];
+    }
+    return out;
+}
+
+bool TRecordDataList::Read_RecordDataList(pugi::xml_node node)
+{
+    // A partly read F-parameter record stays; its result is not used.
+    read_child_ignored(node, "F_ParameterRecordDataItem", F_ParameterRecordDataItem,
+               &TF_ParameterRecordDataItem::Read_F_ParameterRecordDataItem);
+    return read_items(node, item<TParameterRecordDataItem>("ParameterRecordDataItem", ParameterRecordDataItemList,
+                                                           &TParameterRecordDataItem::Read_ParameterRecordDataItem));
+}
+
+const gsdml::Attr<TAssign> TAssign::kAttrs[] = {A("TextId", &TAssign::FTextId), A("Content", &TAssign::FContent)};
+
+bool TAssign::Read_Assign(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TValueItem> TValueItem::kAttrs[] = {A("ID", &TValueItem::FID)};
+
+bool TValueItem::Read_ValueItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    read_child_attr(node, "Help", "TextId", FHelp);
+    return read_items_of(node, "Assignments", item<TAssign>("Assign", AssignmentsList, &TAssign::Read_Assign));
+}
+
+bool TValueList::Read_ValueList(pugi::xml_node node)
+{
+    return read_items(node, item<TValueItem>("ValueItem", ValueItemList, &TValueItem::Read_ValueItem));
+}
+
+// ---- I/O data --------------------------------------------------------------
+
+const gsdml::Attr<TData> TData::kAttrs[] = {A("BitOffset", &TData::FBitOffset), A("BitLength", &TData::FBitLength)};
+
+bool TData::Read_Data(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TQuality> TQuality::kAttrs[] = {A("BitOffset", &TQuality::FBitOffset),
+                                                  A("Format", &TQuality::FFormat),
+                                                  A("OppositeDirection", &TQuality::FOppositeDirection)};
+
+bool TQuality::Read_Quality(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TChannel> TChannel::kAttrs[] = {A("Number", &TChannel::FNumber)};
+
+bool TChannel::Read_Channel(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    const pugi::xml_node d = node.child("Data");
+    if (!d)
+        return missing(node, "Data");
+    if (!Data.Read_Data(d))
+        return false;
+    read_child(node, "Quality", Quality, &TQuality::Read_Quality);
+    return true;
+}
+
+const gsdml::Attr<TBitDataItem> TBitDataItem::kAttrs[] = {A("BitOffset", &TBitDataItem::FBitOffset),
+                                                          A("TextId", &TBitDataItem::FTextId)};
+
+bool TBitDataItem::Read_BitDataItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TDataItem> TDataItem::kAttrs[] = {
+    A("DataType", &TDataItem::FDataType), A("Length", &TDataItem::FLength), A("UseAsBits", &TDataItem::FUseAsBits),
+    A("Subordinate", &TDataItem::FSubordinate), A("TextId", &TDataItem::FTextId)};
+
+bool TDataItem::Read_DataItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_items(node, item<TBitDataItem>("BitDataItem", BitDataItemList, &TBitDataItem::Read_BitDataItem));
+}
+
+int TDataItem::GetLenData() const
+{
+    if (FLength != 0)
+        return FLength;
+    struct Size {
+        const char* type;
+        int bytes;
+    };
+    static const Size sizes[] = {
+        {"Integer8", 1}, {"Unsigned8", 1}, {"Boolean", 1}, {"Unsigned8_S", 1},
+        {"Integer16", 2}, {"Unsigned16", 2}, {"Unsigned8+Unsigned8", 2}, {"Unsigned16_S", 2},
+        {"Integer16_S", 2}, {"N2", 2}, {"V2", 2}, {"L2", 2}, {"R2", 2}, {"T2", 2}, {"D2", 2},
+        {"E2", 2}, {"X2", 2}, {"Unipolar2.16", 2},
+        {"OctetString2+Unsigned8", 3},
+        {"Integer32", 4}, {"Unsigned32", 4}, {"Float32", 4}, {"TimeOfDay without date indication", 4},
+        {"TimeDifference without date indication", 4}, {"F_MessageTrailer4Byte", 4}, {"N4", 4},
+        {"T4", 4}, {"C4", 4}, {"X4", 4},
+        {"Float32+Status8", 5}, {"Float32+Unsigned8", 5}, {"F_MessageTrailer5Byte", 5},
+        {"TimeOfDay with date indication", 6}, {"TimeDifference with date indication", 6},
+        {"Date", 7},
+        {"Integer64", 8}, {"Unsigned64", 8}, {"Float64", 8}, {"NetworkTime", 8},
+        {"NetworkTimeDifference", 8}, {"TimeStampDifferenceShort", 8},
+        {"TimeStamp", 12}, {"TimeStampDifference", 12}};
+    for (const Size& s : sizes)
+        if (FDataType == s.type)
+            return s.bytes;
+    return 0;
+}
+
+const gsdml::Attr<TInputOutput> TInputOutput::kAttrs[] = {A("Consistency", &TInputOutput::FConsistency)};
+
+bool TInputOutput::Read_InputOutput(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_items(node, item<TDataItem>("DataItem", DataItemList, &TDataItem::Read_DataItem),
+                      item<TChannel>("Channel", ChannelList, &TChannel::Read_Channel));
+}
+
+const gsdml::Attr<TIOData> TIOData::kAttrs[] = {
+    A("F_IO_StructureDescVersion", &TIOData::FF_IO_StructureDescVersion),
+    A("F_IO_StructureDescCRC", &TIOData::FF_IO_StructureDescCRC)};
+
+bool TIOData::Read_IOData(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_child(node, "Input", Input, &TInputOutput::Read_InputOutput) &&
+           read_child(node, "Output", Output, &TInputOutput::Read_InputOutput);
+}
+
+namespace {
+
+int data_length(const std::unique_ptr<TInputOutput>& io)
+{
+    int sum = 0;
+    if (io)
+        for (const auto& d : io->DataItemList)
+            sum += d->GetLenData();
+    return sum;
+}
+
+} // namespace
+
+int TIOData::Get_Input() const { return data_length(Input); }
+int TIOData::Get_Output() const { return data_length(Output); }
+
+// ---- PROFIenergy, reporting system events, slot cluster, isochrone mode ----
+
+const gsdml::Attr<TIsochroneMode> TIsochroneMode::kAttrs[] = {
+    A("T_DC_Base", &TIsochroneMode::FT_DC_Base), A("T_DC_Min", &TIsochroneMode::FT_DC_Min),
+    A("T_DC_Max", &TIsochroneMode::FT_DC_Max), A("T_IO_Base", &TIsochroneMode::FT_IO_Base),
+    A("T_IO_InputMin", &TIsochroneMode::FT_IO_InputMin), A("T_IO_OutputMin", &TIsochroneMode::FT_IO_OutputMin),
+    A("IsochroneModeRequired", &TIsochroneMode::FIsochroneModeRequired)};
+
+bool TIsochroneMode::Read_IsochroneMode(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotCluster::FCount),
+                                                          A("FieldbusType", &TSlotCluster::FFieldbusType)};
+
+bool TSlotCluster::Read_SlotCluster(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("Type", &TObserver::FTypeObserver)};
+
+bool TObserver::Read_Observer(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TReportingSystemEvents::Read_ReportingSystemEvents(pugi::xml_node node)
+{
+    return read_items(node, item<TObserver>("Observer", ObserverList, &TObserver::Read_Observer));
+}
+
+const gsdml::Attr<TEnergySavingModeItem> TEnergySavingModeItem::kAttrs[] = {
+    A("ID", &TEnergySavingModeItem::FID),
+    A("TimeToPause", &TEnergySavingModeItem::FTimeToPause),
+    A("RTTO", &TEnergySavingModeItem::FRTTO),
+    A("TimeMinLengthOfStay", &TEnergySavingModeItem::FTimeMinLengthOfStay),
+    A("PowerConsumption", &TEnergySavingModeItem::FPowerConsumption),
+    A("EnergyConsumptionToDestination", &TEnergySavingModeItem::FEnergyConsumptionToDestination),
+    A("EnergyConsumptionToOperation", &TEnergySavingModeItem::FEnergyConsumptionToOperation)};
+
+bool TEnergySavingModeItem::Read_EnergySavingModeItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs);
+}
+
+bool TEnergySavingModeList::Read_EnergySavingModeList(pugi::xml_node node)
+{
+    return read_items(node, item<TEnergySavingModeItem>("EnergySavingModeItem", EnergySavingModeItemList,
+                                                        &TEnergySavingModeItem::Read_EnergySavingModeItem));
+}
+
+const gsdml::Attr<TMeasurementValue> TMeasurementValue::kAttrs[] = {
+    A("ID", &TMeasurementValue::FID), A("AccuracyDomain", &TMeasurementValue::FAccuracyDomain),
+    A("AccuracyClass", &TMeasurementValue::FAccuracyClass)};
+
+bool TMeasurementValue::Read_MeasurementValue(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TMeasurementItem> TMeasurementItem::kAttrs[] = {Strict("Number", &TMeasurementItem::FNumber)};
+
+bool TMeasurementItem::Read_MeasurementItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) &&
+           read_items(node, item<TMeasurementValue>("MeasurementValue", MeasurementValueList,
+                                                    &TMeasurementValue::Read_MeasurementValue));
+}
+
+bool TMeasurementList::Read_MeasurementList(pugi::xml_node node)
+{
+    return read_items(node, item<TMeasurementItem>("MeasurementItem", MeasurementItemList,
+                                                   &TMeasurementItem::Read_MeasurementItem));
+}
+
+const gsdml::Attr<TPROFIenergy> TPROFIenergy::kAttrs[] = {
+    A("ProfileVersion", &TPROFIenergy::FProfileVersion), A("EntityClass", &TPROFIenergy::FEntityClass),
+    A("EntitySubclass", &TPROFIenergy::FEntitySubclass),
+    A("DynamicTimeAndEnergyValues", &TPROFIenergy::FDynamicTimeAndEnergyValues),
+    A("PESAP_uses_PROFIenergyASE", &TPROFIenergy::FPESAP_uses_PROFIenergyASE)};
+
+bool TPROFIenergy::Read_PROFIenergy(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    // A list cut short by a failing item does not fail the element.
+    read_child_ignored(node, "EnergySavingModeList", EnergySavingModeList, &TEnergySavingModeList::Read_EnergySavingModeList);
+    read_child_ignored(node, "MeasurementList", MeasurementList, &TMeasurementList::Read_MeasurementList);
+    return true;
+}
+
+// ---- graphic references ----------------------------------------------------
+
+const gsdml::Attr<TGraphicItemRef> TGraphicItemRef::kAttrs[] = {
+    A("Type", &TGraphicItemRef::FTypeGraph), A("GraphicItemTarget", &TGraphicItemRef::FGraphicItemTarget)};
+
+bool TGraphicItemRef::Read_GraphicItemRef(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TGraphics::Read_Graphics(pugi::xml_node node)
+{
+    return read_items(node,
+                      item<TGraphicItemRef>("GraphicItemRef", GraphicItemRefList, &TGraphicItemRef::Read_GraphicItemRef));
+}
+
+// ---- timing properties and application relations ---------------------------
+
+const gsdml::Attr<TTimingPropertiesAppRel> TTimingPropertiesAppRel::kAttrs[] = {
+    A("SendClock", &TTimingPropertiesAppRel::FSendClock),
+    A("ReductionRatio", &TTimingPropertiesAppRel::FReductionRatio)};
+
+bool TTimingPropertiesAppRel::Read_TimingProperties(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TApplicationRelations> TApplicationRelations::kAttrs[] = {
+    A("AR_BlockVersion", &TApplicationRelations::FAR_BlockVersion),
+    A("IOCR_BlockVersion", &TApplicationRelations::FIOCR_BlockVersion),
+    A("AlarmCR_BlockVersion", &TApplicationRelations::FAlarmCR_BlockVersion),
+    A("SubmoduleDataBlockVersion", &TApplicationRelations::FSubmoduleDataBlockVersion)};
+
+bool TApplicationRelations::Read_ApplicationRelations(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_child(node, "TimingProperties", TimingProperties, &TTimingPropertiesAppRel::Read_TimingProperties);
+}
+
+const gsdml::Attr<TTimingProperties> TTimingProperties::kAttrs[] = {
+    A("SendClock", &TTimingProperties::FSendClock), A("ReductionRatio", &TTimingProperties::FReductionRatio),
+    A("ReductionRatioPow2", &TTimingProperties::FReductionRatioPow2),
+    A("PreferredSendClock", &TTimingProperties::FPreferredSendClock)};
+
+bool TTimingProperties::Read_TimingProperties(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TRT_Class3TimingProperties> TRT_Class3TimingProperties::kAttrs[] = {
+    A("SendClock", &TRT_Class3TimingProperties::FSendClock),
+    A("ReductionRatio", &TRT_Class3TimingProperties::FReductionRatio),
+    A("ReductionRatioPow2", &TRT_Class3TimingProperties::FReductionRatioPow2),
+    A("MaxReductionRatioIsochroneMode", &TRT_Class3TimingProperties::FMaxReductionRatioIsochroneMode),
+    A("PreferredSendClock", &TRT_Class3TimingProperties::FPreferredSendClock)};
+
+bool TRT_Class3TimingProperties::Read_RT_Class3TimingProperties(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs);
+}
+
+const gsdml::Attr<TApplicationRelationsIntSubItem> TApplicationRelationsIntSubItem::kAttrs[] = {
+    A("StartupMode", &TApplicationRelationsIntSubItem::FStartupMode),
+    A("NumberOfAdditionalInputCR", &TApplicationRelationsIntSubItem::FNumberOfAdditionalInputCR),
+    A("NumberOfAdditionalOutputCR", &TApplicationRelationsIntSubItem::FNumberOfAdditionalOutputCR),
+    A("NumberOfAdditionalMulticastProviderCR", &TApplicationRelationsIntSubItem::FNumberOfAdditionalMulticastProviderCR),
+    A("NumberOfMulticastConsumerCR", &TApplicationRelationsIntSubItem::FNumberOfMulticastConsumerCR),
+    A("PullModuleAlarmSupported", &TApplicationRelationsIntSubItem::FPullModuleAlarmSupported),
+    A("NumberOfAR", &TApplicationRelationsIntSubItem::FNumberOfAR)};
+
+bool TApplicationRelationsIntSubItem::Read_ApplicationRelationsIntSubItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_child(node, "TimingProperties", TimingProperties, &TTimingProperties::Read_TimingProperties) &&
+           read_child(node, "RT_Class3TimingProperties", RT_Class3TimingProperties,
+                      &TRT_Class3TimingProperties::Read_RT_Class3TimingProperties);
+}
+
+// ---- interface submodules --------------------------------------------------
+
+bool TGeneral::Read_General(pugi::xml_node node)
+{
+    read_child_attr(node, "DCP_FlashOnceSignalUnit", "TextId", FDCP_FlashOnceSignalUnit);
+    return true;
+}
+
+const gsdml::Attr<TRT_Class3Properties> TRT_Class3Properties::kAttrs[] = {
+    A("StartupMode", &TRT_Class3Properties::FStartupMode),
+    A("ForwardingMode", &TRT_Class3Properties::FForwardingMode),
+    A("MaxBridgeDelay", &TRT_Class3Properties::FMaxBridgeDelay),
+    A("MaxBridgeDelayFFW", &TRT_Class3Properties::FMaxBridgeDelayFFW),
+    A("MaxDFP_Feed", &TRT_Class3Properties::FMaxDFP_Feed),
+    A("MaxDFP_Frames", &TRT_Class3Properties::FMaxDFP_Frames),
+    A("AlignDFP_Subframes", &TRT_Class3Properties::FAlignDFP_Subframes),
+    A("DFP_OutboundTruncationSupported", &TRT_Class3Properties::FDFP_OutboundTruncationSupported),
+    A("DFP_RedundantPathLayoutSupported", &TRT_Class3Properties::FDFP_RedundantPathLayoutSupported),
+    A("MaxNumberIR_FrameData", &TRT_Class3Properties::FMaxNumberIR_FrameData),
+    A("MaxRangeIR_FrameID", &TRT_Class3Properties::FMaxRangeIR_FrameID),
+    A("FragmentationType", &TRT_Class3Properties::FFragmentationType),
+    A("MaxRedPeriodLength", &TRT_Class3Properties::FMaxRedPeriodLength),
+    A("MinFSO", &TRT_Class3Properties::FMinFSO),
+    A("MinRTC3_Gap", &TRT_Class3Properties::FMinRTC3_Gap),
+    A("MinYellowTime", &TRT_Class3Properties::FMinYellowTime),
+    A("YellowSafetyMargin", &TRT_Class3Properties::FYellowSafetyMargin),
+    A("MaxRetentionTime", &TRT_Class3Properties::FMaxRetentionTime)};
+
+bool TRT_Class3Properties::Read_RT_Class3Properties(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TSynchronisationMode> TSynchronisationMode::kAttrs[] = {
+    A("SupportedRole", &TSynchronisationMode::FSupportedRole),
+    A("MaxLocalJitter", &TSynchronisationMode::FMaxLocalJitter),
+    A("T_PLL_MAX", &TSynchronisationMode::FT_PLL_MAX),
+    A("PeerToPeerJitter", &TSynchronisationMode::FPeerToPeerJitter),
+    A("SupportedSyncProtocols", &TSynchronisationMode::FSupportedSyncProtocols)};
+
+bool TSynchronisationMode::Read_SynchronisationMode(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TInterconnection> TInterconnection::kAttrs[] = {
+    A("SupportedMRP_InterconnRole", &TInterconnection::FSupportedMRP_InterconnRole),
+    A("MaxMRP_InterconnInstances", &TInterconnection::FMaxMRP_InterconnInstances)};
+
+bool TInterconnection::Read_Interconnection(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TMediaRedundancy> TMediaRedundancy::kAttrs[] = {
+    A("SupportedRole", &TMediaRedundancy::FSupportedRole),
+    A("SupportedMultipleRole", &TMediaRedundancy::FSupportedMultipleRole),
+    A("MaxMRP_Instances", &TMediaRedundancy::FMaxMRP_Instances),
+    A("MRPD_Supported", &TMediaRedundancy::FMRPD_Supported),
+    A("MRT_Supported", &TMediaRedundancy::FMRT_Supported),
+    A("AdditionalProtocolsSupported", &TMediaRedundancy::FAdditionalProtocolsSupported),
+    A("AdditionalForwardingRulesSupported", &TMediaRedundancy::FAdditionalForwardingRulesSupported)};
+
+bool TMediaRedundancy::Read_MediaRedundancy(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_child(node, "Interconnection", Interconnection, &TInterconnection::Read_Interconnection);
+}
+
+const gsdml::Attr<TInterfaceSubmoduleItem> TInterfaceSubmoduleItem::kAttrs[] = {
+    A("ID", &TInterfaceSubmoduleItem::FID),
+    A("SubmoduleIdentNumber", &TInterfaceSubmoduleItem::FSubmoduleIdentNumber),
+    A("TextId", &TInterfaceSubmoduleItem::FTextId),
+    A("SubslotNumber", &TInterfaceSubmoduleItem::FSubslotNumber),
+    A("SupportedRT_Class", &TInterfaceSubmoduleItem::FSupportedRT_Class),
+    A("SupportedRT_Classes", &TInterfaceSubmoduleItem::FSupportedRT_Classes),
+    A("IsochroneModeSupported", &TInterfaceSubmoduleItem::FIsochroneModeSupported),
+    A("IsochroneModeInRT_Classes", &TInterfaceSubmoduleItem::FIsochroneModeInRT_Classes),
+    A("SupportedProtocols", &TInterfaceSubmoduleItem::FSupportedProtocols),
+    A("NetworkComponentDiagnosisSupported", &TInterfaceSubmoduleItem::FNetworkComponentDiagnosisSupported),
+    A("DCP_HelloSupported", &TInterfaceSubmoduleItem::FDCP_HelloSupported),
+    A("PTP_BoundarySupported", &TInterfaceSubmoduleItem::FPTP_BoundarySupported),
+    A("DCP_BoundarySupported", &TInterfaceSubmoduleItem::FDCP_BoundarySupported),
+    A("MulticastBoundarySupported", &TInterfaceSubmoduleItem::FMulticastBoundarySupported),
+    A("ParameterizationDisallowed", &TInterfaceSubmoduleItem::FParameterizationDisallowed),
+    A("DelayMeasurementSupported", &TInterfaceSubmoduleItem::FDelayMeasurementSupported),
+    A("Writeable_IM_Records", &TInterfaceSubmoduleItem::FWriteable_IM_Records),
+    A("IM5_Supported", &TInterfaceSubmoduleItem::FIM5_Supported),
+    A("MaxFrameStartTime", &TInterfaceSubmoduleItem::FMaxFrameStartTime),
+    A("MinNRT_Gap", &TInterfaceSubmoduleItem::FMinNRT_Gap),
+    A("PDEV_CombinedObjectSupported", &TInterfaceSubmoduleItem::FPDEV_CombinedObjectSupported),
+    A("UsesStaticARP_CacheEntries", &TInterfaceSubmoduleItem::FUsesStaticARP_CacheEntries)};
+
+bool TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_child(node, "General", General, &TGeneral::Read_General) &&
+           read_child(node, "RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList) &&
+           read_child(node, "RT_Class3Properties", RT_Class3Properties, &TRT_Class3Properties::Read_RT_Class3Properties) &&
+           read_child(node, "SynchronisationMode", SynchronisationMode, &TSynchronisationMode::Read_SynchronisationMode) &&
+           read_child(node, "ApplicationRelations", ApplicationRelationsIntSubItem,
+                      &TApplicationRelationsIntSubItem::Read_ApplicationRelationsIntSubItem) &&
+           read_child(node, "MediaRedundancy", MediaRedundancy, &TMediaRedundancy::Read_MediaRedundancy);
+}
+
+// ---- port submodules, MAU types, system-defined submodules -----------------
+
+const gsdml::Attr<TMAUTypeItem> TMAUTypeItem::kAttrs[] = {A("Value", &TMAUTypeItem::FValue),
+                                                          A("Extension", &TMAUTypeItem::FExtension),
+                                                          A("AdjustSupported", &TMAUTypeItem::FAdjustSupported)};
+
+bool TMAUTypeItem::Read_MAUTypeItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TMAUTypeList> TMAUTypeList::kAttrs[] = {A("ExtensionSupported", &TMAUTypeList::FExtensionSupported)};
+
+bool TMAUTypeList::Read_MAUTypeList(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    return read_items(node, item<TMAUTypeItem>("MAUTypeItem", MAUTypeItemList, &TMAUTypeItem::Read_MAUTypeItem));
+}
+
+const gsdml::Attr<TPortSubmoduleItemBase> TPortSubmoduleItemBase::kAttrs[] = {
+    A("ID", &TPortSubmoduleItemBase::FID),
+    A("SubmoduleIdentNumber", &TPortSubmoduleItemBase::FSubmoduleIdentNumber),
+    A("MAUType", &TPortSubmoduleItemBase::FMAUType),
+    A("MAUTypes", &TPortSubmoduleItemBase::FMAUTypes),
+    A("FiberOpticTypes", &TPortSubmoduleItemBase::FFiberOpticTypes),
+    Strict("MaxPortTxDelay", &TPortSubmoduleItemBase::FMaxPortTxDelay),
+    Strict("MaxPortRxDelay", &TPortSubmoduleItemBase::FMaxPortRxDelay),
+    A("PortDeactivationSupported", &TPortSubmoduleItemBase::FPortDeactivationSupported),
+    A("LinkStateDiagnosisCapability", &TPortSubmoduleItemBase::FLinkStateDiagnosisCapability),
+    A("PowerBudgetControlSupported", &TPortSubmoduleItemBase::FPowerBudgetControlSupported),
+    A("SupportsRingportConfig", &TPortSubmoduleItemBase::FSupportsRingportConfig),
+    A("IsDefaultRingport", &TPortSubmoduleItemBase::FIsDefaultRingport),
+    A("SupportsMRP_InterconnPortConfig", &TPortSubmoduleItemBase::FSupportsMRP_InterconnPortConfig),
+    A("ParameterizationDisallowed", &TPortSubmoduleItemBase::FParameterizationDisallowed),
+    A("Writeable_IM_Records", &TPortSubmoduleItemBase::FWriteable_IM_Records),
+    A("IM5_Supported", &TPortSubmoduleItemBase::FIM5_Supported),
+    A("CheckMAUTypeSupported", &TPortSubmoduleItemBase::FCheckMAUTypeSupported),
+    A("CheckMAUTypeDifferenceSupported", &TPortSubmoduleItemBase::FCheckMAUTypeDifferenceSupported),
+    A("ShortPreamble100MBitSupported", &TPortSubmoduleItemBase::FShortPreamble100MBitSupported)};
+
+bool TPortSubmoduleItemBase::Read_PortSubmoduleItemBase(pugi::xml_node node)
+{
+    if (!read_attrs(node, *this, kAttrs))
+        return false;
+    // Lists cut short by a failing item do not fail the port.
+    read_into_ignored(node, "MAUTypeList", MAUTypeList, &TMAUTypeList::Read_MAUTypeList);
+    read_into_ignored(node, "RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList);
+    return true;
+}
+
+const gsdml::Attr<TPortSubmoduleItem> TPortSubmoduleItem::kAttrs[] = {
+    A("SubslotNumber", &TPortSubmoduleItem::FSubslotNumber), A("TextId", &TPortSubmoduleItem::FTextId)};
+
+bool TPortSubmoduleItem::Read_PortSubmoduleItem(pugi::xml_node node)
+{
+    return Read_PortSubmoduleItemBase(node) && read_attrs(node, *this, kAttrs);
+}
+
+bool TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList(pugi::xml_node node)
+{
+    const pugi::xml_node i = node.child("InterfaceSubmoduleItem");
+    if (!i)
+        return missing(node, "InterfaceSubmoduleItem");
+    if (!InterfaceSubmoduleItem.Read_InterfaceSubmoduleItem(i))
+        return false;
+    return read_items(node, item<TPortSubmoduleItem>("PortSubmoduleItem", PortSubmoduleItemList,
+                                                     &TPortSubmoduleItem::Read_PortSubmoduleItem));
+}
+
+// ---- submodule base, slots, useable submodules -----------------------------
+
+const gsdml::Attr<TSubmoduleItemBase> TSubmoduleItemBase::kAttrs[] = {
+    A("ID", &TSubmoduleItemBase::FID),
+    A("SubmoduleIdentNumber", &TSubmoduleItemBase::FSubmoduleIdentNumber),
+    A("API", &TSubmoduleItemBase::FAPI),
+    A("PROFIsafeSupported", &TSubmoduleItemBase::FPROFIsafeSupported),
+    A("Writeable_IM_Records", &TSubmoduleItemBase::FWriteable_IM_Records),
+    A("IM5_Supported", &TSubmoduleItemBase::FIM5_Supported),
+    A("Max_iParameterSize", &TSubmoduleItemBase::FMax_iParameterSize),
+    A("SubsysModuleDirIndex", &TSubmoduleItemBase::FSubsysModuleDirIndex),
+    A("SupportedSubstitutionModes", &TSubmoduleItemBase::FSupportedSubstitutionModes),
+    A("MayIssueProcessAlarm", &TSubmoduleItemBase::FMayIssueProcessAlarm)};
+
+bool TSubmoduleItemBase::Read_SubmoduleItemBase(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    const pugi::xml_node io = node.child("IOData");
+    if (!io)
+        return missing(node, "IOData");
+    return IOData.Read_IOData(io) &&
+           read_child(node, "RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList) &&
+           read_child(node, "ModuleInfo", ModuleInfo, &TModuleInfo::Read_ModuleInfo) &&
+           read_child(node, "Graphics", Graphics, &TGraphics::Read_Graphics) &&
+           read_child(node, "IsochroneMode", IsochroneMode, &TIsochroneMode::Read_IsochroneMode) &&
+           read_child(node, "SlotCluster", SlotCluster, &TSlotCluster::Read_SlotCluster) &&
+           read_child(node, "PROFIenergy", PROFIenergy, &TPROFIenergy::Read_PROFIenergy) &&
+           read_child(node, "ReportingSystemEvents", ReportingSystemEvents,
+                      &TReportingSystemEvents::Read_ReportingSystemEvents);
+}
+
+const gsdml::Attr<TVirtualSubmoduleItem> TVirtualSubmoduleItem::kAttrs[] = {
+    A("FixedInSubslots", &TVirtualSubmoduleItem::FFixedInSubslots)};
+
+bool TVirtualSubmoduleItem::Read_VirtualSubmoduleItem(pugi::xml_node node)
+{
+    return Read_SubmoduleItemBase(node) && read_attrs(node, *this, kAttrs);
+}
+
+bool TVirtualSubmoduleList::Read_VirtualSubmoduleList(pugi::xml_node node)
+{
+    return read_items(node, item<TVirtualSubmoduleItem>("VirtualSubmoduleItem", VirtualSubmoduleItelList,
+                                                        &TVirtualSubmoduleItem::Read_VirtualSubmoduleItem));
+}
+
+const gsdml::Attr<TSubmoduleItemRef> TSubmoduleItemRef::kAttrs[] = {
+    A("SubmoduleItemTarget", &TSubmoduleItemRef::FSubmoduleItemTarget),
+    A("AllowedInSubslots", &TSubmoduleItemRef::FAllowedInSubslots),
+    A("UsedInSubslots", &TSubmoduleItemRef::FUsedInSubslots),
+    A("FixedInSubslots", &TSubmoduleItemRef::FFixedInSubslots)};
+
+bool TSubmoduleItemRef::Read_SubmoduleItemRef(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TUseableSubmodules::Read_UseableSubmodules(pugi::xml_node node)
+{
+    return read_items(node, item<TSubmoduleItemRef>("SubmoduleItemRef", SubmoduleItemRefList,
+                                                    &TSubmoduleItemRef::Read_SubmoduleItemRef));
+}
+
+const gsdml::Attr<TSlotItem> TSlotItem::kAttrs[] = {A("SlotNumber", &TSlotItem::FSlotNumber),
+                                                    A("TextId", &TSlotItem::FTextId)};
+
+bool TSlotItem::Read_SlotItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TSlotList::Read_SlotList(pugi::xml_node node)
+{
+    return read_items(node, item<TSlotItem>("SlotItem", SlotItemList, &TSlotItem::Read_SlotItem));
+}
+
+const gsdml::Attr<TSlotGroup> TSlotGroup::kAttrs[] = {A("SlotList", &TSlotGroup::FSlotList),
+                                                      A("Name", &TSlotGroup::FName),
+                                                      A("InfoText", &TSlotGroup::FInfoText)};
+
+bool TSlotGroup::Read_SlotGroup(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TSlotGroups::Read_SlotGroups(pugi::xml_node node)
+{
+    return read_items(node, item<TSlotGroup>("SlotGroup", SlotGroupList, &TSlotGroup::Read_SlotGroup));
+}
+
+const gsdml::Attr<TFieldbusIntegrationSlots> TFieldbusIntegrationSlots::kAttrs[] = {
+    A("MaxSupported", &TFieldbusIntegrationSlots::FMaxSupported, 1), A("Range", &TFieldbusIntegrationSlots::FRange)};
+
+bool TFieldbusIntegrationSlots::Read_FieldbusIntegrationSlots(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs);
+}
+
+const gsdml::Attr<TSystemRedundancy> TSystemRedundancy::kAttrs[] = {
+    A("DeviceType", &TSystemRedundancy::FDeviceType),
+    A("MaxSwitchOverTime", &TSystemRedundancy::FMaxSwitchOverTime, 1),
+    A("PrimaryAR_OnBothNAPsSupported", &TSystemRedundancy::FPrimaryAR_OnBothNAPsSupported),
+    A("RT_InputOnBackupAR_Supported", &TSystemRedundancy::FRT_InputOnBackupAR_Supported),
+    A("NumberOfAR_Sets", &TSystemRedundancy::FNumberOfAR_Sets, 1),
+    A("MinRDHT", &TSystemRedundancy::FMinRDHT, 1),
+    A("DataInvalidOnBackupAR_Supported", &TSystemRedundancy::FDataInvalidOnBackupAR_Supported),
+    A("S2MaxInputOnBackupDelay", &TSystemRedundancy::FS2MaxInputOnBackupDelay, 1),
+    A("R2MaxInputOnBackupDelay", &TSystemRedundancy::FR2MaxInputOnBackupDelay, 1)};
+
+bool TSystemRedundancy::Read_SystemRedundancy(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TRequest> TRequest::kAttrs[] = {A("API", &TRequest::FAPI),
+                                                  A("APStructureIdentifier", &TRequest::FAPStructureIdentifier)};
+
+bool TRequest::Read_Request(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TARVendorBlock::Read_ARVendorBlock(pugi::xml_node node)
+{
+    return read_items(node, item<TRequest>("Request", RequestList, &TRequest::Read_Request));
+}
+
+// ---- device access points --------------------------------------------------
+
+const gsdml::Attr<TCertificationInfo> TCertificationInfo::kAttrs[] = {
+    A("ConformanceClass", &TCertificationInfo::FConformanceClass),
+    A("ApplicationClass", &TCertificationInfo::FApplicationClass),
+    A("NetloadClass", &TCertificationInfo::FNetloadClass)};
+
+bool TCertificationInfo::Read_CertificationInfo(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TSubslotItem> TSubslotItem::kAttrs[] = {A("SubslotNumber", &TSubslotItem::FSubslotNumber),
+                                                          A("TextId", &TSubslotItem::FTextId)};
+
+bool TSubslotItem::Read_SubSlotItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TSubslotList::Read_SubslotList(pugi::xml_node node)
+{
+    return read_items(node, item<TSubslotItem>("SubslotItem", SubslotItemList, &TSubslotItem::Read_SubSlotItem));
+}
+
+const gsdml::Attr<TIOConfigData> TIOConfigData::kAttrs[] = {
+    A("MaxInputLength", &TIOConfigData::FMaxInputLength),
+    A("MaxOutputLength", &TIOConfigData::FMaxOutputLength),
+    A("MaxDataLength", &TIOConfigData::FMaxDataLength),
+    A("ApplicationLengthIncludesIOxS", &TIOConfigData::FApplicationLengthIncludesIOxS),
+    A("MaxApplicationInputLength", &TIOConfigData::FMaxApplicationInputLength),
+    A("MaxApplicationOutputLength", &TIOConfigData::FMaxApplicationOutputLength),
+    A("MaxApplicationDataLength", &TIOConfigData::FMaxApplicationDataLength)};
+
+bool TIOConfigData::Read_IOConfigData(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TModulesItemRef> TModulesItemRef::kAttrs[] = {
+    A("ModuleItemTarget", &TModulesItemRef::FModuleItemTarget), A("AllowedInSlots", &TModulesItemRef::FAllowedInSlots),
+    A("UsedInSlots", &TModulesItemRef::FUsedInSlots), A("FixedInSlots", &TModulesItemRef::FFixedInSlots)};
+
+bool TModulesItemRef::Read_ModulesItemRef(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+bool TUseableModules::Read_UseableModules(pugi::xml_node node)
+{
+    return read_items(node,
+                      item<TModulesItemRef>("ModuleItemRef", ModuleItemRefList, &TModulesItemRef::Read_ModulesItemRef));
+}
+
+using DAP = TDeviceAccessPointItem;
+const gsdml::Attr<DAP> DAP::kAttrs[] = {
+    A("ID", &DAP::FID),
+    A("ModuleIdentNumber", &DAP::FModuleIdentNumber, 1),
+    A("PNIO_Version", &DAP::FPNIO_Version),
+    A("PhysicalSlots", &DAP::FPhysicalSlots),
+    A("MinDeviceInterval", &DAP::FMinDeviceInterval),
+    A("ImplementationType", &DAP::FImplementationType),
+    A("DNS_CompatibleName", &DAP::FDNS_CompatibleName),
+    A("AddressAssignment", &DAP::FAddressAssignment),
+    A("AllowedInSlots", &DAP::FAllowedInSlots),
+    A("FixedInSlots", &DAP::FFixedInSlots),
+    A("ObjectUUID_LocalIndex", &DAP::FObjectUUID_LocalIndex),
+    A("RequiredSchemaVersion", &DAP::FRequiredSchemaVersion),
+    A("MultipleWriteSupported", &DAP::FMultipleWriteSupported),
+    A("IOXS_Required", &DAP::FIOXS_Required),
+    A("PhysicalSubslots", &DAP::FPhysicalSubslots),
+    A("RemoteApplicationTimeout", &DAP::FRemoteApplicationTimeout),
+    A("MaxSupportedRecordSize", &DAP::FMaxSupportedRecordSize),
+    A("PowerOnToCommReady", &DAP::FPowerOnToCommReady),
+    A("ParameterizationSpeedupSupported", &DAP::FParameterizationSpeedupSupported),
+    A("NameOfStationNotTransferable", &DAP::FNameOfStationNotTransferable),
+    A("SharedDeviceSupported", &DAP::FSharedDeviceSupported),
+    A("SharedInputSupported", &DAP::FSharedInputSupported),
+    A("DeviceAccessSupported", &DAP::FDeviceAccessSupported),
+    A("NumberOfDeviceAccessAR", &DAP::FNumberOfDeviceAccessAR),
+    A("NumberOfImplicitAR", &DAP::FNumberOfImplicitAR),
+    A("WebServer", &DAP::FWebServer),
+    A("AutoConfigurationSupported", &DAP::FAutoConfigurationSupported),
+    A("CIR_Supported", &DAP::FCIR_Supported),
+    A("PrmBeginPrmEndSequenceSupported", &DAP::FPrmBeginPrmEndSequenceSupported),
+    A("LLDP_NoD_Supported", &DAP::FLLDP_NoD_Supported),
+    A("ResetToFactoryModes", &DAP::FResetToFactoryModes),
+    A("IO_SupervisorSupported", &DAP::FIO_SupervisorSupported),
+    A("CheckDeviceID_Allowed", &DAP::FCheckDeviceID_Allowed),
+    A("PROFIenergyASE_Supported", &DAP::FPROFIenergyASE_Supported),
+    A("AdaptsRealIdentification", &DAP::FAdaptsRealIdentification),
+    A("NumberOfSubmodules", &DAP::FNumberOfSubmodules)};
+
+bool TDeviceAccessPointItem::Read_DeviceAccessPointItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    const pugi::xml_node mi = node.child("ModuleInfo");
+    if (!mi)
+        return missing(node, "ModuleInfo");
+    if (!ModuleInfo.Read_ModuleInfo(mi))
+        return false;
+    // From here on a failing child stays, filled as far as it was read, and
+    // the access point still reads.
+    read_child_ignored(node, "CertificationInfo", CertificationInfo, &TCertificationInfo::Read_CertificationInfo);
+    read_child_ignored(node, "SubslotList", SubslotList, &TSubslotList::Read_SubslotList);
+    const pugi::xml_node io = node.child("IOConfigData");
+    if (!io)
+        return missing(node, "IOConfigData");
+    IOConfigData.Read_IOConfigData(io);  // its result is not used
+    read_child_ignored(node, "UseableModules", UseableModules, &TUseableModules::Read_UseableModules);
+    read_child_ignored(node, "ARVendorBlock", ARVendorBlock, &TARVendorBlock::Read_ARVendorBlock);
+    read_child_ignored(node, "VirtualSubmoduleList", VirtualSubmoduleList, &TVirtualSubmoduleList::Read_VirtualSubmoduleList);
+    read_child_ignored(node, "SystemDefinedSubmoduleList", SystemDefinedSubmoduleList,
+               &TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList);
+    read_child_ignored(node, "Graphics", Graphics, &TGraphics::Read_Graphics);
+    FAssetManagement = static_cast<bool>(node.child("AssetManagement"));
+    read_child_ignored(node, "ApplicationRelations", ApplicationRelations, &TApplicationRelations::Read_ApplicationRelations);
+    read_child_ignored(node, "SystemRedundancy", SystemRedundancy, &TSystemRedundancy::Read_SystemRedundancy);
+    read_child_ignored(node, "UseableSubmodules", UseableSubmodules, &TUseableSubmodules::Read_UseableSubmodules);
+    read_child_ignored(node, "SlotList", SlotList, &TSlotList::Read_SlotList);
+    read_child_ignored(node, "SlotGroups", SlotGroups, &TSlotGroups::Read_SlotGroups);
+    read_child_ignored(node, "FieldbusIntegrationSlots", FieldbusIntegrationSlots,
+               &TFieldbusIntegrationSlots::Read_FieldbusIntegrationSlots);
+    return true;
+}
+
+std::string TDeviceAccessPointItem::Get_SubslotName(int SubSlotNum) const
+{
+    if (SubslotList)
+        for (const auto& s : SubslotList->SubslotItemList)
+            if (s->SubslotNumber() == SubSlotNum)
+                return s->TextId();
+    return {};
+}
+
+bool TDeviceAccessPointList::Read_DeviceAccessPointList(pugi::xml_node node)
+{
+    return read_items(node, item<TDeviceAccessPointItem>("DeviceAccessPointItem", DevAccPointItemList,
+                                                         &TDeviceAccessPointItem::Read_DeviceAccessPointItem));
+}
+
+namespace {
+
+TDeviceAccessPointItem* find_dap(const TGSDMLList<TDeviceAccessPointItem>& list, std::string_view name,
+                                 std::string_view category, const TGSDML& gsdml, bool resolve_name)
+{
+    for (const auto& d : list) {
+        const std::string n = resolve_name ? gsdml.GetString_ExternalTextList(d->ModuleInfo.Name())
+                                           : d->ModuleInfo.Name();
+        if (n != name)
+            continue;
+        if (!category.empty() && gsdml.GetString_ExternalTextList(d->ModuleInfo.CategoryRef()) != category)
+            continue;
+        return d.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TDeviceAccessPointItem* TDeviceAccessPointList::Get_DeviceAccessPointItem(std::string_view Name_Device,
+                                                                          std::string_view DeviceCategoryRef,
+                                                                          const TGSDML& GSDML) const
+{
+    return find_dap(DevAccPointItemList, Name_Device, DeviceCategoryRef, GSDML, true);
+}
+
+TDeviceAccessPointItem* TDeviceAccessPointList::Get_DeviceAccessPointItemByID(std::string_view Name_Device,
+                                                                              std::string_view DeviceCategoryRef,
+                                                                              const TGSDML& GSDML) const
+{
+    return find_dap(DevAccPointItemList, Name_Device, DeviceCategoryRef, GSDML, false);
+}
+
+int TDeviceAccessPointList::Get_Index_DevAccPointItem(std::string_view Name_Device) const
+{
+    for (std::size_t i = 0; i < DevAccPointItemList.size(); ++i)
+        if (DevAccPointItemList[i]->ID() == Name_Device)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- modules and submodules ------------------------------------------------
+
+const gsdml::Attr<TModuleItem> TModuleItem::kAttrs[] = {
+    A("ID", &TModuleItem::FID), A("ModuleIdentNumber", &TModuleItem::FModuleIdentNumber, 1),
+    A("RequiredSchemaVersion", &TModuleItem::FRequiredSchemaVersion),
+    A("PhysicalSubslots", &TModuleItem::FPhysicalSubslots), A("FieldbusType", &TModuleItem::FFieldbusType)};
+
+bool TModuleItem::Read_ModuleItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    const pugi::xml_node mi = node.child("ModuleInfo");
+    if (!mi)
+        return missing(node, "ModuleInfo");
+    return ModuleInfo.Read_ModuleInfo(mi) &&
+           read_child(node, "SubslotList", SubslotList, &TSubslotList::Read_SubslotList) &&
+           read_child(node, "VirtualSubmoduleList", VirtualSubmoduleList,
+                      &TVirtualSubmoduleList::Read_VirtualSubmoduleList) &&
+           read_child(node, "SystemDefinedSubmoduleList", SystemDefinedSubmoduleList,
+                      &TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList) &&
+           read_child(node, "UseableSubmodules", UseableSubmodules, &TUseableSubmodules::Read_UseableSubmodules) &&
+           read_child(node, "Graphics", Graphics, &TGraphics::Read_Graphics);
+}
+
+bool TModuleList::Read_ModuleList(pugi::xml_node node)
+{
+    return read_items(node, item<TModuleItem>("ModuleItem", ModuleItemList, &TModuleItem::Read_ModuleItem));
+}
+
+TModuleItem* TModuleList::Get_ModuleItem(std::string_view Module_ID) const
+{
+    for (const auto& m : ModuleItemList)
+        if (m->ID() == Module_ID)
+            return m.get();
+    return nullptr;
+}
+
+const gsdml::Attr<TSubmoduleItem> TSubmoduleItem::kAttrs[] = {
+    A("RequiredSchemaVersion", &TSubmoduleItem::FRequiredSchemaVersion)};
+
+bool TSubmoduleItem::Read_SubmoduleItem(pugi::xml_node node)
+{
+    return Read_SubmoduleItemBase(node) && read_attrs(node, *this, kAttrs);
+}
+
+bool TSubmoduleList::Read_SubModuleList(pugi::xml_node node)
+{
+    return read_items(node, item<TSubmoduleItem>("SubmoduleItem", SubmoduleList, &TSubmoduleItem::Read_SubmoduleItem),
+                      item<TPortSubmoduleItem>("PortSubmoduleItem", SubmoduleList,
+                                               &TPortSubmoduleItem::Read_PortSubmoduleItem));
+}
+
+TGSDMLObject* TSubmoduleList::Get_SubmoduleItem(std::string_view Submodule_ID) const
+{
+    for (const auto& s : SubmoduleList) {
+        if (const auto* sub = dynamic_cast<const TSubmoduleItem*>(s.get()); sub && sub->ID() == Submodule_ID)
+            return s.get();
+        if (const auto* port = dynamic_cast<const TPortSubmoduleItem*>(s.get()); port && port->ID() == Submodule_ID)
+            return s.get();
+    }
+    return nullptr;
+}
+
+// ---- diagnosis and alarm descriptions --------------------------------------
+
+namespace {
+
+// The required `Name` and optional `Help` identifiers shared by the
+// diagnosis items.
+bool read_name_help(pugi::xml_node node, std::string& name, std::string& help, bool name_required)
+{
+    if (!read_child_attr(node, "Name", "TextId", name) && name_required)
+        return missing(node, "Name");
+    read_child_attr(node, "Help", "TextId", help);
+    return true;
+}
+
+bool too_deep(pugi::xml_node node, int depth)
+{
+    if (depth < kMaxDiagnosisDepth)
+        return false;
+    gsdml::FailureNote::note(node, "diagnosis items nest too deep");
+    return true;
+}
+
+} // namespace
+
+const gsdml::Attr<TExtChannelAddValue> TExtChannelAddValue::kAttrs[] = {A("Id", &TExtChannelAddValue::FId),
+                                                                        A("DataType", &TExtChannelAddValue::FDataType)};
+
+bool TExtChannelAddValue::Read_ExtChannelAddValue(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TProcessAlarmReasonAddValue> TProcessAlarmReasonAddValue::kAttrs[] = {
+    A("Id", &TProcessAlarmReasonAddValue::FId), A("DataType", &TProcessAlarmReasonAddValue::FDataType)};
+
+bool TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs);
+}
+
+const gsdml::Attr<TExtChannelDiagItem> TExtChannelDiagItem::kAttrs[] = {
+    A("ErrorType", &TExtChannelDiagItem::FErrorType),
+    A("MaintenanceAlarmState", &TExtChannelDiagItem::FMaintenanceAlarmState)};
+
+bool TExtChannelDiagItem::Read_ExtChannelDiagItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
+           read_items_of(node, "ExtChannelAddValue",
+                         item<TExtChannelAddValue>("DataItem", ExtChannelAddValueList,
+                                                   &TExtChannelAddValue::Read_ExtChannelAddValue));
+}
+
+const gsdml::Attr<TChannelDiagItem> TChannelDiagItem::kAttrs[] = {
+    A("ErrorType", &TChannelDiagItem::FErrorType), A("MaintenanceAlarmState", &TChannelDiagItem::FMaintenanceAlarmState)};
+
+bool TChannelDiagItem::Read_ChannelDiagItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
+           read_items_of(node, "ExtChannelDiagList",
+                         item<TExtChannelDiagItem>("ExtChannelDiagItem", ExtChannelDiagList,
+                                                   &TExtChannelDiagItem::Read_ExtChannelDiagItem));
+}
+
+const gsdml::Attr<TSystemDefinedChannelDiagItem> TSystemDefinedChannelDiagItem::kAttrs[] = {
+    A("ErrorType", &TSystemDefinedChannelDiagItem::FErrorType)};
+
+bool TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem(pugi::xml_node node, int depth)
+{
+    if (too_deep(node, depth))
+        return false;
+    read_attrs(node, *this, kAttrs);
+    auto nested = [depth](TProfileExtChannelDiagItem& p, pugi::xml_node c) {
+        return p.Read_ProfileExtChannelDiagItem(c, depth + 1);
+    };
+    return read_items_of(node, "ExtChannelDiagList",
+                         item<TExtChannelDiagItem>("ExtChannelDiagItem", ExtChannelDiagList,
+                                                   &TExtChannelDiagItem::Read_ExtChannelDiagItem),
+                         item<TProfileExtChannelDiagItem>("ProfileExtChannelDiagItem", ExtChannelDiagList, nested));
+}
+
+const gsdml::Attr<TProfileExtChannelDiagItem> TProfileExtChannelDiagItem::kAttrs[] = {
+    A("API", &TProfileExtChannelDiagItem::FAPI)};
+
+bool TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem(pugi::xml_node node, int depth)
+{
+    const bool ok = Read_SystemDefinedChannelDiagItem(node, depth);
+    read_attrs(node, *this, kAttrs);
+    return ok;
+}
+
+const gsdml::Attr<TProfileChannelDiagItem> TProfileChannelDiagItem::kAttrs[] = {
+    A("API", &TProfileChannelDiagItem::FAPI), A("ErrorType", &TProfileChannelDiagItem::FErrorType),
+    A("MaintenanceAlarmState", &TProfileChannelDiagItem::FMaintenanceAlarmState)};
+
+bool TProfileChannelDiagItem::Read_ProfileChannelDiagItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
+           read_items_of(node, "ExtChannelDiagList",
+                         item<TExtChannelDiagItem>("ExtChannelDiagItem", ExtChannelDiagList,
+                                                   &TExtChannelDiagItem::Read_ExtChannelDiagItem));
+}
+
+bool TChannelDiagList::Read_ChannelDiagList(pugi::xml_node node)
+{
+    auto system = [](TSystemDefinedChannelDiagItem& s, pugi::xml_node c) {
+        return s.Read_SystemDefinedChannelDiagItem(c, 0);
+    };
+    return read_items(
+        node, item<TChannelDiagItem>("ChannelDiagItem", ChannelDiagItemList, &TChannelDiagItem::Read_ChannelDiagItem),
+        item<TSystemDefinedChannelDiagItem>("SystemDefinedChannelDiagItem", SystemDefinedChannelDiagItemList, system),
+        item<TProfileChannelDiagItem>("ProfileChannelDiagItem", ProfileChannelDiagItemList,
+                                      &TProfileChannelDiagItem::Read_ProfileChannelDiagItem));
+}
+
+const gsdml::Attr<TExtChannelProcessAlarmItem> TExtChannelProcessAlarmItem::kAttrs[] = {
+    A("Reason", &TExtChannelProcessAlarmItem::FReason)};
+
+bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
+           read_items_of(node, "ProcessAlarmReasonAddValue",
+                         item<TProcessAlarmReasonAddValue>("DataItem", ProcessAlarmReasonAddValueList,
+                                                           &TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue));
+}
+
+const gsdml::Attr<TChannelProcessAlarmItem> TChannelProcessAlarmItem::kAttrs[] = {
+    A("Reason", &TChannelProcessAlarmItem::FReason)};
+
+bool TChannelProcessAlarmItem::Read_ChannelProcessAlarmItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
+           read_items_of(node, "ExtChannelProcessAlarmList",
+                         item<TExtChannelProcessAlarmItem>("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
+                                                           &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem));
+}
+
+namespace {
+
+// The extension list shared by the system-defined and profile alarm items:
+// plain extensions and profile extensions, the latter nesting one level deeper.
+bool read_alarm_extensions(pugi::xml_node node, TGSDMLList<TGSDMLObject>& list, int depth)
+{
+    auto nested = [depth](TProfileExtChannelProcessAlarmItem& p, pugi::xml_node c) {
+        return p.Read_ProfileExtChannelProcessAlarmItem(c, depth + 1);
+    };
+    return read_items_of(node, "ExtChannelProcessAlarmList",
+                         item<TExtChannelProcessAlarmItem>("ExtChannelProcessAlarmItem", list,
+                                                           &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem),
+                         item<TProfileExtChannelProcessAlarmItem>("ProfileExtChannelProcessAlarmItem", list, nested));
+}
+
+} // namespace
+
+const gsdml::Attr<TSystemDefinedChannelProcessAlarmItem> TSystemDefinedChannelProcessAlarmItem::kAttrs[] = {
+    A("Reason", &TSystemDefinedChannelProcessAlarmItem::FReason)};
+
+bool TSystemDefinedChannelProcessAlarmItem::Read_SystemDefinedChannelProcessAlarmItem(pugi::xml_node node, int depth)
+{
+    if (too_deep(node, depth))
+        return false;
+    read_attrs(node, *this, kAttrs);
+    return read_alarm_extensions(node, ExtChannelProcessAlarmList, depth);
+}
+
+const gsdml::Attr<TProfileExtChannelProcessAlarmItem> TProfileExtChannelProcessAlarmItem::kAttrs[] = {
+    A("API", &TProfileExtChannelProcessAlarmItem::FAPI)};
+
+bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(pugi::xml_node node, int depth)
+{
+    return Read_SystemDefinedChannelProcessAlarmItem(node, depth) && read_attrs(node, *this, kAttrs);
+}
+
+const gsdml::Attr<TProfileChannelProcessAlarmItem> TProfileChannelProcessAlarmItem::kAttrs[] = {
+    A("API", &TProfileChannelProcessAlarmItem::FAPI), A("Reason", &TProfileChannelProcessAlarmItem::FReason)};
+
+bool TProfileChannelProcessAlarmItem::Read_ProfileChannelProcessAlarmItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
+           read_alarm_extensions(node, ExtChannelProcessAlarmList, 0);
+}
+
+bool TChannelProcessAlarmList::Read_ChannelProcessAlarmList(pugi::xml_node node)
+{
+    auto system = [](TSystemDefinedChannelProcessAlarmItem& s, pugi::xml_node c) {
+        return s.Read_SystemDefinedChannelProcessAlarmItem(c, 0);
+    };
+    return read_items(node,
+                      item<TChannelProcessAlarmItem>("ChannelProcessAlarmItem", ChannelProcessAlarmItem,
+                                                     &TChannelProcessAlarmItem::Read_ChannelProcessAlarmItem),
+                      item<TSystemDefinedChannelProcessAlarmItem>("SystemDefinedChannelProcessAlarmItem",
+                                                                  SystemDefinedChannelProcessAlarmItem, system),
+                      item<TProfileChannelProcessAlarmItem>("ProfileChannelProcessAlarmItem",
+                                                            ProfileChannelProcessAlarmItem,
+                                                            &TProfileChannelProcessAlarmItem::Read_ProfileChannelProcessAlarmItem));
+}
+
+const gsdml::Attr<TValueItemReference> TValueItemReference::kAttrs[] = {
+    A("ValueItemTarget", &TValueItemReference::FValueItemTarget), A("ByteOffset", &TValueItemReference::FByteOffset),
+    A("BitOffset", &TValueItemReference::FBitOffset),         A("BitLength", &TValueItemReference::FBitLength),
+    A("TextId", &TValueItemReference::FTextId),               A("Length", &TValueItemReference::FLength),
+    A("DataType", &TValueItemReference::FDataType),           A("DefaultValue", &TValueItemReference::FDefaultValue)};
+
+bool TValueItemReference::Read_ValueItemReference(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+
+const gsdml::Attr<TUnitDiagTypeItem> TUnitDiagTypeItem::kAttrs[] = {
+    A("UserStructureIdentifier", &TUnitDiagTypeItem::FUserStructureIdentifier)};
+
+bool TUnitDiagTypeItem::Read_UnitDiagTypeItem(pugi::xml_node node)
+{
+    read_attrs(node, *this, kAttrs);
+    read_name_help(node, FName, FHelp, false);
+    return read_items(node,
+                      item<TValueItemReference>("Ref", ValueItemReferenceList, &TValueItemReference::Read_ValueItemReference));
+}
+
+const gsdml::Attr<TProfileUnitDiagTypeItem> TProfileUnitDiagTypeItem::kAttrs[] = {
+    A("API", &TProfileUnitDiagTypeItem::FAPI)};
+
+bool TProfileUnitDiagTypeItem::Read_ProfileUnitDiagTypeItem(pugi::xml_node node)
+{
+    const bool ok = Read_UnitDiagTypeItem(node);
+    return read_attrs(node, *this, kAttrs) && ok;
+}
+
+bool TUnitDiagTypeList::Read_UnitDiagTypeList(pugi::xml_node node)
+{
+    return read_items(node,
+                      item<TUnitDiagTypeItem>("UnitDiagTypeItem", UnitDiagTypeList, &TUnitDiagTypeItem::Read_UnitDiagTypeItem),
+                      item<TProfileUnitDiagTypeItem>("ProfileUnitDiagTypeItem", UnitDiagTypeList,
+                                                     &TProfileUnitDiagTypeItem::Read_ProfileUnitDiagTypeItem));
+}
+
+bool TErrorCode2Value::Read_ErrorCode2Value(pugi::xml_node node) { return read_name_help(node, FName, FHelp, true); }
+
+const gsdml::Attr<TErrorCode2Item> TErrorCode2Item::kAttrs[] = {A("ErrorCode2", &TErrorCode2Item::FErrorCode2)};
+
+bool TErrorCode2Item::Read_ErrorCode2Item(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true);
+}
+
+const gsdml::Attr<TLogBookEntryItem> TLogBookEntryItem::kAttrs[] = {A("Status", &TLogBookEntryItem::FStatus)};
+
+bool TLogBookEntryItem::Read_LogBookEntryItem(pugi::xml_node node)
+{
+    return read_attrs(node, *this, kAttrs) &&
+           read_child(node, "ErrorCode2Value", ErrorCode2Value, &TErrorCode2Value::Read_ErrorCode2Value) &&
+           read_items_of(node, "ErrorCode2List",
+                         item<TErrorCode2Item>("ErrorCode2Item", ErrorCode2List, &TErrorCode2Item::Read_ErrorCode2Item));
+}
+
+bool TLogBookEntryList::Read_LogBookEntryList(pugi::xml_node node)
+{
+    return read_items(node,
+                      item<TLogBookEntryItem>("LogBookEntryItem", LogBookEntryList, &TLogBookEntryItem::Read_LogBookEntryItem));
+}
+
+// ---- application process, profile body, document root ----------------------
+
+bool TApplicationProcess::Read_ApplicationProcess(pugi::xml_node node)
+{
+    const pugi::xml_node daps = node.child("DeviceAccessPointList");
+    if (!daps)
+        return missing(node, "DeviceAccessPointList");
+    DeviceAccessPointList = std::make_unique<TDeviceAccessPointList>();
+    bool ok = DeviceAccessPointList->Read_DeviceAccessPointList(daps) &&
+              read_child(node, "ModuleList", ModuleList, &TModuleList::Read_ModuleList) &&
+              read_child(node, "SubmoduleList", SubmoduleList, &TSubmoduleList::Read_SubModuleList) &&
+              read_child(node, "ValueList", ValueList, &TValueList::Read_ValueList) &&
+              read_child(node, "ChannelDiagList", ChannelDiagList, &TChannelDiagList::Read_ChannelDiagList) &&
+              read_child(node, "ChannelProcessAlarmList", ChannelProcessAlarmList,
+                         &TChannelProcessAlarmList::Read_ChannelProcessAlarmList) &&
+              read_child(node, "UnitDiagTypeList", UnitDiagTypeList, &TUnitDiagTypeList::Read_UnitDiagTypeList) &&
+              read_child(node, "LogBookEntryList", LogBookEntryList, &TLogBookEntryList::Read_LogBookEntryList) &&
+              read_child(node, "GraphicsList", GraphicsList, &TGraphicsList::Read_GraphicsList) &&
+              read_child(node, "CategoryList", CategoryList, &TCategoryList::Read_CategoryList);
+    if (!ok)
+        return false;
+    const pugi::xml_node texts = node.child("ExternalTextList");
+    if (!texts)
+        return missing(node, "ExternalTextList");
+    ExternalTextList = std::make_unique<TExternalTextList>();
+    return ExternalTextList->Read_ExternalTextList(texts);
+}
+
+bool TProfileBody::Read_ProfileBody(pugi::xml_node node)
+{
+    auto required = [&](const char* name, auto& obj, auto read) {
+        const pugi::xml_node c = node.child(name);
+        return c ? std::invoke(read, obj, c) : missing(node, name);
+    };
+    return required("DeviceIdentity", DeviceIdentity, &TDeviceIdentity::Read_DeviceIdentity) &&
+           required("DeviceFunction", DeviceFunction, &TDeviceFunction::Read_DeviceFunction) &&
+           required("ApplicationProcess", ApplicationProcess, &TApplicationProcess::Read_ApplicationProcess);
+}
+
+namespace {
+
+std::optional<std::string> read_whole_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// Whether the XML declaration at the start of `bytes` names an encoding
+// that the parser converts itself (Latin-1).
+bool declares_latin1(std::string_view bytes)
+{
+    if (bytes.substr(0, 5) != "<?xml")
+        return false;
+    const std::size_t end = bytes.find("?>");
+    if (end == std::string_view::npos)
+        return false;
+    std::string decl(bytes.substr(0, end));
+    for (char& c : decl)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    const std::size_t enc = decl.find("encoding");
+    if (enc == std::string::npos)
+        return false;
+    return decl.find("iso-8859-1", enc) != std::string::npos || decl.find("latin1", enc) != std::string::npos;
+}
+
+// 1-based line of byte `offset` of `bytes`.
+std::size_t line_of(std::string_view bytes, std::ptrdiff_t offset)
+{
+    if (offset < 0 || static_cast<std::size_t>(offset) > bytes.size())
+        return 0;
+    std::size_t line = 1;
+    for (std::ptrdiff_t i = 0; i < offset; ++i)
+        if (bytes[static_cast<std::size_t>(i)] == '\n')
+            ++line;
+    return line;
+}
+
+} // namespace
+
+bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDML_FileName)
+{
+    const std::string file = GSDML_Path + GSDML_FileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        FError_Message = "File not found: " + file;
+        return false;
+    }
+    FGSDML_FileName = GSDML_FileName;
+    FGSDML_Path = GSDML_Path;
+    const std::optional<std::string> bytes = read_whole_file(file);
+    if (!bytes) {
+        FError_Message = "Cannot read " + file;
+        return false;
+    }
+    const bool ok = Decode_GSDML_Bytes(*bytes);
+    if (!ok)
+        FError_Message = file + ": " + FError_Message;
+    return ok;
+}
+
+bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes)
+{
+    FError_Message.clear();
+    FTextIndex.clear();
+    pugi::xml_document doc;
+    Xml1 = &doc;
+    const bool ok = decode_document(doc, bytes);
+    Xml1 = nullptr;
+    if (ok)
+        build_text_index();
+    return ok;
+}
+
+bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
+{
+    // The parser converts UTF-8, UTF-16 (by byte-order mark) and declared
+    // Latin-1 itself; bytes that are none of these are read as ANSI text.
+    const bool bom = bytes.size() >= 2 && ((bytes[0] == '\xEF' && bytes.size() >= 3 && bytes[1] == '\xBB' &&
+                                            bytes[2] == '\xBF') ||
+                                           (bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                           (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    const unsigned options = pugi::parse_default | pugi::parse_comments;
+    pugi::xml_parse_result r;
+    std::ptrdiff_t error_offset = -1;
+    if (bom || declares_latin1(bytes) || tx::text::is_valid_utf8(bytes)) {
+        r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+        error_offset = r.offset;
+    } else {
+        const Status st = tx::xml::load_string(doc, bytes);
+        if (!st) {
+            FError_Message = st.message;
+            return false;
+        }
+    }
+    if (!r) {
+        FError_Message = std::string("XML error: ") + r.description() + " at line " +
+                         std::to_string(line_of(bytes, error_offset));
+        return false;
+    }
+    gsdml::FailureNote note;
+    bool ok = false;
+    const pugi::xml_node root = doc.document_element();
+    if (!root || std::strcmp(root.name(), "ISO15745Profile") != 0) {
+        FError_Message = "The root element is not ISO15745Profile";
+        return false;
+    }
+    const pugi::xml_node header = root.child("ProfileHeader");
+    if (!header) {
+        missing(root, "ProfileHeader");
+    } else if (ProfileHeader.Read_ProfileHeader(header)) {
+        const pugi::xml_node body = root.child("ProfileBody");
+        ok = body ? ProfileBody.Read_ProfileBody(body) : missing(root, "ProfileBody");
+    }
+    if (!ok) {
+        FError_Message = note.text().empty() ? std::string("The description could not be read") : note.text();
+        // Offsets are those of the parsed text; for UTF-8 input they are the file's.
+        if (note.offset() >= 0 && !declares_latin1(bytes))
+            FError_Message += " (line " + std::to_string(line_of(bytes, note.offset())) + ")";
+    }
+    return ok;
+}
+
+void TGSDML::build_text_index()
+{
+    const TExternalTextList* texts = ProfileBody.ApplicationProcess.ExternalTextList.get();
+    if (!texts)
+        return;
+    FTextIndex.reserve(texts->PrimaryLanguage.TextList.size());
+    for (const auto& t : texts->PrimaryLanguage.TextList)
+        FTextIndex.emplace(t->TextId(), t.get());  // the first text of an identifier wins
+}
+
+std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
+{
+    const auto it = FTextIndex.find(Str);
+    return it == FTextIndex.end() ? std::string(Str) : it->second->Value();
+}
+
+bool TGSDML::GetValuesFromValueList(std::string_view ValueList)
+{
+    ArrValueList.clear();
+    std::string_view rest = ValueList;
+    while (!rest.empty()) {
+        std::string_view token;
+        const std::size_t blank = rest.find(' ');
+        if (blank == std::string_view::npos) {
+            token = gsdml::trim_ctl(rest);
+            rest = {};
+        } else {
+            token = gsdml::trim_ctl(rest.substr(0, blank));
+            rest = gsdml::trim_ctl(rest.substr(blank + 1));
+        }
+        const std::int32_t v = gsdml::to_int32_def(token, -1);
+        if (v >= 0)
+            ArrValueList.push_back(v);
+    }
+    return true;
+}
+
+} // namespace tx::profinet

@@ -1,0 +1,1294 @@
+#pragma once
+// GSDML device descriptions decoded into a tree of objects, one class per
+// element that the program uses. Every class holds its attributes in private
+// fields (F + attribute name) behind a property of the attribute's name
+// (`x.VendorID()` reads, `x.VendorID(v)` writes), its child elements in public
+// fields it owns, and its lists as plain lists of owned items in document
+// order. `Read_<element>` fills an object from its XML element and gives
+// whether the element was read; the caller has found the node by name.
+#include "profinet/GsdmlRead.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace tx::profinet {
+
+#define GSDML_TEXT(Name, Def)                                                                      \
+private:                                                                                           \
+    std::string F##Name = Def;                                                                     \
+                                                                                                   \
+public:                                                                                            \
+    const std::string& Name() const { return F##Name; }                                            \
+    void Name(std::string v) { F##Name = std::move(v); }
+
+#define GSDML_VALUE(Type, Name, Def)                                                               \
+private:                                                                                           \
+    Type F##Name = Def;                                                                            \
+                                                                                                   \
+public:                                                                                            \
+    Type Name() const { return F##Name; }                                                          \
+    void Name(Type v) { F##Name = v; }
+
+#define GSDML_ATTRS(Class)                                                                         \
+private:                                                                                           \
+    static const gsdml::Attr<Class> kAttrs[];                                                      \
+                                                                                                   \
+public:
+
+// The root of every decoder class; lists holding items of several classes
+// keep them as this base and callers tell them apart by their class.
+class TGSDMLObject {
+public:
+    TGSDMLObject() = default;
+    TGSDMLObject(const TGSDMLObject&) = delete;
+    TGSDMLObject& operator=(const TGSDMLObject&) = delete;
+    virtual ~TGSDMLObject() = default;
+};
+
+template <class T>
+using TGSDMLList = gsdml::List<T>;
+
+class TGSDML;
+
+// ---- document frame --------------------------------------------------------
+
+class TFamily : public TGSDMLObject {
+    GSDML_ATTRS(TFamily)
+    GSDML_TEXT(MainFamily, "")
+    GSDML_TEXT(ProductFamily, "")
+public:
+    bool Read_Family(pugi::xml_node node);
+};
+
+class TISO15745Reference : public TGSDMLObject {
+public:
+    std::string ISO15745Part, ISO15745Edition, ISO15745Technology;
+};
+
+class TProfileHeader : public TGSDMLObject {
+public:
+    std::string ProfileIdentification, ProfileRevision, ProfileName, ProfileSource, ProfileClassID,
+        ProfileDate;
+    std::vector<std::string> IASInterfaceType;
+    TISO15745Reference ISO15745Reference;
+    bool Read_ProfileHeader(pugi::xml_node node);
+};
+
+class TDeviceIdentity : public TGSDMLObject {
+    GSDML_ATTRS(TDeviceIdentity)
+    GSDML_VALUE(std::uint16_t, VendorID, 0)
+    GSDML_VALUE(std::uint16_t, DeviceID, 1)
+    GSDML_TEXT(InfoText, "")
+    GSDML_TEXT(VendorName, "")
+public:
+    bool Read_DeviceIdentity(pugi::xml_node node);
+};
+
+class TDeviceFunction : public TGSDMLObject {
+public:
+    TFamily Family;
+    bool Read_DeviceFunction(pugi::xml_node node);
+};
+
+// ---- texts, graphics, categories -------------------------------------------
+
+class TTextItem : public TGSDMLObject {
+    GSDML_ATTRS(TTextItem)
+    GSDML_TEXT(TextId, "")
+    GSDML_TEXT(Value, "")
+public:
+    bool Read_TextItem(pugi::xml_node node);
+};
+
+class TPrimaryLanguage : public TGSDMLObject {
+public:
+    TGSDMLList<TTextItem> TextList;
+    bool Read_PrimaryLanguage(pugi::xml_node node);
+};
+
+class TLanguage : public TGSDMLObject {
+    GSDML_ATTRS(TLanguage)
+    GSDML_TEXT(Lang, "")
+public:
+    TGSDMLList<TTextItem> TextList;
+    bool Read_Language(pugi::xml_node node);
+};
+
+class TExternalTextList : public TGSDMLObject {
+public:
+    TPrimaryLanguage PrimaryLanguage;
+    TGSDMLList<TLanguage> LanguageList;
+    bool Read_ExternalTextList(pugi::xml_node node);
+};
+
+class TGraphicItem : public TGSDMLObject {
+    GSDML_ATTRS(TGraphicItem)
+    GSDML_TEXT(ID, "")
+    GSDML_TEXT(GraphicFile, "")
+public:
+    bool Read_GraphicItem(pugi::xml_node node);
+};
+
+class TGraphicsList : public TGSDMLObject {
+public:
+    TGSDMLList<TGraphicItem> GraphicsList;
+    bool Read_GraphicsList(pugi::xml_node node);
+};
+
+class TCategoryItem : public TGSDMLObject {
+    GSDML_ATTRS(TCategoryItem)
+    GSDML_TEXT(ID, "")
+    GSDML_TEXT(TextId, "")
+    GSDML_TEXT(InfoText, "")
+public:
+    bool Read_CategoryItem(pugi::xml_node node);
+};
+
+class TCategoryList : public TGSDMLObject {
+public:
+    TGSDMLList<TCategoryItem> CategoryList;
+    bool Read_CategoryList(pugi::xml_node node);
+};
+
+// ---- module information ----------------------------------------------------
+
+class TModuleInfo : public TGSDMLObject {
+    GSDML_ATTRS(TModuleInfo)
+    GSDML_TEXT(CategoryRef, "")
+    GSDML_TEXT(SubCategory1Ref, "")
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(InfoText, "")
+    GSDML_TEXT(VendorName, "")
+    GSDML_TEXT(OrderNumber, "")
+    GSDML_TEXT(HardwareRelease, "")
+    GSDML_TEXT(SoftwareRelease, "")
+public:
+    std::unique_ptr<TFamily> Family;
+    bool Read_ModuleInfo(pugi::xml_node node);
+};
+
+// ---- PROFIsafe F-parameters --------------------------------------------------
+
+// The shape shared by the F-parameter classes: a default value of type T, the
+// allowed values as written and two flags with per-class defaults.
+template <class T, bool ChangeableDef, bool VisibleDef>
+class TF_ParameterBase : public TGSDMLObject {
+    using Self = TF_ParameterBase<T, ChangeableDef, VisibleDef>;
+    using Get = std::conditional_t<std::is_same_v<T, std::string>, const T&, T>;
+
+private:
+    T FDefaultValue{};
+    std::string FAllowedValues;
+    bool FChangeable = ChangeableDef;
+    bool FVisible = VisibleDef;
+
+public:
+    Get DefaultValue() const { return FDefaultValue; }
+    void DefaultValue(T v) { FDefaultValue = std::move(v); }
+    const std::string& AllowedValues() const { return FAllowedValues; }
+    void AllowedValues(std::string v) { FAllowedValues = std::move(v); }
+    bool Changeable() const { return FChangeable; }
+    void Changeable(bool v) { FChangeable = v; }
+    bool Visible() const { return FVisible; }
+    void Visible(bool v) { FVisible = v; }
+
+protected:
+    bool Read_Base(pugi::xml_node node)
+    {
+        static const gsdml::Attr<Self> attrs[] = {
+            gsdml::A("DefaultValue", &Self::FDefaultValue), gsdml::A("AllowedValues", &Self::FAllowedValues),
+            gsdml::A("Changeable", &Self::FChangeable), gsdml::A("Visible", &Self::FVisible)};
+        return gsdml::read_attrs(node, *this, attrs);
+    }
+};
+
+#define GSDML_F_PARAM(Elem, Type, ChangeableDef, VisibleDef)                                       \
+    class T##Elem : public TF_ParameterBase<Type, ChangeableDef, VisibleDef> {                     \
+    public:                                                                                        \
+        bool Read_##Elem(pugi::xml_node node) { return Read_Base(node); }                          \
+    };
+
+GSDML_F_PARAM(F_Check_iPar, std::string, false, false)
+GSDML_F_PARAM(F_SIL, std::string, true, true)
+GSDML_F_PARAM(F_CRC_Length, std::string, false, false)
+GSDML_F_PARAM(F_CRC_Seed, std::string, false, true)
+GSDML_F_PARAM(F_Passivation, std::string, false, true)
+GSDML_F_PARAM(F_Block_ID, std::int32_t, false, true)
+GSDML_F_PARAM(F_Par_Version, std::int32_t, false, true)
+GSDML_F_PARAM(F_Source_Add, std::uint16_t, true, true)
+GSDML_F_PARAM(F_Dest_Add, std::uint16_t, true, true)
+GSDML_F_PARAM(F_WD_Time, std::uint16_t, true, true)
+GSDML_F_PARAM(F_Par_CRC, std::uint16_t, true, true)
+GSDML_F_PARAM(F_iPar_CRC, std::uint32_t, true, true)
+#undef GSDML_F_PARAM
+
+class TF_ParameterRecordDataItem : public TGSDMLObject {
+    GSDML_ATTRS(TF_ParameterRecordDataItem)
+    GSDML_VALUE(std::uint16_t, F_ParamDescCRC, 0)
+    GSDML_TEXT(F_SupportedParameters, "")
+    GSDML_VALUE(std::uint16_t, Index, 0)
+    GSDML_VALUE(std::uint16_t, TransferSequence, 0)
+    GSDML_VALUE(bool, ChangeableWithBump, false)
+public:
+    TF_ParameterRecordDataItem();
+    std::unique_ptr<TF_Check_iPar> F_Check_iPar;
+    std::unique_ptr<TF_SIL> F_SIL;
+    std::unique_ptr<TF_CRC_Length> F_CRC_Length;
+    std::unique_ptr<TF_CRC_Seed> F_CRC_Seed;        // only when present
+    std::unique_ptr<TF_Passivation> F_Passivation;  // only when present
+    std::unique_ptr<TF_Block_ID> F_Block_ID;
+    std::unique_ptr<TF_Par_Version> F_Par_Version;
+    std::unique_ptr<TF_Source_Add> F_Source_Add;
+    std::unique_ptr<TF_Dest_Add> F_Dest_Add;
+    std::unique_ptr<TF_WD_Time> F_WD_Time;
+    std::unique_ptr<TF_Par_CRC> F_Par_CRC;
+    std::unique_ptr<TF_iPar_CRC> F_iPar_CRC;  // only when present
+    bool Read_F_ParameterRecordDataItem(pugi::xml_node node);
+};
+
+// ---- parameter records and value lists -------------------------------------
+
+class TRecordDataReference : public TGSDMLObject {
+    GSDML_ATTRS(TRecordDataReference)
+    GSDML_TEXT(ID, "")
+    GSDML_TEXT(TextId, "")
+    GSDML_TEXT(ValueItemTarget, "")
+    GSDML_VALUE(std::uint32_t, ByteOffset, 0)
+    GSDML_VALUE(std::int32_t, BitOffset, 0)
+    GSDML_TEXT(DataType, "")
+    GSDML_VALUE(std::uint16_t, Length, 0)
+    GSDML_VALUE(std::int32_t, BitLength, 0)
+    GSDML_TEXT(DefaultValue, "")
+    GSDML_TEXT(AllowedValues, "")
+    GSDML_VALUE(bool, Changeable, true)
+    GSDML_VALUE(bool, Visible, true)
+public:
+    bool Read_RecordDataReference(pugi::xml_node node);
+};
+
+class TRecordDataConst : public TGSDMLObject {
+    GSDML_ATTRS(TRecordDataConst)
+    GSDML_TEXT(Data, "")
+    GSDML_VALUE(std::int32_t, ByteOffset, 0)
+public:
+    bool Read_RecordDataConst(pugi::xml_node node);
+};
+
+class TParameterRecordDataItem : public TGSDMLObject {
+    GSDML_ATTRS(TParameterRecordDataItem)
+    GSDML_VALUE(std::uint16_t, Index_, 0)
+    GSDML_VALUE(std::uint16_t, TransferSequence, 0)
+    GSDML_VALUE(bool, ChangeableWithBump, false)
+    GSDML_VALUE(std::int32_t, Len, 0)
+    GSDML_TEXT(Name, "")
+public:
+    TGSDMLList<TRecordDataReference> RecordDataReferenceList;
+    TGSDMLList<TRecordDataConst> RecordDataConstList;
+    bool Read_ParameterRecordDataItem(pugi::xml_node node);
+    // The record's default bytes as "0xHH,0xHH,..."; empty for a length of 0
+    // and for a length outside 0..65535 (which no record can have).
+    std::string GetConstData() const;
+};
+
+class TRecordDataList : public TGSDMLObject {
+public:
+    TGSDMLList<TParameterRecordDataItem> ParameterRecordDataItemList;
+    std::unique_ptr<TF_ParameterRecordDataItem> F_ParameterRecordDataItem;
+    bool Read_RecordDataList(pugi::xml_node node);
+};
+
+class TAssign : public TGSDMLObject {
+    GSDML_ATTRS(TAssign)
+    GSDML_TEXT(TextId, "")
+    GSDML_TEXT(Content, "")
+public:
+    bool Read_Assign(pugi::xml_node node);
+};
+
+class TValueItem : public TGSDMLObject {
+    GSDML_ATTRS(TValueItem)
+    GSDML_TEXT(ID, "")
+    GSDML_TEXT(Help, "")
+public:
+    TGSDMLList<TAssign> AssignmentsList;
+    bool Read_ValueItem(pugi::xml_node node);
+};
+
+class TValueList : public TGSDMLObject {
+public:
+    TGSDMLList<TValueItem> ValueItemList;
+    bool Read_ValueList(pugi::xml_node node);
+};
+
+// ---- I/O data --------------------------------------------------------------
+
+class TData : public TGSDMLObject {
+    GSDML_ATTRS(TData)
+    GSDML_VALUE(std::uint16_t, BitOffset, 0)
+    GSDML_VALUE(std::uint16_t, BitLength, 0)
+public:
+    bool Read_Data(pugi::xml_node node);
+};
+
+class TQuality : public TGSDMLObject {
+    GSDML_ATTRS(TQuality)
+    GSDML_VALUE(std::uint16_t, BitOffset, 0)
+    GSDML_TEXT(Format, "")
+    GSDML_VALUE(bool, OppositeDirection, false)
+public:
+    bool Read_Quality(pugi::xml_node node);
+};
+
+class TChannel : public TGSDMLObject {
+    GSDML_ATTRS(TChannel)
+    GSDML_VALUE(std::uint16_t, Number, 0)
+public:
+    TData Data;
+    std::unique_ptr<TQuality> Quality;
+    bool Read_Channel(pugi::xml_node node);
+};
+
+class TBitDataItem : public TGSDMLObject {
+    GSDML_ATTRS(TBitDataItem)
+    GSDML_VALUE(std::uint8_t, BitOffset, 0)
+    GSDML_TEXT(TextId, "")
+public:
+    bool Read_BitDataItem(pugi::xml_node node);
+};
+
+class TDataItem : public TGSDMLObject {
+    GSDML_ATTRS(TDataItem)
+    GSDML_TEXT(DataType, "")
+    GSDML_VALUE(std::uint16_t, Length, 0)
+    GSDML_VALUE(bool, UseAsBits, false)
+    GSDML_VALUE(bool, Subordinate, false)
+    GSDML_TEXT(TextId, "")
+public:
+    TGSDMLList<TBitDataItem> BitDataItemList;
+    bool Read_DataItem(pugi::xml_node node);
+    int GetLenData() const;
+};
+
+class TInputOutput : public TGSDMLObject {
+    GSDML_ATTRS(TInputOutput)
+    GSDML_TEXT(Consistency, "")
+public:
+    TGSDMLList<TDataItem> DataItemList;
+    TGSDMLList<TChannel> ChannelList;
+    bool Read_InputOutput(pugi::xml_node node);
+};
+
+class TIOData : public TGSDMLObject {
+    GSDML_ATTRS(TIOData)
+    GSDML_VALUE(std::uint8_t, F_IO_StructureDescVersion, 0)
+    GSDML_VALUE(std::uint32_t, F_IO_StructureDescCRC, 0)
+public:
+    std::unique_ptr<TInputOutput> Input;
+    std::unique_ptr<TInputOutput> Output;
+    bool Read_IOData(pugi::xml_node node);
+    int Get_Input() const;
+    int Get_Output() const;
+};
+
+// ---- PROFIenergy, reporting system events, slot cluster, isochrone mode ----
+
+class TIsochroneMode : public TGSDMLObject {
+    GSDML_ATTRS(TIsochroneMode)
+    GSDML_VALUE(std::uint16_t, T_DC_Base, 0)
+    GSDML_VALUE(std::uint16_t, T_DC_Min, 0)
+    GSDML_VALUE(std::uint16_t, T_DC_Max, 0)
+    GSDML_VALUE(std::uint32_t, T_IO_Base, 0)
+    GSDML_VALUE(std::uint32_t, T_IO_InputMin, 0)
+    GSDML_VALUE(std::uint32_t, T_IO_OutputMin, 0)
+    GSDML_VALUE(bool, IsochroneModeRequired, false)
+public:
+    bool Read_IsochroneMode(pugi::xml_node node);
+};
+
+class TSlotCluster : public TGSDMLObject {
+    GSDML_ATTRS(TSlotCluster)
+    GSDML_VALUE(std::uint16_t, Count, 0)
+    GSDML_VALUE(std::uint16_t, FieldbusType, 0)
+public:
+    bool Read_SlotCluster(pugi::xml_node node);
+};
+
+class TObserver : public TGSDMLObject {
+    GSDML_ATTRS(TObserver)
+    GSDML_TEXT(TypeObserver, "")
+public:
+    bool Read_Observer(pugi::xml_node node);
+};
+
+class TReportingSystemEvents : public TGSDMLObject {
+public:
+    TGSDMLList<TObserver> ObserverList;
+    bool Read_ReportingSystemEvents(pugi::xml_node node);
+};
+
+class TEnergySavingModeItem : public TGSDMLObject {
+    GSDML_ATTRS(TEnergySavingModeItem)
+    GSDML_VALUE(std::uint8_t, ID, 0)
+    GSDML_VALUE(std::uint32_t, TimeToPause, 0)
+    GSDML_VALUE(std::uint32_t, RTTO, 0)
+    GSDML_VALUE(std::uint32_t, TimeMinLengthOfStay, 0)
+    GSDML_VALUE(float, PowerConsumption, 0.0f)
+    GSDML_VALUE(float, EnergyConsumptionToDestination, 0.0f)
+    GSDML_VALUE(float, EnergyConsumptionToOperation, 0.0f)
+public:
+    bool Read_EnergySavingModeItem(pugi::xml_node node);
+};
+
+class TEnergySavingModeList : public TGSDMLObject {
+public:
+    TGSDMLList<TEnergySavingModeItem> EnergySavingModeItemList;
+    bool Read_EnergySavingModeList(pugi::xml_node node);
+};
+
+class TMeasurementValue : public TGSDMLObject {
+    GSDML_ATTRS(TMeasurementValue)
+    GSDML_VALUE(std::uint16_t, ID, 0)
+    GSDML_VALUE(std::uint8_t, AccuracyDomain, 0)
+    GSDML_VALUE(std::uint8_t, AccuracyClass, 0)
+public:
+    bool Read_MeasurementValue(pugi::xml_node node);
+};
+
+class TMeasurementItem : public TGSDMLObject {
+    GSDML_ATTRS(TMeasurementItem)
+    GSDML_VALUE(std::uint16_t, Number, 0)
+public:
+    TGSDMLList<TMeasurementValue> MeasurementValueList;
+    bool Read_MeasurementItem(pugi::xml_node node);
+};
+
+class TMeasurementList : public TGSDMLObject {
+public:
+    TGSDMLList<TMeasurementItem> MeasurementItemList;
+    bool Read_MeasurementList(pugi::xml_node node);
+};
+
+class TPROFIenergy : public TGSDMLObject {
+    GSDML_ATTRS(TPROFIenergy)
+    GSDML_TEXT(ProfileVersion, "")
+    GSDML_TEXT(EntityClass, "")
+    GSDML_TEXT(EntitySubclass, "")
+    GSDML_VALUE(bool, DynamicTimeAndEnergyValues, false)
+    GSDML_VALUE(bool, PESAP_uses_PROFIenergyASE, false)
+public:
+    std::unique_ptr<TEnergySavingModeList> EnergySavingModeList;
+    std::unique_ptr<TMeasurementList> MeasurementList;
+    bool Read_PROFIenergy(pugi::xml_node node);
+};
+
+// ---- graphic references ----------------------------------------------------
+
+class TGraphicItemRef : public TGSDMLObject {
+    GSDML_ATTRS(TGraphicItemRef)
+    GSDML_TEXT(TypeGraph, "")
+    GSDML_TEXT(GraphicItemTarget, "")
+public:
+    bool Read_GraphicItemRef(pugi::xml_node node);
+};
+
+class TGraphics : public TGSDMLObject {
+public:
+    TGSDMLList<TGraphicItemRef> GraphicItemRefList;
+    bool Read_Graphics(pugi::xml_node node);
+};
+
+// ---- timing properties and application relations ---------------------------
+
+class TTimingPropertiesAppRel : public TGSDMLObject {
+    GSDML_ATTRS(TTimingPropertiesAppRel)
+    GSDML_TEXT(SendClock, "32")
+    GSDML_TEXT(ReductionRatio, "1 2 4 8 16 32 64 128 256 512")
+public:
+    bool Read_TimingProperties(pugi::xml_node node);
+};
+
+class TApplicationRelations : public TGSDMLObject {
+    GSDML_ATTRS(TApplicationRelations)
+    GSDML_VALUE(std::uint16_t, AR_BlockVersion, 0)
+    GSDML_VALUE(std::uint16_t, IOCR_BlockVersion, 0)
+    GSDML_VALUE(std::uint16_t, AlarmCR_BlockVersion, 0)
+    GSDML_VALUE(std::uint16_t, SubmoduleDataBlockVersion, 0)
+public:
+    std::unique_ptr<TTimingPropertiesAppRel> TimingProperties;
+    bool Read_ApplicationRelations(pugi::xml_node node);
+};
+
+class TTimingProperties : public TGSDMLObject {
+    GSDML_ATTRS(TTimingProperties)
+    GSDML_TEXT(SendClock, "")
+    GSDML_TEXT(ReductionRatio, "")
+    GSDML_TEXT(ReductionRatioPow2, "")
+    GSDML_VALUE(std::uint16_t, PreferredSendClock, 0)
+public:
+    bool Read_TimingProperties(pugi::xml_node node);
+};
+
+class TRT_Class3TimingProperties : public TGSDMLObject {
+    GSDML_ATTRS(TRT_Class3TimingProperties)
+    GSDML_TEXT(SendClock, "")
+    GSDML_TEXT(ReductionRatio, "")
+    GSDML_TEXT(ReductionRatioPow2, "")
+    GSDML_VALUE(std::uint16_t, MaxReductionRatioIsochroneMode, 0)
+    GSDML_VALUE(std::uint16_t, PreferredSendClock, 0)
+public:
+    bool Read_RT_Class3TimingProperties(pugi::xml_node node);
+};
+
+class TApplicationRelationsIntSubItem : public TGSDMLObject {
+    GSDML_ATTRS(TApplicationRelationsIntSubItem)
+    GSDML_TEXT(StartupMode, "")
+    GSDML_VALUE(std::uint16_t, NumberOfAdditionalInputCR, 0)
+    GSDML_VALUE(std::uint16_t, NumberOfAdditionalOutputCR, 0)
+    GSDML_VALUE(std::uint16_t, NumberOfAdditionalMulticastProviderCR, 0)
+    GSDML_VALUE(std::uint16_t, NumberOfMulticastConsumerCR, 0)
+    GSDML_VALUE(bool, PullModuleAlarmSupported, false)
+    GSDML_VALUE(std::uint16_t, NumberOfAR, 0)
+public:
+    std::unique_ptr<TTimingProperties> TimingProperties;
+    std::unique_ptr<TRT_Class3TimingProperties> RT_Class3TimingProperties;
+    bool Read_ApplicationRelationsIntSubItem(pugi::xml_node node);
+};
+
+// ---- interface submodules --------------------------------------------------
+
+class TGeneral : public TGSDMLObject {
+    GSDML_TEXT(DCP_FlashOnceSignalUnit, "")
+public:
+    bool Read_General(pugi::xml_node node);
+};
+
+class TRT_Class3Properties : public TGSDMLObject {
+    GSDML_ATTRS(TRT_Class3Properties)
+    GSDML_TEXT(StartupMode, "")
+    GSDML_TEXT(ForwardingMode, "")
+    GSDML_VALUE(std::uint16_t, MaxBridgeDelay, 0)
+    GSDML_VALUE(std::uint16_t, MaxBridgeDelayFFW, 0)
+    GSDML_VALUE(std::uint16_t, MaxDFP_Feed, 0)
+    GSDML_VALUE(std::uint16_t, MaxDFP_Frames, 0)
+    GSDML_VALUE(bool, AlignDFP_Subframes, false)
+    GSDML_VALUE(bool, DFP_OutboundTruncationSupported, false)
+    GSDML_VALUE(bool, DFP_RedundantPathLayoutSupported, false)
+    GSDML_VALUE(std::uint16_t, MaxNumberIR_FrameData, 0)
+    GSDML_VALUE(std::uint16_t, MaxRangeIR_FrameID, 0)
+    GSDML_TEXT(FragmentationType, "")
+    GSDML_VALUE(std::uint16_t, MaxRedPeriodLength, 0)
+    GSDML_VALUE(std::uint16_t, MinFSO, 0)
+    GSDML_VALUE(std::uint16_t, MinRTC3_Gap, 0)
+    GSDML_VALUE(std::uint32_t, MinYellowTime, 0)
+    GSDML_VALUE(std::uint16_t, YellowSafetyMargin, 0)
+    GSDML_VALUE(std::uint32_t, MaxRetentionTime, 0)
+public:
+    bool Read_RT_Class3Properties(pugi::xml_node node);
+};
+
+class TSynchronisationMode : public TGSDMLObject {
+    GSDML_ATTRS(TSynchronisationMode)
+    GSDML_TEXT(SupportedRole, "")
+    GSDML_VALUE(std::uint16_t, MaxLocalJitter, 0)
+    GSDML_VALUE(std::uint16_t, T_PLL_MAX, 0)
+    GSDML_VALUE(std::uint16_t, PeerToPeerJitter, 0)
+    GSDML_TEXT(SupportedSyncProtocols, "")
+public:
+    bool Read_SynchronisationMode(pugi::xml_node node);
+};
+
+class TInterconnection : public TGSDMLObject {
+    GSDML_ATTRS(TInterconnection)
+    GSDML_TEXT(SupportedMRP_InterconnRole, "")
+    GSDML_VALUE(std::uint8_t, MaxMRP_InterconnInstances, 0)
+public:
+    bool Read_Interconnection(pugi::xml_node node);
+};
+
+class TMediaRedundancy : public TGSDMLObject {
+    GSDML_ATTRS(TMediaRedundancy)
+    GSDML_TEXT(SupportedRole, "")
+    GSDML_TEXT(SupportedMultipleRole, "")
+    GSDML_VALUE(std::uint8_t, MaxMRP_Instances, 0)
+    GSDML_VALUE(bool, MRPD_Supported, false)
+    GSDML_VALUE(bool, MRT_Supported, false)
+    GSDML_VALUE(bool, AdditionalProtocolsSupported, false)
+    GSDML_VALUE(bool, AdditionalForwardingRulesSupported, false)
+public:
+    std::unique_ptr<TInterconnection> Interconnection;
+    bool Read_MediaRedundancy(pugi::xml_node node);
+};
+
+class TInterfaceSubmoduleItem : public TGSDMLObject {
+    GSDML_ATTRS(TInterfaceSubmoduleItem)
+    GSDML_TEXT(ID, "")
+    GSDML_VALUE(std::uint32_t, SubmoduleIdentNumber, 0)
+    GSDML_TEXT(TextId, "")
+    GSDML_VALUE(std::uint16_t, SubslotNumber, 0)
+    GSDML_TEXT(SupportedRT_Class, "")
+    GSDML_TEXT(SupportedRT_Classes, "")
+    GSDML_VALUE(bool, IsochroneModeSupported, false)
+    GSDML_TEXT(IsochroneModeInRT_Classes, "")
+    GSDML_TEXT(SupportedProtocols, "")
+    GSDML_VALUE(bool, NetworkComponentDiagnosisSupported, false)
+    GSDML_VALUE(bool, DCP_HelloSupported, false)
+    GSDML_VALUE(bool, PTP_BoundarySupported, false)
+    GSDML_VALUE(bool, DCP_BoundarySupported, false)
+    GSDML_VALUE(bool, MulticastBoundarySupported, false)
+    GSDML_VALUE(bool, ParameterizationDisallowed, false)
+    GSDML_VALUE(bool, DelayMeasurementSupported, false)
+    GSDML_TEXT(Writeable_IM_Records, "")
+    GSDML_VALUE(bool, IM5_Supported, false)
+    GSDML_VALUE(std::uint16_t, MaxFrameStartTime, 0)
+    GSDML_VALUE(std::uint16_t, MinNRT_Gap, 0)
+    GSDML_VALUE(bool, PDEV_CombinedObjectSupported, false)
+    GSDML_VALUE(bool, UsesStaticARP_CacheEntries, false)
+public:
+    std::unique_ptr<TGeneral> General;
+    std::unique_ptr<TRecordDataList> RecordDataList;
+    std::unique_ptr<TRT_Class3Properties> RT_Class3Properties;
+    std::unique_ptr<TSynchronisationMode> SynchronisationMode;
+    std::unique_ptr<TApplicationRelationsIntSubItem> ApplicationRelationsIntSubItem;
+    std::unique_ptr<TMediaRedundancy> MediaRedundancy;
+    bool Read_InterfaceSubmoduleItem(pugi::xml_node node);
+};
+
+// ---- port submodules, MAU types, system-defined submodules -----------------
+
+class TMAUTypeItem : public TGSDMLObject {
+    GSDML_ATTRS(TMAUTypeItem)
+    GSDML_VALUE(std::uint16_t, Value, 0)
+    GSDML_VALUE(std::uint16_t, Extension, 0)
+    GSDML_VALUE(bool, AdjustSupported, false)
+public:
+    bool Read_MAUTypeItem(pugi::xml_node node);
+};
+
+class TMAUTypeList : public TGSDMLObject {
+    GSDML_ATTRS(TMAUTypeList)
+    GSDML_VALUE(bool, ExtensionSupported, false)
+public:
+    TGSDMLList<TMAUTypeItem> MAUTypeItemList;
+    bool Read_MAUTypeList(pugi::xml_node node);
+};
+
+class TPortSubmoduleItemBase : public TGSDMLObject {
+    GSDML_ATTRS(TPortSubmoduleItemBase)
+    GSDML_TEXT(ID, "")
+    GSDML_VALUE(std::uint32_t, SubmoduleIdentNumber, 0)
+    GSDML_TEXT(MAUType, "")
+    GSDML_TEXT(MAUTypes, "")
+    GSDML_TEXT(FiberOpticTypes, "")
+    GSDML_VALUE(std::uint16_t, MaxPortTxDelay, 0)
+    GSDML_VALUE(std::uint16_t, MaxPortRxDelay, 0)
+    GSDML_VALUE(bool, PortDeactivationSupported, false)
+    GSDML_TEXT(LinkStateDiagnosisCapability, "")
+    GSDML_VALUE(bool, PowerBudgetControlSupported, false)
+    GSDML_VALUE(bool, SupportsRingportConfig, false)
+    GSDML_VALUE(bool, IsDefaultRingport, false)
+    GSDML_VALUE(bool, SupportsMRP_InterconnPortConfig, false)
+    GSDML_VALUE(bool, ParameterizationDisallowed, false)
+    GSDML_TEXT(Writeable_IM_Records, "")
+    GSDML_VALUE(bool, IM5_Supported, false)
+    GSDML_VALUE(bool, CheckMAUTypeSupported, false)
+    GSDML_VALUE(bool, CheckMAUTypeDifferenceSupported, false)
+    GSDML_VALUE(bool, ShortPreamble100MBitSupported, false)
+public:
+    TRecordDataList RecordDataList;
+    TMAUTypeList MAUTypeList;
+    bool Read_PortSubmoduleItemBase(pugi::xml_node node);
+};
+
+class TPortSubmoduleItem : public TPortSubmoduleItemBase {
+    GSDML_ATTRS(TPortSubmoduleItem)
+    GSDML_VALUE(std::uint16_t, SubslotNumber, 0)
+    GSDML_TEXT(TextId, "")
+public:
+    bool Read_PortSubmoduleItem(pugi::xml_node node);
+};
+
+class TSystemDefinedSubmoduleList : public TGSDMLObject {
+public:
+    TInterfaceSubmoduleItem InterfaceSubmoduleItem;
+    TGSDMLList<TPortSubmoduleItem> PortSubmoduleItemList;
+    bool Read_SystemDefinedSubmoduleList(pugi::xml_node node);
+};
+
+// ---- submodule base, slots, useable submodules -----------------------------
+
+class TSubmoduleItemBase : public TGSDMLObject {
+    GSDML_ATTRS(TSubmoduleItemBase)
+    GSDML_TEXT(ID, "")
+    GSDML_VALUE(std::uint32_t, SubmoduleIdentNumber, 0)
+    GSDML_VALUE(std::uint32_t, API, 0)
+    GSDML_VALUE(bool, PROFIsafeSupported, false)
+    GSDML_TEXT(Writeable_IM_Records, "")
+    GSDML_VALUE(bool, IM5_Supported, false)
+    GSDML_VALUE(std::uint32_t, Max_iParameterSize, 0)
+    GSDML_VALUE(std::uint16_t, SubsysModuleDirIndex, 0)
+    GSDML_TEXT(SupportedSubstitutionModes, "")
+    GSDML_VALUE(bool, MayIssueProcessAlarm, false)
+public:
+    TIOData IOData;
+    std::unique_ptr<TRecordDataList> RecordDataList;
+    std::unique_ptr<TModuleInfo> ModuleInfo;
+    std::unique_ptr<TGraphics> Graphics;
+    std::unique_ptr<TIsochroneMode> IsochroneMode;
+    std::unique_ptr<TSlotCluster> SlotCluster;
+    std::unique_ptr<TPROFIenergy> PROFIenergy;
+    std::unique_ptr<TReportingSystemEvents> ReportingSystemEvents;
+    bool Read_SubmoduleItemBase(pugi::xml_node node);
+};
+
+class TVirtualSubmoduleItem : public TSubmoduleItemBase {
+    GSDML_ATTRS(TVirtualSubmoduleItem)
+    GSDML_TEXT(FixedInSubslots, "1")
+public:
+    bool Read_VirtualSubmoduleItem(pugi::xml_node node);
+};
+
+class TVirtualSubmoduleList : public TGSDMLObject {
+public:
+    TGSDMLList<TVirtualSubmoduleItem> VirtualSubmoduleItelList;
+    bool Read_VirtualSubmoduleList(pugi::xml_node node);
+};
+
+class TSubmoduleItemRef : public TGSDMLObject {
+    GSDML_ATTRS(TSubmoduleItemRef)
+    GSDML_TEXT(SubmoduleItemTarget, "")
+    GSDML_TEXT(AllowedInSubslots, "")
+    GSDML_TEXT(UsedInSubslots, "")
+    GSDML_TEXT(FixedInSubslots, "")
+public:
+    bool Read_SubmoduleItemRef(pugi::xml_node node);
+};
+
+class TUseableSubmodules : public TGSDMLObject {
+public:
+    TGSDMLList<TSubmoduleItemRef> SubmoduleItemRefList;
+    bool Read_UseableSubmodules(pugi::xml_node node);
+};
+
+class TSlotItem : public TGSDMLObject {
+    GSDML_ATTRS(TSlotItem)
+    GSDML_VALUE(std::uint16_t, SlotNumber, 0)
+    GSDML_TEXT(TextId, "")
+public:
+    bool Read_SlotItem(pugi::xml_node node);
+};
+
+class TSlotList : public TGSDMLObject {
+public:
+    TGSDMLList<TSlotItem> SlotItemList;
+    bool Read_SlotList(pugi::xml_node node);
+};
+
+class TSlotGroup : public TGSDMLObject {
+    GSDML_ATTRS(TSlotGroup)
+    GSDML_TEXT(SlotList, "")
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(InfoText, "")
+public:
+    bool Read_SlotGroup(pugi::xml_node node);
+};
+
+class TSlotGroups : public TGSDMLObject {
+public:
+    TGSDMLList<TSlotGroup> SlotGroupList;
+    bool Read_SlotGroups(pugi::xml_node node);
+};
+
+class TFieldbusIntegrationSlots : public TGSDMLObject {
+    GSDML_ATTRS(TFieldbusIntegrationSlots)
+    GSDML_VALUE(std::uint16_t, MaxSupported, 1)
+    GSDML_TEXT(Range, "")
+public:
+    bool Read_FieldbusIntegrationSlots(pugi::xml_node node);
+};
+
+class TSystemRedundancy : public TGSDMLObject {
+    GSDML_ATTRS(TSystemRedundancy)
+    GSDML_TEXT(DeviceType, "")
+    GSDML_VALUE(std::uint16_t, MaxSwitchOverTime, 1)
+    GSDML_VALUE(bool, PrimaryAR_OnBothNAPsSupported, false)
+    GSDML_VALUE(bool, RT_InputOnBackupAR_Supported, false)
+    GSDML_VALUE(std::uint8_t, NumberOfAR_Sets, 1)
+    GSDML_VALUE(std::uint16_t, MinRDHT, 1)
+    GSDML_VALUE(bool, DataInvalidOnBackupAR_Supported, false)
+    GSDML_VALUE(std::uint16_t, S2MaxInputOnBackupDelay, 1)
+    GSDML_VALUE(std::uint16_t, R2MaxInputOnBackupDelay, 1)
+public:
+    bool Read_SystemRedundancy(pugi::xml_node node);
+};
+
+class TRequest : public TGSDMLObject {
+    GSDML_ATTRS(TRequest)
+    GSDML_VALUE(std::uint32_t, API, 0)
+    GSDML_VALUE(std::uint16_t, APStructureIdentifier, 0)
+public:
+    bool Read_Request(pugi::xml_node node);
+};
+
+class TARVendorBlock : public TGSDMLObject {
+public:
+    TGSDMLList<TRequest> RequestList;
+    bool Read_ARVendorBlock(pugi::xml_node node);
+};
+
+// ---- device access points --------------------------------------------------
+
+class TCertificationInfo : public TGSDMLObject {
+    GSDML_ATTRS(TCertificationInfo)
+    GSDML_TEXT(ConformanceClass, "")
+    GSDML_TEXT(ApplicationClass, "")
+    GSDML_TEXT(NetloadClass, "")
+public:
+    bool Read_CertificationInfo(pugi::xml_node node);
+};
+
+class TSubslotItem : public TGSDMLObject {
+    GSDML_ATTRS(TSubslotItem)
+    GSDML_VALUE(std::uint16_t, SubslotNumber, 0)
+    GSDML_TEXT(TextId, "")
+public:
+    bool Read_SubSlotItem(pugi::xml_node node);
+};
+
+class TSubslotList : public TGSDMLObject {
+public:
+    TGSDMLList<TSubslotItem> SubslotItemList;
+    bool Read_SubslotList(pugi::xml_node node);
+};
+
+class TIOConfigData : public TGSDMLObject {
+    GSDML_ATTRS(TIOConfigData)
+    GSDML_VALUE(std::uint16_t, MaxInputLength, 0)
+    GSDML_VALUE(std::uint16_t, MaxOutputLength, 0)
+    GSDML_VALUE(std::uint16_t, MaxDataLength, 0)
+    GSDML_VALUE(bool, ApplicationLengthIncludesIOxS, false)
+    GSDML_VALUE(std::uint16_t, MaxApplicationInputLength, 0)
+    GSDML_VALUE(std::uint16_t, MaxApplicationOutputLength, 0)
+    GSDML_VALUE(std::uint16_t, MaxApplicationDataLength, 0)
+public:
+    bool Read_IOConfigData(pugi::xml_node node);
+};
+
+class TModulesItemRef : public TGSDMLObject {
+    GSDML_ATTRS(TModulesItemRef)
+    GSDML_TEXT(ModuleItemTarget, "")
+    GSDML_TEXT(AllowedInSlots, "")
+    GSDML_TEXT(UsedInSlots, "")
+    GSDML_TEXT(FixedInSlots, "")
+public:
+    bool Read_ModulesItemRef(pugi::xml_node node);
+};
+
+class TUseableModules : public TGSDMLObject {
+public:
+    TGSDMLList<TModulesItemRef> ModuleItemRefList;
+    bool Read_UseableModules(pugi::xml_node node);
+};
+
+class TDeviceAccessPointItem : public TGSDMLObject {
+    GSDML_ATTRS(TDeviceAccessPointItem)
+    GSDML_TEXT(ID, "")
+    GSDML_VALUE(std::uint32_t, ModuleIdentNumber, 0)
+    GSDML_TEXT(PNIO_Version, "")
+    GSDML_TEXT(PhysicalSlots, "")
+    GSDML_VALUE(std::uint16_t, MinDeviceInterval, 0)
+    GSDML_TEXT(ImplementationType, "")
+    GSDML_TEXT(DNS_CompatibleName, "")
+    GSDML_TEXT(AddressAssignment, "")
+    GSDML_TEXT(AllowedInSlots, "")
+    GSDML_TEXT(FixedInSlots, "0")
+    GSDML_VALUE(std::uint16_t, ObjectUUID_LocalIndex, 0)
+    GSDML_TEXT(RequiredSchemaVersion, "")
+    GSDML_VALUE(bool, MultipleWriteSupported, false)
+    GSDML_VALUE(bool, IOXS_Required, false)
+    GSDML_TEXT(PhysicalSubslots, "")
+    GSDML_VALUE(std::uint16_t, RemoteApplicationTimeout, 0)
+    GSDML_VALUE(std::uint32_t, MaxSupportedRecordSize, 0)
+    GSDML_VALUE(std::uint32_t, PowerOnToCommReady, 0)
+    GSDML_VALUE(bool, ParameterizationSpeedupSupported, false)
+    GSDML_VALUE(bool, NameOfStationNotTransferable, false)
+    GSDML_VALUE(bool, SharedDeviceSupported, false)
+    GSDML_VALUE(bool, SharedInputSupported, false)
+    GSDML_VALUE(bool, DeviceAccessSupported, false)
+    GSDML_VALUE(std::uint8_t, NumberOfDeviceAccessAR, 0)
+    GSDML_VALUE(std::uint8_t, NumberOfImplicitAR, 0)
+    GSDML_TEXT(WebServer, "")
+    GSDML_VALUE(bool, AutoConfigurationSupported, false)
+    GSDML_VALUE(bool, CIR_Supported, false)
+    GSDML_VALUE(bool, PrmBeginPrmEndSequenceSupported, false)
+    GSDML_VALUE(bool, LLDP_NoD_Supported, false)
+    GSDML_TEXT(ResetToFactoryModes, "")
+    GSDML_VALUE(bool, IO_SupervisorSupported, false)
+    GSDML_VALUE(bool, CheckDeviceID_Allowed, false)
+    GSDML_VALUE(bool, PROFIenergyASE_Supported, false)
+    GSDML_VALUE(bool, AdaptsRealIdentification, false)
+    GSDML_VALUE(std::uint32_t, NumberOfSubmodules, 0)
+    GSDML_VALUE(bool, AssetManagement, false)
+public:
+    TModuleInfo ModuleInfo;
+    std::unique_ptr<TCertificationInfo> CertificationInfo;
+    std::unique_ptr<TSubslotList> SubslotList;
+    TIOConfigData IOConfigData;
+    std::unique_ptr<TUseableModules> UseableModules;
+    std::unique_ptr<TARVendorBlock> ARVendorBlock;
+    std::unique_ptr<TVirtualSubmoduleList> VirtualSubmoduleList;
+    std::unique_ptr<TSystemDefinedSubmoduleList> SystemDefinedSubmoduleList;
+    std::unique_ptr<TGraphics> Graphics;
+    std::unique_ptr<TApplicationRelations> ApplicationRelations;
+    std::unique_ptr<TSystemRedundancy> SystemRedundancy;
+    std::unique_ptr<TUseableSubmodules> UseableSubmodules;
+    std::unique_ptr<TSlotList> SlotList;
+    std::unique_ptr<TSlotGroups> SlotGroups;
+    std::unique_ptr<TFieldbusIntegrationSlots> FieldbusIntegrationSlots;
+    bool Read_DeviceAccessPointItem(pugi::xml_node node);
+    // The name identifier of subslot `SubSlotNum`; empty when there is none.
+    std::string Get_SubslotName(int SubSlotNum) const;
+};
+
+class TDeviceAccessPointList : public TGSDMLObject {
+public:
+    TGSDMLList<TDeviceAccessPointItem> DevAccPointItemList;
+    bool Read_DeviceAccessPointList(pugi::xml_node node);
+    // The first access point whose resolved name is `Name_Device` and, when
+    // `DeviceCategoryRef` is not empty, whose resolved category is that text.
+    TDeviceAccessPointItem* Get_DeviceAccessPointItem(std::string_view Name_Device,
+                                                      std::string_view DeviceCategoryRef,
+                                                      const TGSDML& GSDML) const;
+    // The same, with the name compared unresolved.
+    TDeviceAccessPointItem* Get_DeviceAccessPointItemByID(std::string_view Name_Device,
+                                                          std::string_view DeviceCategoryRef,
+                                                          const TGSDML& GSDML) const;
+    int Get_Index_DevAccPointItem(std::string_view Name_Device) const;
+};
+
+// ---- modules and submodules ------------------------------------------------
+
+class TModuleItem : public TGSDMLObject {
+    GSDML_ATTRS(TModuleItem)
+    GSDML_TEXT(ID, "")
+    GSDML_VALUE(std::uint32_t, ModuleIdentNumber, 1)
+    GSDML_TEXT(RequiredSchemaVersion, "")
+    GSDML_TEXT(PhysicalSubslots, "")
+    GSDML_VALUE(std::uint16_t, FieldbusType, 0)
+public:
+    TModuleInfo ModuleInfo;
+    std::unique_ptr<TSubslotList> SubslotList;
+    std::unique_ptr<TVirtualSubmoduleList> VirtualSubmoduleList;
+    std::unique_ptr<TSystemDefinedSubmoduleList> SystemDefinedSubmoduleList;
+    std::unique_ptr<TUseableSubmodules> UseableSubmodules;
+    std::unique_ptr<TGraphics> Graphics;
+    bool Read_ModuleItem(pugi::xml_node node);
+};
+
+class TModuleList : public TGSDMLObject {
+public:
+    TGSDMLList<TModuleItem> ModuleItemList;
+    bool Read_ModuleList(pugi::xml_node node);
+    TModuleItem* Get_ModuleItem(std::string_view Module_ID) const;
+};
+
+class TSubmoduleItem : public TSubmoduleItemBase {
+    GSDML_ATTRS(TSubmoduleItem)
+    GSDML_TEXT(RequiredSchemaVersion, "")
+public:
+    bool Read_SubmoduleItem(pugi::xml_node node);
+};
+
+class TSubmoduleList : public TGSDMLObject {
+public:
+    // `TSubmoduleItem` and `TPortSubmoduleItem` objects in document order.
+    TGSDMLList<TGSDMLObject> SubmoduleList;
+    bool Read_SubModuleList(pugi::xml_node node);
+    TGSDMLObject* Get_SubmoduleItem(std::string_view Submodule_ID) const;
+};
+
+// ---- diagnosis and alarm descriptions --------------------------------------
+
+// How deep items of a diagnosis or alarm description may nest inside each
+// other's extension lists; deeper nesting fails the read.
+inline constexpr int kMaxDiagnosisDepth = 8;
+
+class TExtChannelAddValue : public TGSDMLObject {
+    GSDML_ATTRS(TExtChannelAddValue)
+    GSDML_VALUE(std::uint8_t, Id, 0)
+    GSDML_TEXT(DataType, "")
+public:
+    bool Read_ExtChannelAddValue(pugi::xml_node node);
+};
+
+class TProcessAlarmReasonAddValue : public TGSDMLObject {
+    GSDML_ATTRS(TProcessAlarmReasonAddValue)
+    GSDML_VALUE(std::uint8_t, Id, 0)
+    GSDML_TEXT(DataType, "")
+public:
+    bool Read_ProcessAlarmReasonAddValue(pugi::xml_node node);
+};
+
+class TExtChannelDiagItem : public TGSDMLObject {
+    GSDML_ATTRS(TExtChannelDiagItem)
+    GSDML_VALUE(std::uint16_t, ErrorType, 0)
+    GSDML_TEXT(MaintenanceAlarmState, "")
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    TGSDMLList<TExtChannelAddValue> ExtChannelAddValueList;
+    bool Read_ExtChannelDiagItem(pugi::xml_node node);
+};
+
+class TChannelDiagItem : public TGSDMLObject {
+    GSDML_ATTRS(TChannelDiagItem)
+    GSDML_VALUE(std::uint16_t, ErrorType, 0)
+    GSDML_TEXT(MaintenanceAlarmState, "")
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    TGSDMLList<TExtChannelDiagItem> ExtChannelDiagList;
+    bool Read_ChannelDiagItem(pugi::xml_node node);
+};
+
+class TSystemDefinedChannelDiagItem : public TGSDMLObject {
+    GSDML_ATTRS(TSystemDefinedChannelDiagItem)
+    GSDML_VALUE(std::uint16_t, ErrorType, 0)
+public:
+    // `TExtChannelDiagItem` and `TProfileExtChannelDiagItem` objects.
+    TGSDMLList<TGSDMLObject> ExtChannelDiagList;
+    bool Read_SystemDefinedChannelDiagItem(pugi::xml_node node, int depth = 0);
+};
+
+class TProfileExtChannelDiagItem : public TSystemDefinedChannelDiagItem {
+    GSDML_ATTRS(TProfileExtChannelDiagItem)
+    GSDML_VALUE(std::uint32_t, API, 0)
+public:
+    bool Read_ProfileExtChannelDiagItem(pugi::xml_node node, int depth = 0);
+};
+
+class TProfileChannelDiagItem : public TGSDMLObject {
+    GSDML_ATTRS(TProfileChannelDiagItem)
+    GSDML_VALUE(std::uint32_t, API, 0)
+    GSDML_VALUE(std::uint16_t, ErrorType, 0)
+    GSDML_TEXT(MaintenanceAlarmState, "")
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    TGSDMLList<TExtChannelDiagItem> ExtChannelDiagList;
+    bool Read_ProfileChannelDiagItem(pugi::xml_node node);
+};
+
+class TChannelDiagList : public TGSDMLObject {
+public:
+    TGSDMLList<TChannelDiagItem> ChannelDiagItemList;
+    TGSDMLList<TSystemDefinedChannelDiagItem> SystemDefinedChannelDiagItemList;
+    TGSDMLList<TProfileChannelDiagItem> ProfileChannelDiagItemList;
+    bool Read_ChannelDiagList(pugi::xml_node node);
+};
+
+class TExtChannelProcessAlarmItem : public TGSDMLObject {
+    GSDML_ATTRS(TExtChannelProcessAlarmItem)
+    GSDML_VALUE(std::uint16_t, Reason, 0)
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    TGSDMLList<TProcessAlarmReasonAddValue> ProcessAlarmReasonAddValueList;
+    bool Read_ExtChannelProcessAlarmItem(pugi::xml_node node);
+};
+
+class TChannelProcessAlarmItem : public TGSDMLObject {
+    GSDML_ATTRS(TChannelProcessAlarmItem)
+    GSDML_VALUE(std::uint16_t, Reason, 0)
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    TGSDMLList<TExtChannelProcessAlarmItem> ExtChannelProcessAlarmList;
+    bool Read_ChannelProcessAlarmItem(pugi::xml_node node);
+};
+
+class TSystemDefinedChannelProcessAlarmItem : public TGSDMLObject {
+    GSDML_ATTRS(TSystemDefinedChannelProcessAlarmItem)
+    GSDML_VALUE(std::uint16_t, Reason, 0)
+public:
+    // `TExtChannelProcessAlarmItem` and `TProfileExtChannelProcessAlarmItem` objects.
+    TGSDMLList<TGSDMLObject> ExtChannelProcessAlarmList;
+    bool Read_SystemDefinedChannelProcessAlarmItem(pugi::xml_node node, int depth = 0);
+};
+
+class TProfileExtChannelProcessAlarmItem : public TSystemDefinedChannelProcessAlarmItem {
+    GSDML_ATTRS(TProfileExtChannelProcessAlarmItem)
+    GSDML_VALUE(std::uint32_t, API, 0)
+public:
+    bool Read_ProfileExtChannelProcessAlarmItem(pugi::xml_node node, int depth = 0);
+};
+
+class TProfileChannelProcessAlarmItem : public TGSDMLObject {
+    GSDML_ATTRS(TProfileChannelProcessAlarmItem)
+    GSDML_VALUE(std::uint32_t, API, 0)
+    GSDML_VALUE(std::uint16_t, Reason, 0)
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    // `TExtChannelProcessAlarmItem` and `TProfileExtChannelProcessAlarmItem` objects.
+    TGSDMLList<TGSDMLObject> ExtChannelProcessAlarmList;
+    bool Read_ProfileChannelProcessAlarmItem(pugi::xml_node node);
+};
+
+class TChannelProcessAlarmList : public TGSDMLObject {
+public:
+    TGSDMLList<TChannelProcessAlarmItem> ChannelProcessAlarmItem;
+    TGSDMLList<TSystemDefinedChannelProcessAlarmItem> SystemDefinedChannelProcessAlarmItem;
+    TGSDMLList<TProfileChannelProcessAlarmItem> ProfileChannelProcessAlarmItem;
+    bool Read_ChannelProcessAlarmList(pugi::xml_node node);
+};
+
+class TValueItemReference : public TGSDMLObject {
+    GSDML_ATTRS(TValueItemReference)
+    GSDML_TEXT(ValueItemTarget, "")
+    GSDML_VALUE(std::uint32_t, ByteOffset, 0)
+    GSDML_VALUE(std::uint32_t, BitOffset, 0)
+    GSDML_VALUE(std::uint32_t, BitLength, 0)
+    GSDML_TEXT(TextId, "")
+    GSDML_VALUE(std::uint16_t, Length, 0)
+    GSDML_TEXT(DataType, "")
+    GSDML_TEXT(DefaultValue, "")
+public:
+    bool Read_ValueItemReference(pugi::xml_node node);
+};
+
+class TUnitDiagTypeItem : public TGSDMLObject {
+    GSDML_ATTRS(TUnitDiagTypeItem)
+    GSDML_VALUE(std::uint16_t, UserStructureIdentifier, 0)
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    TGSDMLList<TValueItemReference> ValueItemReferenceList;
+    bool Read_UnitDiagTypeItem(pugi::xml_node node);
+};
+
+class TProfileUnitDiagTypeItem : public TUnitDiagTypeItem {
+    GSDML_ATTRS(TProfileUnitDiagTypeItem)
+    GSDML_VALUE(std::uint32_t, API, 0)
+public:
+    bool Read_ProfileUnitDiagTypeItem(pugi::xml_node node);
+};
+
+class TUnitDiagTypeList : public TGSDMLObject {
+public:
+    // `TUnitDiagTypeItem` and `TProfileUnitDiagTypeItem` objects.
+    TGSDMLList<TUnitDiagTypeItem> UnitDiagTypeList;
+    bool Read_UnitDiagTypeList(pugi::xml_node node);
+};
+
+class TErrorCode2Value : public TGSDMLObject {
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    bool Read_ErrorCode2Value(pugi::xml_node node);
+};
+
+class TErrorCode2Item : public TGSDMLObject {
+    GSDML_ATTRS(TErrorCode2Item)
+    GSDML_VALUE(std::uint8_t, ErrorCode2, 0)
+    GSDML_TEXT(Name, "")
+    GSDML_TEXT(Help, "")
+public:
+    bool Read_ErrorCode2Item(pugi::xml_node node);
+};
+
+class TLogBookEntryItem : public TGSDMLObject {
+    GSDML_ATTRS(TLogBookEntryItem)
+    GSDML_VALUE(std::uint32_t, Status, 0)
+public:
+    std::unique_ptr<TErrorCode2Value> ErrorCode2Value;
+    TGSDMLList<TErrorCode2Item> ErrorCode2List;
+    bool Read_LogBookEntryItem(pugi::xml_node node);
+};
+
+class TLogBookEntryList : public TGSDMLObject {
+public:
+    TGSDMLList<TLogBookEntryItem> LogBookEntryList;
+    bool Read_LogBookEntryList(pugi::xml_node node);
+};
+
+// ---- application process, profile body, document root ----------------------
+
+class TApplicationProcess : public TGSDMLObject {
+public:
+    std::unique_ptr<TDeviceAccessPointList> DeviceAccessPointList;
+    std::unique_ptr<TModuleList> ModuleList;
+    std::unique_ptr<TSubmoduleList> SubmoduleList;
+    std::unique_ptr<TValueList> ValueList;
+    std::unique_ptr<TChannelDiagList> ChannelDiagList;
+    std::unique_ptr<TChannelProcessAlarmList> ChannelProcessAlarmList;
+    std::unique_ptr<TUnitDiagTypeList> UnitDiagTypeList;
+    std::unique_ptr<TLogBookEntryList> LogBookEntryList;
+    std::unique_ptr<TGraphicsList> GraphicsList;
+    std::unique_ptr<TCategoryList> CategoryList;
+    std::unique_ptr<TExternalTextList> ExternalTextList;
+    bool Read_ApplicationProcess(pugi::xml_node node);
+};
+
+class TProfileBody : public TGSDMLObject {
+public:
+    TDeviceIdentity DeviceIdentity;
+    TDeviceFunction DeviceFunction;
+    TApplicationProcess ApplicationProcess;
+    bool Read_ProfileBody(pugi::xml_node node);
+};
+
+// One decoded GSDML file. Decode once, then only read: the text index is
+// built from the tree when the decode ends.
+class TGSDML : public TGSDMLObject {
+public:
+    TProfileHeader ProfileHeader;
+    TProfileBody ProfileBody;
+    std::vector<std::int32_t> ArrValueList;
+    // The document while a decode runs; nothing otherwise.
+    pugi::xml_document* Xml1 = nullptr;
+
+    const std::string& GSDML_FileName() const { return FGSDML_FileName; }
+    const std::string& GSDML_Path() const { return FGSDML_Path; }
+
+    // Decodes the file GSDML_Path + GSDML_FileName (plainly concatenated, so
+    // the path ends with a separator). False for a missing file, XML that does
+    // not load, a wrong root, a missing required element or a failing item;
+    // Error_Message then says why. Shows nothing.
+    bool Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDML_FileName);
+    // Decodes the bytes of a GSDML file held in memory; the file name and
+    // path stay as they were.
+    bool Decode_GSDML_Bytes(std::string_view bytes);
+
+    // Why the last decode gave False (empty after success).
+    const std::string& Error_Message() const { return FError_Message; }
+
+    // The primary-language text of identifier `Str`, or `Str` itself when
+    // there is none; the first text of an identifier wins.
+    std::string GetString_ExternalTextList(std::string_view Str) const;
+
+    // Fills ArrValueList with the non-negative integers of a blank-separated
+    // list; ranges and words are skipped.
+    bool GetValuesFromValueList(std::string_view ValueList);
+
+private:
+    bool decode_document(pugi::xml_document& doc, std::string_view bytes);
+    void build_text_index();
+
+    std::string FGSDML_FileName;
+    std::string FGSDML_Path;
+    std::string FError_Message;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, const TTextItem*, TextHash, std::equal_to<>> FTextIndex;
+};
+
+} // namespace tx::profinet

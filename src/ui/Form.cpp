@@ -1,0 +1,100 @@
+#include "ui/Form.h"
+
+#include "ui/Look.h"
+
+#include <deque>
+
+namespace tx::ui {
+
+namespace {
+std::deque<std::function<void(Form&)>> g_modal_actions;
+}
+
+Form::Form(QWidget* parent, int title_height, int button_panel_height)
+    : QDialog(parent), title_height_(title_height), button_height_(button_panel_height)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    apply_look(this);
+
+    P_Title = new QFrame(this);
+    P_Title->setObjectName("P_Title");
+    apply_look(P_Title);
+    L_SW_Code = new QLabel(P_Title);
+    L_SW_Code->setObjectName("L_SW_Code");
+    style_code_label(L_SW_Code);
+    place(L_SW_Code, 16, 8, 200, 32);
+    L_SW_Desc = new QLabel(P_Title);
+    L_SW_Desc->setObjectName("L_SW_Desc");
+    style_desc_label(L_SW_Desc);
+    place(L_SW_Desc, 16, 42, 400, 18);
+
+    P_Button = new QFrame(this);
+    P_Button->setObjectName("P_Button");
+    apply_look(P_Button);
+    P_Button->setFrameShape(QFrame::StyledPanel);
+    layout_panels();
+}
+
+void Form::set_client_size(int width, int height, bool resizable)
+{
+    if (resizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(width, height);
+    } else {
+        setFixedSize(width, height);
+    }
+    layout_panels();
+    on_resized();
+}
+
+QPushButton* Form::add_panel_button(const char* name, int right, int width, int height)
+{
+    auto* b = new QPushButton(P_Button);
+    b->setObjectName(name);
+    b->resize(width, height);
+    panel_buttons_.push_back({b, right});
+    layout_panels();
+    return b;
+}
+
+void Form::layout_panels()
+{
+    P_Title->setGeometry(0, 0, width(), title_height_);
+    L_SW_Desc->resize(std::max(0, width() - 32), L_SW_Desc->height());
+    P_Button->setGeometry(0, height() - button_height_, width(), button_height_);
+    for (const PanelButton& pb : panel_buttons_) {
+        QPushButton* b = pb.button;
+        b->move(P_Button->width() - pb.right - b->width(), (button_height_ - b->height()) / 2);
+    }
+}
+
+void Form::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    layout_panels();
+    on_resized();
+}
+
+int Form::show_modal()
+{
+    if (g_modal_actions.empty())
+        return exec();
+    auto action = std::move(g_modal_actions.front());
+    g_modal_actions.pop_front();
+    setResult(QDialog::Rejected);
+    show();
+    action(*this);
+    if (isVisible())
+        reject();
+    return result();
+}
+
+namespace testing {
+void set_next_modal(std::function<void(Form&)> action) { g_modal_actions.push_back(std::move(action)); }
+std::size_t pending_modals() { return g_modal_actions.size(); }
+void clear_modals() { g_modal_actions.clear(); }
+} // namespace testing
+
+} // namespace tx::ui

@@ -1,0 +1,68 @@
+#pragma once
+// Base of the program's modal forms. Every form is created once at start,
+// lives for the whole run and is shown modally when needed. The base gives
+// the shared look: title panel P_Title (configurator code and description)
+// at the top, button panel P_Button at the bottom, content between them at
+// fixed pixel positions. Subclasses place their controls and implement
+// Set_Lang, which copies their texts from the language table.
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+namespace tx::ui {
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr, int title_height = 69, int button_panel_height = 41);
+
+    // Sets every caption and hint from the language table.
+    virtual void Set_Lang() = 0;
+
+    // Shows the form modally and returns QDialog::Accepted or Rejected.
+    // Tests queue an action (see testing::set_next_modal) that drives the
+    // form instead of a user; then the call never blocks.
+    int show_modal();
+
+    // Client size (fixed unless the form is resizable).
+    void set_client_size(int width, int height, bool resizable = false);
+
+    QFrame* P_Title = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QFrame* P_Button = nullptr;
+
+    // A push button on the button panel, `right` pixels from the panel's
+    // right edge, centred vertically (110 x 28 unless told).
+    QPushButton* add_panel_button(const char* name, int right, int width = 110, int height = 28);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    // Called after the panels followed a resize.
+    virtual void on_resized() {}
+
+private:
+    void layout_panels();
+    struct PanelButton {
+        QPushButton* button;
+        int right;
+    };
+    std::vector<PanelButton> panel_buttons_;
+    int title_height_;
+    int button_height_;
+};
+
+namespace testing {
+// The next show_modal() of any form shows it (without blocking), runs
+// `action` on it and, when the action left it open, closes it with Rejected.
+// Actions queue up in order.
+void set_next_modal(std::function<void(Form&)> action);
+// Number of queued actions not used yet.
+std::size_t pending_modals();
+void clear_modals();
+} // namespace testing
+
+} // namespace tx::ui

@@ -1,0 +1,56 @@
+#include "support/TempDir.h"
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class ImplSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TESSRIX_BASE_DIR", dir.path().c_str(), 1);
+        unsetenv("TESSRIX_MAKER_WEB_SERVER");
+        tx::settings::reload();
+    }
+    void TearDown() override
+    {
+        unsetenv("TESSRIX_BASE_DIR");
+        unsetenv("TESSRIX_MAKER_WEB_SERVER");
+        tx::settings::testing::clear_overrides();
+        tx::settings::reload();
+    }
+    txtest::TempDir dir;
+};
+
+TEST_F(ImplSettings, EnvironmentWinsOverFileWinsOverDefault)
+{
+    const std::string builtin = tx::settings::get("Maker_Web_Server");
+    EXPECT_FALSE(builtin.empty());
+
+    dir.write("tessrix.conf", "# hosts\n\n  Maker_Web_Server =  127.0.0.1:9000  \r\nUnknown = x\nno equals\n");
+    tx::settings::reload();
+    EXPECT_EQ(tx::settings::get("Maker_Web_Server"), "127.0.0.1:9000");
+
+    setenv("TESSRIX_MAKER_WEB_SERVER", "127.0.0.1:9001", 1);
+    EXPECT_EQ(tx::settings::get("Maker_Web_Server"), "127.0.0.1:9001");
+
+    tx::settings::testing::set_override("Maker_Web_Server", "127.0.0.1:9002");
+    EXPECT_EQ(tx::settings::get("Maker_Web_Server"), "127.0.0.1:9002");
+}
+
+TEST_F(ImplSettings, UnknownKeysAreEmptyAndEveryKeyHasADefault)
+{
+    dir.write("tessrix.conf", "Unknown = x\n");
+    tx::settings::reload();
+    EXPECT_EQ(tx::settings::get("Unknown"), "");
+    for (const tx::settings::Key& k : tx::settings::keys()) {
+        EXPECT_NE(std::string(k.description), "") << k.name;
+        EXPECT_EQ(tx::settings::get(k.name), k.default_value) << k.name;
+    }
+    EXPECT_EQ(tx::settings::env_name("Maker_Web_Server"), "TESSRIX_MAKER_WEB_SERVER");
+}
+
+} // namespace

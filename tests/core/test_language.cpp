@@ -1,0 +1,191 @@
+#include "CoreFixture.h"
+#include "core/ULanguage.h"
+
+namespace {
+
+using Language = CoreFixture;
+
+TEST_F(Language, BuiltInTableHoldsTheQuotedTextsAndBlanksElsewhere)
+{
+    Init_Lang_Default();
+    ASSERT_EQ(Lang_Texts.size(), 3300u);
+    EXPECT_EQ(Lang_Texts_Count, 3300);
+    const std::pair<int, const char*> quoted[] = {
+        {0, "Begin"},
+        {1, "Step 1"},
+        {8, "Step 8"},
+        {9, "None Configuration Opened "},
+        {10, "Use Step1 to open or create new configuration"},
+        {11, "Opened Configuration of the Converter : "},
+        {18, "Error! Project not Valid"},
+        {61, "SNMP Manager "},
+        {105, "Error! Name project is not valid"},
+        {106, "Error! Name project is not valid because directory already exists"},
+        {107, "Error! Name Project is not valid"},
+        {202, "List of Avaliable Configurations"},
+        {304, "Selected Language : "},
+        {306, " / "},
+        {1236, "Device Not Found!"},
+        {2811, "File already exists! Do you want to overwrite the file?"},
+        {3222, "User and Password Changed"},
+    };
+    for (auto [n, text] : quoted)
+        EXPECT_EQ(Lang(n), text) << "entry " << n;
+    for (int n : {71, 99, 111, 208, 1999, 3223, 3299})
+        EXPECT_EQ(Lang(n), " ") << "entry " << n;
+    EXPECT_EQ(Lang(3300), " ");
+    EXPECT_EQ(Lang(-1), " ");
+}
+
+struct LineCase {
+    const char* name;
+    const char* lines;
+    int entry;
+    const char* expected;  // nullptr: the built-in text stays
+};
+
+// Files without a byte-order mark are ANSI: "\xB6" is the pilcrow there.
+const LineCase kLineCases[] = {
+    {"PilcrowsKeepBlanks", "STR304 = \xB6Selected Language : \xB6", 304, "Selected Language : "},
+    {"WithoutPilcrowsTheBlankGoes", "STR304 = Selected Language : ", 304, "Selected Language :"},
+    {"RemarkIsCut", "STR18 = Project error /#/ shown by the main window", 18, "Project error"},
+    {"OnlyARemarkChangesNothing", "STR18 = /#/ only a remark", 18, nullptr},
+    {"NoBlankBeforeEqualsLosesADigit", "STR12=Info", 1, "Info"},
+    {"NoBlankBeforeEqualsLeavesTheNumber", "STR12=Info", 12, nullptr},
+    {"NoBlankAfterEquals", "STR12 =Info", 12, "Info"},
+    {"LowerCaseStr", "str12 = x", 12, nullptr},
+    {"KeyBelowZero", "STR-1 = x", 0, nullptr},
+    {"KeyAtCount", "STR3300 = x", 3299, nullptr},
+    {"LastKey", "STR3299 = last", 3299, "last"},
+    {"KeyNotANumber", "STRING = x", 0, nullptr},
+    {"NothingAfterEquals", "STR12 = ", 12, nullptr},
+    {"NoEquals", "STR12 x", 12, nullptr},
+    {"OnlyTheFirstEqualsSeparates", "STR12 = a = b", 12, "a = b"},
+    {"PilcrowEndsTheValue", "STR12 = ab\xB6" "cd", 12, "ab"},
+    {"TwoPilcrowsGiveAnEmptyText", "STR12 = \xB6\xB6", 12, ""},
+    {"Utf8FileWithPilcrows", "\xEF\xBB\xBFSTR12 = \xC2\xB6 x \xC2\xB6", 12, " x "},
+    {"LeadingPilcrowOnly", "STR12 = \xB6 ab", 12, " ab"},
+    {"LaterLineWins", "STR12 = first\nSTR12 = second", 12, "second"},
+    {"BlanksAndTabsAroundTheLine", "  \tSTR12 = x \t ", 12, "x"},
+    {"BlanksInTheKey", "STR 12  = x", 12, "x"},
+    {"HeadingsAndEmptyLinesIgnored", "[Italiano]\n\n; remark\nSTR13 = Opzioni\n", 13, "Opzioni"},
+    {"CrOnlyLineEnds", "STR13 = a\rSTR14 = b\r", 14, "b"},
+    {"CrLfLineEnds", "STR13 = a\r\nSTR14 = b\r\n", 13, "a"},
+    {"BadLineDoesNotStopTheRest", "STR12 = \nSTRx = y\nSTR14 = ok", 14, "ok"},
+};
+
+class LanguageLines : public CoreFixture, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LanguageLines, ApplyAsTheFileFormatSays)
+{
+    const LineCase& c = GetParam();
+    Init_Lang_Default();
+    const auto file = dir.write("Test.lng", c.lines);
+    ASSERT_TRUE(Load_Lang_File(file));
+    const std::string expected = c.expected ? c.expected : Default_Lang_Text(c.entry);
+    EXPECT_EQ(Lang(c.entry), expected);
+    EXPECT_EQ(Lang_Texts.size(), 3300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageLines, ::testing::ValuesIn(kLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Language, FilesAreDecodedByTheirByteOrderMarkElseAsAnsi)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expected;
+    };
+    // "STR13 = \u00E8!" in UTF-16 with its mark.
+    auto utf16 = [](bool little_endian) {
+        const std::u16string text = u"STR13 = \u00E8!";
+        std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t ch : text) {
+            const char lo = static_cast<char>(ch & 0xFF), hi = static_cast<char>(ch >> 8);
+            bytes += little_endian ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        return bytes;
+    };
+    const std::string utf16le = utf16(true), utf16be = utf16(false);
+    const Case cases[] = {
+        {"Utf8Bom", "\xEF\xBB\xBFSTR13 = \xC3\xA8!", "\xC3\xA8!"},
+        {"Utf16LE", utf16le, "\xC3\xA8!"},
+        {"Utf16BE", utf16be, "\xC3\xA8!"},
+        {"AnsiWithoutMark", "STR13 = \xE8!", "\xC3\xA8!"},
+    };
+    for (const Case& c : cases) {
+        Init_Lang_Default();
+        ASSERT_TRUE(Load_Lang_File(dir.write("Enc.lng", c.bytes))) << c.name;
+        EXPECT_EQ(Lang(13), c.expected) << c.name;
+    }
+}
+
+TEST_F(Language, UnreadableFileChangesNothing)
+{
+    Init_Lang_Default();
+    EXPECT_FALSE(Load_Lang_File(dir / "missing.lng"));
+    EXPECT_EQ(Lang(13), "Options");
+}
+
+class LoadLanguage : public CoreFixture {
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        use_program_folders();
+        std::filesystem::create_directories(Language_Dir);
+    }
+};
+
+TEST_F(LoadLanguage, AppliesTheFileOfTheCurrentLanguage)
+{
+    dir.write("LANGUAGE/Italiano.lng", "STR13 = Opzioni\n");
+    Current_Language = "Italiano";
+    Load_Language();
+    EXPECT_EQ(Current_Language, "Italiano");
+    EXPECT_EQ(Lang(13), "Opzioni");
+    EXPECT_EQ(Lang(12), "Information");
+}
+
+TEST_F(LoadLanguage, MissingFileFallsBackToEnglish)
+{
+    struct Case {
+        const char* name;
+        const char* language;
+        bool english_file;
+        const char* entry13;
+    };
+    const Case cases[] = {
+        {"EnglishFilePresent", "Klingon", true, "Settings"},
+        {"NoFileAtAll", "Klingon", false, "Options"},
+        {"EmptyName", "", false, "Options"},
+        // The name comes from the settings file: a path is never followed.
+        {"PathInTheName", "../Outside", false, "Options"},
+        {"AbsolutePath", "/tmp/x", false, "Options"},
+    };
+    dir.write("Outside.lng", "STR13 = escaped\n");
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "LANGUAGE/English.lng");
+        if (c.english_file)
+            dir.write("LANGUAGE/English.lng", "STR13 = Settings\n");
+        Current_Language = c.language;
+        Load_Language();
+        EXPECT_EQ(Current_Language, "English") << c.name;
+        EXPECT_EQ(Lang(13), c.entry13) << c.name;
+    }
+}
+
+TEST_F(LoadLanguage, ReloadingForgetsThePreviousLanguage)
+{
+    dir.write("LANGUAGE/Italiano.lng", "STR13 = Opzioni\nSTR14 = Chiudi\n");
+    dir.write("LANGUAGE/Deutsch.lng", "STR14 = Schliessen\n");
+    Current_Language = "Italiano";
+    Load_Language();
+    Current_Language = "Deutsch";
+    Load_Language();
+    EXPECT_EQ(Lang(13), "Options");
+    EXPECT_EQ(Lang(14), "Schliessen");
+}
+
+} // namespace

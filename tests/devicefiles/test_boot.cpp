@@ -1,0 +1,476 @@
+// The update form: octet fields, the reachability test, the order of the
+// update steps, and Netflasher started from the program folder.
+#include "devicefiles/UBoot.h"
+#include "devicefiles/UBootFiles.h"
+#include "devicefiles/UBootRun.h"
+
+#include "core/UComon.h"
+#include "support/TempDir.h"
+#include "ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+using namespace devicefiles;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Replies by script: 'D' answers with data, 'N' times out, 'E' cannot be sent.
+// After the script the last letter repeats. Each request moves the shared fake
+// clock on by the time the real one would take.
+class Scripted_Pinger : public Pinger {
+public:
+    Scripted_Pinger(std::string script, std::chrono::milliseconds* clock)
+        : script_(std::move(script)), clock_(clock) {}
+
+    Echo_Reply echo(const std::string& ipv4, std::chrono::milliseconds timeout) override
+    {
+        addresses.push_back(ipv4);
+        timeouts.push_back(timeout);
+        const char c = script_.empty() ? 'N' : script_[std::min(calls_, script_.size() - 1)];
+        ++calls_;
+        Echo_Reply r;
+        if (c == 'D') {
+            r.kind = Echo_Reply::Kind::Data;
+            *clock_ += 5ms;
+        } else if (c == 'E') {
+            r.kind = Echo_Reply::Kind::Error;
+            r.error = "no ICMP socket";
+        } else {
+            r.kind = Echo_Reply::Kind::NoData;
+            *clock_ += timeout;
+        }
+        return r;
+    }
+
+    std::vector<std::string> addresses;
+    std::vector<std::chrono::milliseconds> timeouts;
+
+private:
+    std::string script_;
+    std::size_t calls_ = 0;
+    std::chrono::milliseconds* clock_;
+};
+
+Ping_Clock fake_clock(std::chrono::milliseconds* t)
+{
+    Ping_Clock c;
+    c.now = [t] { return *t; };
+    c.pause = [t](std::chrono::milliseconds d) { *t += d; };
+    return c;
+}
+
+void fill_texts()
+{
+    Lang_Texts.assign(3300, " ");
+    Lang_Texts[1202] = "Update Device by Ethernet (UDP)";
+    Lang_Texts[1203] = "Update Device Using the Ethernet Port";
+    Lang_Texts[1206] = "Insert the IP Address of Device";
+    Lang_Texts[1214] = "Select Update Options";
+    Lang_Texts[1215] = "Firmware + Configuration";
+    Lang_Texts[1216] = "Firmware";
+    Lang_Texts[1217] = "Configuration";
+    Lang_Texts[1218] = "Read Back";
+    Lang_Texts[1219] = "Cancel";
+    Lang_Texts[1220] = "Execute Update Firmware";
+    Lang_Texts[1236] = "Device Not Found!";
+    Lang_Texts[1237] = "Error!!! Check the Ip Address";
+}
+
+} // namespace
+
+// ---- Reachability -----------------------------------------------------------
+
+TEST(SendPing, OutcomesOfScriptedDevices)
+{
+    struct Row {
+        const char* name;
+        std::string script;
+        Ping_Result result;
+        int requests;
+        int ping_res;
+    } rows[] = {
+        {"answers every request: two answers end it", "DD", Ping_Result::Answered, 2, 1},
+        {"answers once, then stops: the last request counts", "DN", Ping_Result::Not_Found, 14, 2},
+        {"never answers", "N", Ping_Result::Not_Found, 13, 2},
+        {"every other request", "NDND", Ping_Result::Answered, 4, 1},
+        {"answers twice just before the time is up", std::string(12, 'N') + "DD", Ping_Result::Answered, 14, 1},
+        {"answers once just before the time is up", std::string(12, 'N') + "DN", Ping_Result::Not_Found, 14, 2},
+        {"echo cannot be sent", "E", Ping_Result::Error, 1, 0},
+        {"echo fails after an answer", "DE", Ping_Result::Error, 2, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::chrono::milliseconds t{1000};
+        Scripted_Pinger pinger(r.script, &t);
+        const Ping_Outcome out = Send_Ping(pinger, "10.1.2.3", fake_clock(&t));
+        EXPECT_EQ(out.result, r.result);
+        EXPECT_EQ(out.requests, r.requests);
+        EXPECT_EQ(out.ping_res, r.ping_res);
+        for (std::size_t i = 0; i < pinger.addresses.size(); ++i) {
+            EXPECT_EQ(pinger.addresses[i], "10.1.2.3");
+            EXPECT_EQ(pinger.timeouts[i], 400ms);
+        }
+        if (r.result == Ping_Result::Error) {
+            EXPECT_EQ(out.error, "no ICMP socket");
+        }
+    }
+}
+
+TEST(SendPing, DeviceThatStopsAnsweringIsTriedForFiveSeconds)
+{
+    std::chrono::milliseconds t{0};
+    Scripted_Pinger pinger("DN", &t);
+    Send_Ping(pinger, "10.1.2.3", fake_clock(&t));
+    EXPECT_GT(t, 5000ms);
+    EXPECT_LT(t, 5000ms + 420ms);
+}
+
+TEST(SendPing, LoopbackAnswersTheRealEcho)
+{
+    auto pinger = Make_Icmp_Pinger();
+    const Ping_Outcome out = Send_Ping(*pinger, "127.0.0.1", Ping_Clock::steady());
+    EXPECT_EQ(out.result, Ping_Result::Answered) << out.error;
+    EXPECT_EQ(out.requests, 2);
+}
+
+TEST(OctetFields, AddressFromFourOctets)
+{
+    struct Row {
+        std::string ip[4];
+        const char* address;
+    } rows[] = {
+        {{"192", "168", "2", "205"}, "192.168.2.205"},
+        {{"010", "001", "002", "003"}, "10.1.2.3"},  // never read as octal
+        {{" 10", "0 ", " 0 ", "255"}, "10.0.0.255"},
+        {{"0", "0", "0", "0"}, "0.0.0.0"},
+        {{"256", "1", "1", "1"}, ""},
+        {{"1", "2", "3", ""}, ""},
+        {{"a", "2", "3", "4"}, ""},
+        {{"+1", "2", "3", "4"}, ""},
+        {{"-0", "2", "3", "4"}, ""},
+        {{"1.2", "3", "4", "5"}, ""},
+        {{"1", "2", "3", "4 5"}, ""},
+        {{"0x1", "2", "3", "4"}, ""},
+        {{"99999999999999999999", "2", "3", "4"}, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.ip[0] + "|" + r.ip[1] + "|" + r.ip[2] + "|" + r.ip[3]);
+        EXPECT_EQ(Octets_To_Address(r.ip), r.address);
+    }
+}
+
+TEST(SerialMode, OptionFlags)
+{
+    EXPECT_EQ(Update_Options("\\\\.\\COM3 ", 0, true), "\\\\.\\COM3 FW FR PW PR ");
+    EXPECT_EQ(Update_Options("p ", 0, false), "p FW NO PW NO ");
+    EXPECT_EQ(Update_Options("p ", 1, true), "p FW FR NO NO ");
+    EXPECT_EQ(Update_Options("p ", 1, false), "p FW NO NO NO ");
+    EXPECT_EQ(Update_Options("p ", 2, true), "p NO NO PW PR ");
+    EXPECT_EQ(Update_Options("p ", 2, false), "p NO NO PW NO ");
+    EXPECT_EQ(Update_Options("p ", 3, true), "p ");
+    EXPECT_EQ(Update_Options("p ", -1, true), "p ");
+}
+
+// ---- The form ---------------------------------------------------------------
+
+namespace {
+
+class BootForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_type_ = Product_Type;
+        Reset_Globals();
+        fill_texts();
+        tx::ui::testing::clear();
+        tx::ui::testing::set_never_block(true);
+        Set_Firmware_Cache_Setting("/fw/cache");
+
+        Product_Type = 300;
+        SW_Code = "CFK9H98";
+        Base_Dir = dir.path().string();
+        Master_Dir = Base_Dir + "/MASTER";
+        Project_Dir = Base_Dir + "/PROJECTS/p1";
+        ParGen_File = Project_Dir + "/ParGen.xml";
+        fs::create_directories(Project_Dir + "/bin");
+        fs::create_directories(Master_Dir);
+        dir.write("MASTER/SimK9H98-PNS.sim", "Man");
+        dir.write("PROJECTS/p1/bin/bank1.bin", "foob");
+        set_protocol("PROFINET Slave");
+
+        form = std::make_unique<TFBoot>();
+        form->set_ping_clock(fake_clock(&now));
+        form->set_wait_limit(10s);
+        script_pinger("DD");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        tx::ui::testing::clear();
+        Set_Firmware_Cache_Setting("");
+        Product_Type = saved_type_;
+        Reset_Globals();
+    }
+
+    void set_protocol(const std::string& protocol)
+    {
+        dir.write("PROJECTS/p1/ParGen.xml",
+                  "<Par_Gen><Select_Product_Code>GWK9H98-M4Y-Y8</Select_Product_Code>"
+                  "<Select_Protocol_Name>" + protocol + "</Select_Protocol_Name></Par_Gen>");
+    }
+    void script_pinger(const std::string& script)
+    {
+        auto p = std::make_unique<Scripted_Pinger>(script, &now);
+        pinger = p.get();
+        form->set_pinger(std::move(p));
+    }
+    // A stand-in Netflasher in the program folder; `body` runs after it notes
+    // its start, its argument count and the parameter file it found.
+    void stand_in(const std::string& body = "")
+    {
+        const fs::path p = dir / "netflasher";
+        std::ofstream(p) << "#!/bin/sh\n"
+                            "d=$(dirname \"$0\")\n"
+                            "cp \"$d/Ethernet_Update_Sitara.xml\" \"$d/seen.xml\" 2>/dev/null\n"
+                            "echo \"$#\" > \"$d/started\"\n"
+                         << body;
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    void type_address(const char* a, const char* b, const char* c, const char* d)
+    {
+        form->E_IP1->setText(a);
+        form->E_IP2->setText(b);
+        form->E_IP3->setText(c);
+        form->E_IP4->setText(d);
+    }
+    const std::vector<tx::ui::ShownMessage>& shown() { return tx::ui::testing::shown_messages(); }
+    bool exists(const char* rel) { return fs::exists(dir / rel); }
+
+    int saved_type_ = 300;
+    txtest::TempDir dir;
+    std::chrono::milliseconds now{0};
+    std::unique_ptr<TFBoot> form;
+    Scripted_Pinger* pinger = nullptr;
+};
+
+} // namespace
+
+TEST_F(BootForm, ShowFillsTheFieldsFromTheLastUpdate)
+{
+    struct Row {
+        const char* last;
+        const char* fields[4];
+    } rows[] = {
+        {"10.20.30.40", {"10", "20", "30", "40"}},
+        {" 10 . 2 .3. 4 ", {"10", "2", "3", "4"}},
+        {"192.168.2", {"7", "7", "7", "7"}},  // not an address: the fields stay
+        {"", {"7", "7", "7", "7"}},
+        {"1.2.3.256", {"7", "7", "7", "7"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.last);
+        type_address("7", "7", "7", "7");
+        Last_IP_Address = r.last;
+        Update_Option = 2;
+        Update_Read_Back = false;
+        form->show();
+        EXPECT_EQ(form->E_IP1->text().toStdString(), r.fields[0]);
+        EXPECT_EQ(form->E_IP2->text().toStdString(), r.fields[1]);
+        EXPECT_EQ(form->E_IP3->text().toStdString(), r.fields[2]);
+        EXPECT_EQ(form->E_IP4->text().toStdString(), r.fields[3]);
+        EXPECT_EQ(form->CB_Update_Options->currentIndex(), 2);
+        EXPECT_FALSE(form->CB_Update_Option_Read_Back->isChecked());
+        EXPECT_EQ(form->L_SW_Code->text(), "CFK9H98");
+        EXPECT_EQ(form->windowTitle(), "Update Device by Ethernet (UDP)");
+        EXPECT_TRUE(form->P_IP_Address->isVisible());
+        EXPECT_FALSE(form->P_Options->isVisible());
+        EXPECT_EQ(form->width(), 449);
+        form->hide();
+    }
+}
+
+TEST_F(BootForm, DotMovesToTheNextOctetAndIsNeverTyped)
+{
+    Last_IP_Address = "";
+    type_address("1", "2", "3", "4");
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->E_IP1->setFocus();
+    QLineEdit* order[] = {form->E_IP1, form->E_IP2, form->E_IP3, form->E_IP4, form->E_IP4};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), order[i]) << i;
+        QTest::keyClick(order[i], '.');
+        EXPECT_EQ(QApplication::focusWidget(), order[i + 1]) << i;
+    }
+    EXPECT_EQ(form->E_IP1->text(), "1");
+    EXPECT_EQ(form->E_IP4->text(), "4");
+    // Other keys pass unchanged, letters included.
+    QTest::keyClicks(form->E_IP4, "5x");
+    EXPECT_EQ(form->E_IP4->text(), "45x");
+    EXPECT_EQ(QApplication::focusWidget(), form->E_IP4);
+}
+
+TEST_F(BootForm, UpdateWritesBothFilesAndStartsNetflasher)
+{
+    stand_in();
+    form->show();
+    type_address("192", "168", "002", "10");
+    form->CB_Update_Options->setCurrentIndex(0);
+    form->CB_Update_Option_Read_Back->setChecked(false);
+    QTest::mouseClick(form->Btn_Update, Qt::LeftButton);
+
+    EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+    EXPECT_EQ(form->last_outcome().step, Update_Step::Started);
+    EXPECT_TRUE(form->last_outcome().netflasher_ended);
+    EXPECT_EQ(form->ping_res, 1);
+    ASSERT_EQ(pinger->addresses.size(), 2u);
+    EXPECT_EQ(pinger->addresses[0], "192.168.2.10");
+    // Netflasher started once, without arguments, and found its parameter file.
+    EXPECT_EQ(dir.read("started"), "0\n");
+    const std::string sitara = dir.read("seen.xml");
+    EXPECT_NE(sitara.find("<IP_Address_Dev>192.168.2.10</IP_Address_Dev>"), std::string::npos);
+    EXPECT_NE(sitara.find("<HardwareName>GWK9H98-PNS-M4Y</HardwareName>"), std::string::npos);
+    EXPECT_NE(sitara.find("<OperationsKinetis>"), std::string::npos);
+    const std::string boot = dir.read("PROJECTS/p1/bin/Ethernet_Update.xml");
+    EXPECT_NE(boot.find("<IP_Address_Dev>192.168.2.10</IP_Address_Dev>"), std::string::npos);
+    EXPECT_NE(boot.find("<Ope_FileData>TWFu</Ope_FileData>"), std::string::npos);
+    EXPECT_NE(boot.find("<Ope_FileData>Zm9vYg==</Ope_FileData>"), std::string::npos);
+    EXPECT_EQ(boot.find("<Ope_Read_Back>1</Ope_Read_Back>"), std::string::npos);
+    // The choices are kept for the next showing.
+    EXPECT_EQ(Last_IP_Address, "192.168.2.10");
+    EXPECT_EQ(Update_Option, 0);
+    EXPECT_FALSE(Update_Read_Back);
+    EXPECT_TRUE(form->isVisible());  // the form stays open
+}
+
+TEST_F(BootForm, ProgrammableUnitWithoutProfinetSkipsTheMicrocontroller)
+{
+    for (const char* protocol : {"MQTT Broker", "None"}) {
+        SCOPED_TRACE(protocol);
+        stand_in();
+        set_protocol(protocol);
+        fs::remove(dir / "PROJECTS/p1/bin/Ethernet_Update.xml");
+        fs::remove(dir / "MASTER/SimK9H98-PNS.sim");  // not needed without the microcontroller
+        script_pinger("DD");
+        type_address("10", "0", "0", "9");
+        form->Btn_UpdateClick();
+        EXPECT_TRUE(shown().empty());
+        EXPECT_FALSE(exists("PROJECTS/p1/bin/Ethernet_Update.xml"));
+        const std::string sitara = dir.read("seen.xml");
+        EXPECT_EQ(sitara.find("OperationsKinetis"), std::string::npos);
+        EXPECT_NE(sitara.find("<OperationsSitara>"), std::string::npos);
+    }
+}
+
+TEST_F(BootForm, FailuresStopBeforeAnythingIsWrittenOrStarted)
+{
+    struct Row {
+        const char* name;
+        std::string script;
+        std::string octets[4];
+        bool remove_image;
+        tx::ui::MsgKind kind;
+        std::string text_start;
+        bool pinged;
+        bool globals_written;
+    } rows[] = {
+        {"device does not answer", "N", {"10", "0", "0", "9"}, false, tx::ui::MsgKind::Warning,
+         "Device Not Found!", true, false},
+        {"octet out of range: never pinged", "DD", {"10", "0", "0", "256"}, false,
+         tx::ui::MsgKind::Error, "Error!!! Check the Ip Address", false, false},
+        {"empty octet", "DD", {"10", "0", "", "1"}, false, tx::ui::MsgKind::Error,
+         "Error!!! Check the Ip Address", false, false},
+        {"echo cannot be sent", "E", {"10", "0", "0", "9"}, false, tx::ui::MsgKind::Error,
+         "Error!!! Check the Ip Address\nno ICMP socket", true, false},
+        {"firmware image missing", "DD", {"10", "0", "0", "9"}, true, tx::ui::MsgKind::Error,
+         "The firmware image ", true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        tx::ui::testing::clear();
+        stand_in();
+        fs::remove(dir / "started");
+        fs::remove(dir / "Ethernet_Update_Sitara.xml");
+        fs::remove(dir / "PROJECTS/p1/bin/Ethernet_Update.xml");
+        if (r.remove_image)
+            fs::remove(dir / "MASTER/SimK9H98-PNS.sim");
+        else
+            dir.write("MASTER/SimK9H98-PNS.sim", "Man");
+        Last_IP_Address = "1.1.1.1";
+        Update_Option = 0;
+        script_pinger(r.script);
+        type_address(r.octets[0].c_str(), r.octets[1].c_str(), r.octets[2].c_str(), r.octets[3].c_str());
+        form->CB_Update_Options->setCurrentIndex(1);
+        form->Btn_UpdateClick();
+
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].kind, r.kind);
+        EXPECT_EQ(shown()[0].text.toStdString().rfind(r.text_start, 0), 0u) << shown()[0].text.toStdString();
+        EXPECT_EQ(!pinger->addresses.empty(), r.pinged);
+        EXPECT_EQ(Last_IP_Address, r.globals_written ? "10.0.0.9" : "1.1.1.1");
+        EXPECT_EQ(Update_Option, r.globals_written ? 1 : 0);
+        EXPECT_FALSE(exists("Ethernet_Update_Sitara.xml"));
+        EXPECT_FALSE(exists("PROJECTS/p1/bin/Ethernet_Update.xml"));
+        EXPECT_FALSE(exists("started"));
+    }
+}
+
+TEST_F(BootForm, NetflasherThatCannotStartIsReported)
+{
+    fs::remove(dir / "netflasher");
+    form->Btn_UpdateClick();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].kind, tx::ui::MsgKind::Error);
+    EXPECT_NE(shown()[0].text.toStdString().find("netflasher"), std::string::npos);
+    EXPECT_EQ(form->last_outcome().step, Update_Step::Start_Failed);
+    EXPECT_TRUE(exists("Ethernet_Update_Sitara.xml"));  // written before the start
+}
+
+TEST_F(BootForm, NetflasherThatOutlivesTheWaitIsLeftRunning)
+{
+    // Runs until the test releases it (or 20 s pass).
+    stand_in("i=0\n"
+             "while [ ! -e \"$d/release\" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\n"
+             "echo done > \"$d/finished\"\n");
+    form->set_wait_limit(400ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    form->Btn_UpdateClick();
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(form->last_outcome().step, Update_Step::Started);
+    EXPECT_FALSE(form->last_outcome().netflasher_ended);
+    EXPECT_GE(waited, 400ms);
+    EXPECT_LT(waited, 5s);
+    EXPECT_TRUE(form->Btn_Update->isEnabled());
+    EXPECT_FALSE(exists("finished"));
+
+    // It goes on after the wait and ends on its own.
+    dir.write("release", "");
+    for (int i = 0; i < 100 && !exists("finished"); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(exists("finished"));
+}
+
+TEST_F(BootForm, LooksRight)
+{
+    Last_IP_Address = "192.168.2.205";
+    form->show();
+    const QString png = QString::fromStdString((fs::path(TX_BINARY_DIR) / "boot_form.png").string());
+    EXPECT_TRUE(form->grab().save(png));
+}

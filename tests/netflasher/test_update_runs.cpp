@@ -1,0 +1,558 @@
+#include "NfFixture.h"
+
+#include <algorithm>
+#include <thread>
+
+using namespace nftest;
+using nf::TAnswer;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const std::string Dev = "Read Version of Main Firmware from device 127.0.0.1...";
+const std::string Question = "A New Main Firmware Version is Available. Do you Want to Download it (About 100Mb)?";
+
+bool has(const std::vector<std::pair<std::string, int>>& history, const std::string& text)
+{
+    return std::any_of(history.begin(), history.end(), [&](const auto& h) { return h.first == text; });
+}
+
+std::vector<std::string> files_in(const std::filesystem::path& dir)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(UpdateRun, HappyPathDownloadsAfterYesAndSendsEverything)
+{
+    ui.answer(TAnswer::Yes);
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{
+                         "Init Update...",
+                         "Check Internet Connection... OK",
+                         "Read Last Version of Main Firmware...1.1.0",
+                         Dev + "1.0.0",
+                         "Read Last Version of Local Main Firmware...Not Present",
+                         "Check Software Version CFK9H98... Last Version Already Available",
+                         "Download file versions.json...Finished",
+                         "Download file tvx-1.1.0.bin...Finished",
+                         "Update Main Firmware to device 127.0.0.1...OK",
+                         "Waiting reboot...ok",
+                         "Update Configuration SandBox...OK",
+                         "Update Configuration Network...OK",
+                         "... Update Finished",
+                     }));
+    EXPECT_EQ(ui.questions(), (Lines{Question}));
+    EXPECT_TRUE(ui.button());
+
+    EXPECT_EQ(device_lines(), (Lines{"GET /api/state", "POST /api/firmware/updateFile", "POST /api/configuration/sandbox",
+                                     "POST /api/configuration/network"}));
+    auto dev = device->requests();
+    for (const auto& r : dev)
+        EXPECT_EQ(r.basic_login(), "dizad:dizad") << r.path;
+    ASSERT_EQ(dev[1].parts.size(), 1u);
+    EXPECT_EQ(dev[1].parts[0].name, "firmware");
+    EXPECT_EQ(dev[1].parts[0].filename, "tvx-1.1.0.bin");
+    EXPECT_EQ(dev[1].parts[0].content, firmware);
+    EXPECT_EQ(dev[2].body, sandbox_json);
+    EXPECT_EQ(dev[2].header("Content-Type"), "application/json");
+    EXPECT_EQ(dev[3].body, network_json);
+    EXPECT_EQ(dev[3].header("Connection"), "keep-alive");
+
+    EXPECT_EQ(download->request_lines(),
+              (Lines{std::string("GET ") + Folder + "versions.json", std::string("GET ") + Folder + "versions.json",
+                     std::string("GET ") + Folder + "tvx-1.1.0.bin"}));
+    EXPECT_EQ(web->request_lines(), (Lines{"GET /home/download/GetversionSW.asp?nomesw=CFK9H98"}));
+    for (const auto& r : download->requests())
+        EXPECT_FALSE(r.has_header("Authorization"));
+    for (const auto& r : web->requests())
+        EXPECT_FALSE(r.has_header("Authorization"));
+
+    // The cache holds the whole firmware and the list, nothing partial.
+    EXPECT_EQ(files_in(tmp / "cache"), (Lines{"tvx-1.1.0.bin", "versions.json"}));
+    EXPECT_EQ(tmp.read("cache/tvx-1.1.0.bin"), firmware);
+    EXPECT_EQ(tmp.read("cache/versions.json"), server_list);
+
+    // Progress: the upload line grows to 100 % before the outcome.
+    auto history = ui.history();
+    EXPECT_TRUE(has(history, "Update Main Firmware to device 127.0.0.1...100%"));
+    EXPECT_TRUE(has(history, "Download file tvx-1.1.0.bin...100"));
+    auto progress = ui.progress();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
+}
+
+TEST_F(UpdateRun, CacheAlreadyCurrentSendsTheCachedFirmwareWithoutAsking)
+{
+    std::string cached = pattern_bytes(1000, 3);
+    put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":" 1.1.0 "}]})", "tvx-1.1.0.bin", cached);
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{
+                         "Init Update...",
+                         "Check Internet Connection... OK",
+                         "Read Last Version of Main Firmware...1.1.0",
+                         Dev + "1.0.0",
+                         "Read Last Version of Local Main Firmware... 1.1.0 ",
+                         "Update Main Firmware to device 127.0.0.1...OK",
+                         "Waiting reboot...ok",
+                         "Update Configuration SandBox...OK",
+                         "Update Configuration Network...OK",
+                         "... Update Finished",
+                     }));
+    EXPECT_TRUE(ui.questions().empty());
+    EXPECT_EQ(download->request_lines(), (Lines{std::string("GET ") + Folder + "versions.json"}));
+    auto dev = device->requests();
+    ASSERT_EQ(dev.size(), 4u);
+    EXPECT_EQ(dev[1].parts.at(0).content, cached);
+}
+
+TEST_F(UpdateRun, DeviceVersionCurrentSendsOnlyConfiguration)
+{
+    device->script("GET", "/api/state", {Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})")});
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK",
+                            "Read Last Version of Main Firmware...1.1.0", Dev + "1.1.0",
+                            "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                            "... Update Finished"}));
+    EXPECT_EQ(device_lines(),
+              (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+}
+
+TEST_F(UpdateRun, UnauthorizedAsksForALoginAndUsesIt)
+{
+    device->script("GET", "/api/state",
+                   {Reply::text(401, "Unauthorized"), Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})")});
+    ui.login(std::make_pair(std::string("admin"), std::string(" s3cret ")));
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK",
+                            "Read Last Version of Main Firmware...1.1.0", Dev + "Client Error Unauthorized",
+                            Dev + "1.1.0", "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                            "... Update Finished"}));
+    EXPECT_EQ(ui.logins_asked(), 1);
+    auto dev = device->requests();
+    ASSERT_EQ(dev.size(), 4u);
+    EXPECT_EQ(dev[0].basic_login(), "dizad:dizad");
+    for (std::size_t i = 1; i < dev.size(); ++i)
+        EXPECT_EQ(dev[i].basic_login(), "admin: s3cret ") << dev[i].path;
+    EXPECT_EQ(shared.Device_User, "admin");
+}
+
+TEST_F(UpdateRun, UnauthorizedAndLoginCancelledEndsWithoutUploads)
+{
+    device->script("GET", "/api/state", {Reply::text(401, "Unauthorized")});
+    ui.login(std::nullopt);
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK",
+                            "Read Last Version of Main Firmware...1.1.0", Dev + "Client Error Unauthorized",
+                            "... Update Finished"}));
+    EXPECT_EQ(device_lines(), (Lines{"GET /api/state"}));
+    EXPECT_TRUE(ui.button());
+}
+
+TEST_F(UpdateRun, ModelMismatchAbortsBeforeAnyUpload)
+{
+    struct Case {
+        Reply state;
+        std::string device_line;
+        std::string model;
+    } cases[] = {
+        {Reply::json(R"({"version":"1.0.0","model":"GWK9C07"})"), Dev + "1.0.0", "GWK9C07"},
+        {Reply::json(R"({"version":"1.0.0"})"), Dev + "1.0.0", ""},
+        {Reply::json(R"({"version":"1.0.0","model":""})"), Dev + "1.0.0", ""},
+        {Reply::text(403, "Forbidden"), Dev + "Client Error", ""},
+        {Reply::text(200, "<html>not json</html>"), Dev + "Unable to Read", ""},
+        {Reply::json(R"({"model":"GWK9H98-MQB"})"), Dev + "Unable to Read", ""},
+        // An error answer is never taken for a version, whatever its body says.
+        {Reply::json(R"({"version":"1.0.0","model":"GWK9H98-MQB"})", 500),
+         Dev + "Failed [HTTP/1.1 500 Internal Server Error]", ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi fresh;
+        device->clear_log();
+        device->script("GET", "/api/state", {c.state});
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Soft_Name = "CFK9H98";
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_EQ(lines.size(), 6u) << c.device_line;
+        EXPECT_EQ(lines[3], c.device_line);
+        EXPECT_EQ(lines[4], "Aborting Update, Device Model is not Equal (Hardware Pallix : GWK9H98-MQB, Device Model : " +
+                                c.model);
+        EXPECT_EQ(lines[5], "... Update Finished");
+        EXPECT_EQ(device->request_lines(), (Lines{"GET /api/state"})) << c.device_line;
+    }
+}
+
+TEST_F(UpdateRun, NoInternetWithoutCacheStillReadsTheDevice)
+{
+    settings.Internet_Test_Host = "no-internet";  // not an address: nothing is sent
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... Not Available",
+                            "Read Last Version of Local Main Firmware...Not Present", Dev + "1.0.0",
+                            "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                            "... Update Finished"}));
+    EXPECT_TRUE(download->requests().empty());
+    EXPECT_TRUE(web->requests().empty());
+    EXPECT_EQ(device_lines(),
+              (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+}
+
+TEST_F(UpdateRun, NoInternetWithANewerCacheSendsItWithoutAsking)
+{
+    settings.Internet_Test_Host = "no-internet";
+    std::string cached = pattern_bytes(5000, 11);
+    put_cache(R"({"versions":[{"file_name":"tvx-1.0.9.bin","version":"1.0.9"}]})", "tvx-1.0.9.bin", cached);
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... Not Available",
+                            "Read Last Version of Local Main Firmware...1.0.9", Dev + "1.0.0",
+                            "Update Main Firmware to device 127.0.0.1...OK", "Waiting reboot...ok",
+                            "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                            "... Update Finished"}));
+    EXPECT_TRUE(ui.questions().empty());
+    EXPECT_TRUE(download->requests().empty());
+    auto dev = device->requests();
+    ASSERT_EQ(dev.size(), 4u);
+    EXPECT_EQ(dev[1].parts.at(0).filename, "tvx-1.0.9.bin");
+    EXPECT_EQ(dev[1].parts.at(0).content, cached);
+}
+
+TEST_F(UpdateRun, DownloadQuestionAnswers)
+{
+    struct Case {
+        TAnswer answer;
+        std::string web_answer;
+        Lines tail;
+        Lines messages;
+    } cases[] = {
+        {TAnswer::No, "VER. 1.000",
+         {"Aborting Download New Version of Main Firmware", "Update Configuration SandBox...OK",
+          "Update Configuration Network...OK", "... Update Finished"},
+         {}},
+        {TAnswer::Cancel, "VER. 1.000", {"Aborting Update", "... Update Finished"}, {}},
+        {TAnswer::Yes, "ver. 1.005 ",
+         {"Check Software Version CFK9H98... Not Last Version Installed",
+          "Download the last version. Go to Options (Button in Main Form) -> Connection Options", "... Update Finished"},
+         {"Have to download the last version before continue the Update"}},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi fresh;
+        device->clear_log();
+        download->clear_log();
+        web->script("GET", "/home/download/GetversionSW.asp", {Reply::text(200, c.web_answer)});
+        fresh.answer(c.answer);
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Soft_Name = "CFK9H98";
+        t->Version_Soft = "1.004";
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_GE(lines.size(), 5u + c.tail.size());
+        EXPECT_EQ(Lines(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail);
+        EXPECT_EQ(fresh.messages(), c.messages);
+        // Nothing was downloaded in any of these.
+        EXPECT_EQ(download->requests().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin"));
+        for (const auto& r : device->requests())
+            EXPECT_NE(r.path, "/api/firmware/updateFile");
+    }
+}
+
+TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
+{
+    Reply cut = Reply::text(200, firmware);
+    cut.mode = Reply::Mode::CutShort;
+    cut.cut_at = 100000;
+    struct Case {
+        Reply reply;
+        std::string line_prefix;
+    } cases[] = {
+        {cut, "Download file tvx-1.1.0.bin...Failed ["},
+        {Reply::text(404, "Not Found"), "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]"},
+    };
+    for (const auto& c : cases) {
+        ScriptedUi fresh;
+        device->clear_log();
+        download->script("GET", std::string(Folder) + "tvx-1.1.0.bin", {c.reply});
+        fresh.answer(TAnswer::Yes);
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Soft_Name = "CFK9H98";
+        t->Version_Soft = "1.000";
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines[6], "Download file versions.json...Finished");
+        EXPECT_EQ(lines[7].rfind(c.line_prefix, 0), 0u) << lines[7];
+        EXPECT_EQ(lines[8], "Update Configuration SandBox...OK");
+        EXPECT_EQ(lines[10], "... Update Finished");
+        EXPECT_EQ(device->request_lines(),
+                  (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+        // Neither the partial firmware nor the list that names it stays.
+        EXPECT_EQ(files_in(tmp / "cache"), Lines{});
+    }
+}
+
+TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
+{
+    Reply dropped = Reply::text(200, "never");
+    dropped.mode = Reply::Mode::Drop;
+    struct Case {
+        const char* what;
+        std::string path;
+        Reply reply;
+        std::string line_prefix;
+        std::size_t line;
+    } cases[] = {
+        {"firmware 500", "/api/firmware/updateFile", Reply::text(500, "flash full"),
+         "Update Main Firmware to device 127.0.0.1...HTTP Error: HTTP/1.1 500 Internal Server Error (flash full)", 5},
+        {"firmware dropped", "/api/firmware/updateFile", dropped,
+         "Update Main Firmware to device 127.0.0.1...Socket Error: ", 5},
+        {"configuration 500", "/api/configuration/network", Reply::text(500, "bad json"),
+         "Update Configuration Network...HTTP Error: HTTP/1.1 500 Internal Server Error (bad json)", 8},
+        {"configuration 401", "/api/configuration/network", Reply::text(401, "no"),
+         "Update Configuration Network...HTTP Error: HTTP/1.1 401 Unauthorized (no)", 8},
+        {"configuration dropped", "/api/configuration/sandbox", dropped, "Update Configuration SandBox...Socket Error: ",
+         7},
+    };
+    std::string cached = pattern_bytes(2000, 5);
+    put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", cached);
+    for (const auto& c : cases) {
+        SetUp();  // fresh peers and scripts
+        put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", cached);
+        device->script("POST", c.path, {c.reply});
+        ScriptedUi fresh;
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Soft_Name = "CFK9H98";
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_EQ(lines.size(), 10u) << c.what;
+        EXPECT_EQ(lines[c.line].rfind(c.line_prefix, 0), 0u) << c.what << ": " << lines[c.line];
+        EXPECT_EQ(lines[6], "Waiting reboot...ok") << c.what;
+        EXPECT_EQ(lines[9], "... Update Finished") << c.what;
+        EXPECT_EQ(device->requests().size(), 4u) << c.what;
+    }
+}
+
+TEST_F(UpdateRun, ChangedDeviceKeyDuringUploadsIsAskedAndRefused)
+{
+    device->script("GET", "/api/state", {Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})")});
+    // After the state answer the device shows another key; the answer closes
+    // the connection so that the next request needs a new handshake.
+    auto* dev = device.get();
+    device->handle("GET", "/api/state", [dev](const txtest::RecordedRequest&) {
+        dev->replace_certificate(certs().device_new);
+        Reply r = Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})");
+        r.headers.push_back({"Connection", "close"});
+        return r;
+    });
+    ui.answer(TAnswer::No);  // the key question, sandbox
+    ui.answer(TAnswer::No);  // network
+    Lines lines = run();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3], Dev + "1.1.0");
+    EXPECT_EQ(lines[4].rfind("Update Configuration SandBox...General Errore: ", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[5].rfind("Update Configuration Network...General Errore: ", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[6], "... Update Finished");
+    auto questions = ui.questions();
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions[0].find("127.0.0.1:" + std::to_string(device->port())), std::string::npos) << questions[0];
+    EXPECT_EQ(device_lines(), (Lines{"GET /api/state"}));
+}
+
+TEST_F(UpdateRun, ChangedDeviceKeyAcceptedGoesOn)
+{
+    auto* dev = device.get();
+    device->handle("GET", "/api/state", [dev](const txtest::RecordedRequest&) {
+        dev->replace_certificate(certs().device_new);
+        Reply r = Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})");
+        r.headers.push_back({"Connection", "close"});
+        return r;
+    });
+    ui.answer(TAnswer::Yes);
+    Lines lines = run();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4], "Update Configuration SandBox...OK");
+    EXPECT_EQ(lines[5], "Update Configuration Network...OK");
+    EXPECT_EQ(ui.questions().size(), 1u);
+    EXPECT_EQ(tx::http::PinStore(tmp / "keys").key_of(device->host_port()), certs().device_new.key_fingerprint());
+}
+
+TEST_F(UpdateRun, DeviceWithoutAnswerEndsTheRunAtOnce)
+{
+    struct Case {
+        const char* what;
+        bool stop_device;
+        std::string line;
+    } cases[] = {
+        {"slow device", false, Dev + "Failed [Timeout]"},
+        {"no device", true, Dev + "Failed ["},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        settings.Stall_Timeout_s = 1;
+        Reply slow = Reply::json(R"({"version":"1.0.0"})");
+        slow.delay = std::chrono::milliseconds(2500);
+        device->script("GET", "/api/state", {slow});
+        if (c.stop_device)
+            device->stop();
+        ScriptedUi fresh;
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_EQ(lines.size(), 4u) << c.what;
+        EXPECT_EQ(lines[3].rfind(c.line, 0), 0u) << c.what << ": " << lines[3];
+        if (!c.stop_device) {
+            EXPECT_EQ(lines[3], c.line);
+        }
+        EXPECT_TRUE(t->Ended_At_Once());
+        EXPECT_FALSE(fresh.button()) << c.what;
+    }
+}
+
+TEST_F(UpdateRun, DeviceThatDoesNotComeBackAfterTheFirmware)
+{
+    put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", "fw");
+    auto t = make_thread();
+    t->Pinger = [](const std::string& host, std::chrono::milliseconds) { return host == "127.0.0.1" ? 0 : 1; };
+    t->Execute();
+    Lines lines = ui.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1], "Check Internet Connection... Not Available");
+    EXPECT_EQ(lines[4], "Update Main Firmware to device 127.0.0.1...OK");
+    EXPECT_EQ(lines[5], "Waiting reboot...Failed");
+    EXPECT_EQ(lines[6], "Something gone wrong");
+    EXPECT_EQ(lines[7], "... Update Finished");
+    EXPECT_EQ(device_lines(), (Lines{"GET /api/state", "POST /api/firmware/updateFile"}));
+}
+
+TEST_F(UpdateRun, MicrocontrollerProgressOnItsRow)
+{
+    device->script("GET", "/api/microcontrollers/0/updateFileProgress",
+                   {Reply::json(R"({"info":""})"), Reply::json(R"({"info":"No info"})"),
+                    Reply::json(R"({"info":"Erasing"})"), Reply::json(R"({"info":"Erasing"})"),
+                    Reply::text(500, "busy"), Reply::json(R"({"other":1})"), Reply::json(R"({"info":"Writing 50%"})"),
+                    Reply::json(R"({"info":"Flash complete."})")});
+    device->script("GET", "/api/state", {Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})")});
+    std::string ops = "<ops>bootloader</ops>";
+    shared.Kinetis_Operations = {
+        {"/api/microcontrollers/0/updateFile", tmp.write("bin/Ethernet_Update.xml", ops).string(),
+         "/api/microcontrollers/0/updateFileProgress", ""},
+        {"/api/microcontrollers/1/updateFile", tmp.write("bin/second.xml", "x").string(), "", ""},
+    };
+    Lines lines = run();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4], "Update Microcontroller...Ok");
+    EXPECT_EQ(ui.texts_of_row(4),
+              (Lines{"Update Microcontroller...", "Update Microcontroller...Erasing",
+                     "Update Microcontroller...Writing 50%",
+                     "Update Microcontroller...Update Microcontroller Complete", "Update Microcontroller...Ok"}));
+    auto dev = device->requests();
+    auto posts = std::count_if(dev.begin(), dev.end(), [](const auto& r) { return r.method == "POST"; });
+    EXPECT_EQ(posts, 3);  // one microcontroller file (the second is never sent) and two configurations
+    auto micro = std::find_if(dev.begin(), dev.end(), [](const auto& r) { return r.path == "/api/microcontrollers/0/updateFile"; });
+    ASSERT_NE(micro, dev.end());
+    EXPECT_EQ(micro->body, ops);
+    EXPECT_EQ(micro->header("Content-Type"), "application/xml");
+    auto polls = std::count_if(dev.begin(), dev.end(), [](const auto& r) { return r.path == "/api/microcontrollers/0/updateFileProgress"; });
+    EXPECT_EQ(polls, 8);  // it stopped at "Flash complete"
+}
+
+TEST_F(UpdateRun, MicrocontrollerFailures)
+{
+    device->script("GET", "/api/state", {Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})")});
+    device->script("GET", "/api/microcontrollers/0/updateFileProgress", {Reply::json(R"({"info":"No info"})")});
+    Reply slow = Reply::text(200, "late");
+    slow.delay = std::chrono::milliseconds(2500);
+    struct Case {
+        const char* what;
+        bool file_exists;
+        Reply reply;
+        Lines tail;
+        bool ends_at_once;
+    } cases[] = {
+        {"missing file", false, Reply::text(200, "ok"),
+         {"Update Microcontroller...File not Find", "Error when try to update the Microcontroller"}, false},
+        {"500", true, Reply::text(500, "no"), {"Update Microcontroller...Failed [HTTP/1.1 500 Internal Server Error]"}, true},
+        {"time-out", true, slow, {"Update Microcontroller...Failed [Timeout]"}, true},
+    };
+    for (const auto& c : cases) {
+        settings.Stall_Timeout_s = 1;
+        device->script("POST", "/api/microcontrollers/0/updateFile", {c.reply});
+        device->clear_log();
+        std::string file = (tmp / "bin/Ethernet_Update.xml").string();
+        std::filesystem::remove(file);
+        // Empty for the time-out: curl's stall check averages the last seconds,
+        // and bytes just sent would hold the speed above the limit.
+        if (c.file_exists)
+            tmp.write("bin/Ethernet_Update.xml", std::string(c.what) == "time-out" ? "" : "<ops/>");
+        shared.Kinetis_Operations = {{"/api/microcontrollers/0/updateFile", file, "/api/microcontrollers/0/updateFileProgress", ""}};
+        ScriptedUi fresh;
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_GE(lines.size(), 4u + c.tail.size()) << c.what;
+        EXPECT_EQ(Lines(lines.begin() + 4, lines.begin() + 4 + static_cast<long>(c.tail.size())), c.tail) << c.what;
+        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.what;
+        EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.what;
+        if (!c.file_exists) {
+            for (const auto& r : device->requests())
+                EXPECT_EQ(r.path.find("/api/microcontrollers"), std::string::npos) << r.path;
+            EXPECT_EQ(lines.back(), "... Update Finished");
+        } else {
+            EXPECT_EQ(lines.size(), 5u) << c.what;  // nothing after the failure
+        }
+    }
+}
+
+TEST_F(UpdateRun, StopDuringADownloadEndsTheThreadPromptly)
+{
+    Reply slow = Reply::text(200, firmware);
+    slow.delay = std::chrono::milliseconds(3000);
+    download->script("GET", std::string(Folder) + "tvx-1.1.0.bin", {slow});
+    ui.answer(TAnswer::Yes);
+    auto t = make_thread();
+    t->Start();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto downloading = [&] {
+        for (const auto& l : ui.lines())
+            if (l == "Download file tvx-1.1.0.bin...")
+                return true;
+        return false;
+    };
+    while (!downloading() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(downloading());
+    auto start = std::chrono::steady_clock::now();
+    t->Stop();
+    t->Join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(t->Finished());
+    for (const auto& r : device->requests())
+        EXPECT_NE(r.method, "POST");
+    EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin.part"));
+}

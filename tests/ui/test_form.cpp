@@ -1,0 +1,139 @@
+#include "ui/Form.h"
+#include "ui/Look.h"
+#include "ui/Spinner.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SampleForm : public tx::ui::Form {
+public:
+    SampleForm()
+    {
+        edit = new QLineEdit(this);
+        tx::ui::place(edit, 16, 80, 200, 21);
+        cancel = add_panel_button("Btn_Cancel", 8);
+        ok = add_panel_button("Btn_OK", 126);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        set_client_size(331, 162);
+        Set_Lang();
+    }
+    void Set_Lang() override
+    {
+        ++relabels;
+        L_SW_Desc->setText("Sample");
+    }
+    QLineEdit* edit;
+    QPushButton* ok;
+    QPushButton* cancel;
+    int relabels = 0;
+};
+
+class FormBase : public ::testing::Test {
+protected:
+    void TearDown() override { tx::ui::testing::clear_modals(); }
+};
+
+TEST_F(FormBase, SharedLookOnFormAndPanels)
+{
+    SampleForm f;
+    const QColor bg(248, 247, 237);
+    for (QWidget* w : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.P_Title), static_cast<QWidget*>(f.P_Button)}) {
+        EXPECT_EQ(w->palette().color(QPalette::Window), bg) << w->objectName().toStdString();
+        EXPECT_TRUE(w->autoFillBackground());
+    }
+    EXPECT_EQ(f.font().pointSize(), 8);
+    EXPECT_EQ(f.font().family(), tx::ui::form_font_family());
+    EXPECT_TRUE(f.L_SW_Desc->font().bold());
+    EXPECT_GT(f.L_SW_Code->font().pointSize(), 8);
+    EXPECT_EQ(f.L_SW_Code->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+}
+
+TEST_F(FormBase, FontFallsBackToAnInstalledFamily)
+{
+    const QString family = tx::ui::form_font_family();
+    EXPECT_FALSE(family.isEmpty());
+    EXPECT_TRUE(QFontInfo(tx::ui::form_font()).family().contains(family.section(' ', 0, 0), Qt::CaseInsensitive))
+        << family.toStdString() << " is not what the font database resolves";
+}
+
+TEST_F(FormBase, PanelsSpanTheClientAreaAndButtonsKeepToTheRight)
+{
+    SampleForm f;
+    EXPECT_EQ(f.size(), QSize(331, 162));
+    EXPECT_EQ(f.P_Title->geometry(), QRect(0, 0, 331, 69));
+    EXPECT_EQ(f.P_Button->geometry(), QRect(0, 121, 331, 41));
+    EXPECT_EQ(f.cancel->geometry(), QRect(331 - 8 - 110, 6, 110, 28));
+    EXPECT_EQ(f.ok->geometry(), QRect(331 - 126 - 110, 6, 110, 28));
+
+    f.set_client_size(500, 300, true);
+    EXPECT_EQ(f.P_Button->geometry(), QRect(0, 259, 500, 41));
+    f.show();
+    f.resize(520, 320);
+    QApplication::processEvents();
+    EXPECT_EQ(f.P_Title->width(), 520);
+    EXPECT_EQ(f.P_Button->geometry(), QRect(0, 279, 520, 41));
+    EXPECT_EQ(f.cancel->x(), 520 - 8 - 110);
+}
+
+TEST_F(FormBase, QueuedActionsDriveModalShowingsInOrderWithoutBlocking)
+{
+    SampleForm f;
+    tx::ui::testing::set_next_modal([](tx::ui::Form& form) {
+        EXPECT_TRUE(form.isVisible());
+        static_cast<SampleForm&>(form).ok->click();
+    });
+    tx::ui::testing::set_next_modal([](tx::ui::Form& form) { static_cast<SampleForm&>(form).cancel->click(); });
+    tx::ui::testing::set_next_modal([](tx::ui::Form&) {});  // leaves it open: closed as Cancel
+    EXPECT_EQ(f.show_modal(), QDialog::Accepted);
+    EXPECT_EQ(f.show_modal(), QDialog::Rejected);
+    EXPECT_EQ(f.show_modal(), QDialog::Rejected);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(tx::ui::testing::pending_modals(), 0u);
+}
+
+TEST_F(FormBase, RealModalLoopEndsWithTheButton)
+{
+    // Without a queued action the form runs its own loop: a timer presses OK.
+    SampleForm f;
+    QTimer::singleShot(0, &f, [&] { f.ok->click(); });
+    EXPECT_EQ(f.show_modal(), QDialog::Accepted);
+}
+
+TEST_F(FormBase, SpinnerTurnsOnlyWhileAnimating)
+{
+    tx::ui::Spinner s;
+    s.resize(32, 32);
+    EXPECT_FALSE(s.is_animating());
+    const QImage still1 = s.grab().toImage();
+    QTest::qWait(250);
+    EXPECT_EQ(s.grab().toImage(), still1) << "a stopped spinner must not move";
+
+    s.start_animation();
+    EXPECT_TRUE(s.is_animating());
+    const QImage frame1 = s.grab().toImage();
+    QTest::qWait(250);
+    EXPECT_NE(s.grab().toImage(), frame1) << "a running spinner must move";
+
+    s.stop_animation();
+    EXPECT_FALSE(s.is_animating());
+    const QImage still2 = s.grab().toImage();
+    QTest::qWait(250);
+    EXPECT_EQ(s.grab().toImage(), still2);
+}
+
+TEST_F(FormBase, LinesAreOnePixelHigh)
+{
+    QWidget parent;
+    auto* line = new QFrame(&parent);
+    tx::ui::make_line(line, 10, 251, 674);
+    EXPECT_EQ(line->geometry(), QRect(10, 251, 674, 1));
+}
+
+} // namespace
