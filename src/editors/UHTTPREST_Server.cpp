@@ -2,15 +2,13 @@
 
 #include "core/UComon.h"
 #include "core/UGridRows.h"
-#include "editors/EditorFrame.h"
 #include "editors/UHTTPREST_Server_Table.h"
+#include "ui/Look.h"
 #include "ui/MessageBox.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 TFHTTPREST_Server* FHTTPREST_Server = nullptr;
 
@@ -29,37 +27,23 @@ QString with_row(int text, int row)
 
 } // namespace
 
-TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent) : QDialog(parent), table_(httprest_server::Table_Description())
+TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent)
+    : tx::ui::Form(parent), table_(httprest_server::Table_Description())
 {
     setObjectName(QStringLiteral("FHTTPREST_Server"));
-    setModal(true);
-    editors::EditorFrame frame = editors::build_editor_frame(this);
-    L_SW_Code = frame.code;
-    L_SW_Desc = frame.description;
     L_SW_Code->setText(qs(SW_Code));
 
     ACG_HTTP_REST = new tx::ui::GridView(table_, this);
     ACG_HTTP_REST->setObjectName(QStringLiteral("ACG_HTTP_REST"));
-    frame.body->addWidget(ACG_HTTP_REST);
 
-    auto button = [this](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMinimumWidth(90);
+    Btn_Cancel = add_panel_button("Btn_Cancel", 10);
+    Btn_OK = add_panel_button("Btn_OK", 130);
+    Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
+    Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
+    Btn_InsRow = add_panel_button("Btn_InsRow", 530);
+    Btn_DelRow = add_panel_button("Btn_DelRow", 650);
+    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         b->setAutoDefault(false);
-        return b;
-    };
-    Btn_DelRow = button("Btn_DelRow");
-    Btn_InsRow = button("Btn_InsRow");
-    Btn_CopyRow = button("Btn_CopyRow");
-    Btn_PasteRow = button("Btn_PasteRow");
-    Btn_OK = button("Btn_OK");
-    Btn_Cancel = button("Btn_Cancel");
-    for (QPushButton* b : {Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
-        frame.buttons->addWidget(b);
-    frame.buttons->addStretch(1);
-    frame.buttons->addWidget(Btn_OK);
-    frame.buttons->addWidget(Btn_Cancel);
 
     tx::ui::connect_committing(Btn_OK, this, [this] { Btn_OKClick(); });
     tx::ui::connect_committing(Btn_DelRow, this, [this] { Btn_DelRowClick(); });
@@ -72,8 +56,15 @@ TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent) : QDialog(parent), table_(
     ACG_HTTP_REST->set_double_click_handler(
         [this](int row, int col) { Grid_DblClick_AutoSize(table_, row, col); });
 
-    resize(1150, 520);
+    set_client_size(1150, 520, true);
     Set_Lang();
+}
+
+void TFHTTPREST_Server::on_resized()
+{
+    if (ACG_HTTP_REST)
+        tx::ui::place(ACG_HTTP_REST, 4, P_Title->height() + 2, width() - 8,
+                      P_Button->y() - P_Title->height() - 4);
 }
 
 TFHTTPREST_Server::~TFHTTPREST_Server()
@@ -97,7 +88,7 @@ void TFHTTPREST_Server::Set_Lang()
 
 void TFHTTPREST_Server::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    tx::ui::Form::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }

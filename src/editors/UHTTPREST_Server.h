@@ -2,21 +2,17 @@
 // The HTTP/REST server endpoints editor: a modal form over the endpoint table.
 // Each showing reloads HTTP_REST_Server_File; OK checks the rows and writes
 // the file only when every check passes; Cancel writes nothing.
+#include "ui/Form.h"
 #include "ui/GridTable.h"
 #include "ui/GridView.h"
 
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
-
-class TFHTTPREST_Server : public QDialog {
+class TFHTTPREST_Server : public tx::ui::Form {
     Q_OBJECT
 public:
     explicit TFHTTPREST_Server(QWidget* parent = nullptr);
     ~TFHTTPREST_Server() override;
 
-    void Set_Lang();
+    void Set_Lang() override;
     // Loads the file into the table (also run by every showing).
     void FormShow();
     // The row checks; shows the first failure and returns false.
@@ -31,8 +27,6 @@ public:
     tx::ui::GridTable& table() { return table_; }
     bool Do_Copy = false;
 
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
     tx::ui::GridView* ACG_HTTP_REST = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
@@ -43,6 +37,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void on_resized() override;
 
 private:
     tx::ui::GridTable table_;
