@@ -27,6 +27,9 @@ struct Subsystem_Links {
     // The EDE export into that file, and the GSDML file command.
     std::function<void(const std::string& file)> create_bacnet_ede_file;
     std::function<void()> profinet_xml;
+    // True while an update program started by the update form still runs:
+    // a new update would rewrite the bin folder under it.
+    std::function<bool()> update_program_running;
 };
 
 Subsystem_Links& Links();

@@ -193,7 +193,7 @@ void TMainCommands::Update_Device()
 {
     // Compiling rewrites the project's bin folder, which a running update
     // program is still reading.
-    if (Program_Still_Running()) {
+    if (Program_Still_Running() || (actions.Update_Program_Running && actions.Update_Program_Running())) {
         tx::ui::show_error(window_, QStringLiteral("The update program started before is still running. "
                                                    "Wait until it has ended before starting a new update."));
         return;

@@ -87,6 +87,8 @@ struct Main_Actions {
     std::function<void(const std::string&)> Create_BACnet_EDE_File;  // full file name
     std::function<bool()> Compose_Device_Files;  // true when the device files were written
     std::function<void(int form_type, int bacnet_type)> Show_Boot;  // bacnet_type -1: not set
+    // An update program started elsewhere (the update form) still runs.
+    std::function<bool()> Update_Program_Running;
 };
 
 // Names of the tool buttons of the programmable unit's step column, by the

@@ -62,6 +62,7 @@ void TFPallixeFirmWare::Btn_Click(const std::string& name)
     a.Create_BACnet_EDE_File = Links().create_bacnet_ede_file;
     a.Compose_Device_Files = Links().compose_device_files;
     a.Show_Boot = Links().show_update_form;
+    a.Update_Program_Running = Links().update_program_running;
     commands.Btn_Click(*button);
 }
 

@@ -120,4 +120,13 @@ TEST_F(MainWindowCommands, UpdateDeviceWithoutACompileStepOpensNothing)
     EXPECT_TRUE(boot);
     EXPECT_EQ(form_type, 1);
     EXPECT_EQ(bacnet, -1);
+
+    // While an update program of the update form still runs, no new update.
+    boot = false;
+    tx::ui::testing::clear();
+    Links().update_program_running = [] { return true; };
+    w.Btn_CreateBin->click();
+    EXPECT_FALSE(boot);
+    ASSERT_EQ(tx::ui::testing::shown_messages().size(), 1u);
+    EXPECT_TRUE(tx::ui::testing::shown_messages()[0].text.contains("still running"));
 }
