@@ -1,12 +1,16 @@
 // Tessrix: creates every form once, the main window first (the others read
 // the identity and the texts it sets up), then runs the event loop until the
 // main window closes.
+#include "core/UAbout.h"
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
 #include "core/UNew_Project.h"
 #include "core/UOpenConf.h"
 #include "core/UPallixeFirmWare.h"
+#include "core/USoftOptions.h"
+#include "devicefiles/UBoot.h"
 #include "editors/URegisterEditors.h"
+#include "pargen/UParGen.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -25,14 +29,25 @@ int main(int argc, char** argv)
     FPallixeFirmWare = main_window.get();
     FNew_Project = new TFNew_Project(FPallixeFirmWare);
     FOpenConf = new TFOpenConf(FPallixeFirmWare);
-    Main_Commands().Register_Set_Lang("TFPallixeFirmWare", [] {
-        if (FPallixeFirmWare)
-            FPallixeFirmWare->Set_Lang();
-    });
+    FAbout = new TFAbout(FPallixeFirmWare);
+    FSoftOptions = new TFSoftOptions(FPallixeFirmWare);
+    FSoftOptions->Timer_Update = FPallixeFirmWare->Timer_Update;
+    FParGen = new TFParGen(FPallixeFirmWare);
+    auto* FBoot = new TFBoot(FPallixeFirmWare);
+    Links().forms["FAbout"] = FAbout;
+    Links().forms["FSoftOptions"] = FSoftOptions;
+    Links().forms["FParGen"] = FParGen;
+    Links().forms["FBoot"] = FBoot;
+    // The language change relabels these forms (and the editors registered below).
+    Main_Commands().Register_Set_Lang("TFPallixeFirmWare", [] { FPallixeFirmWare->Set_Lang(); });
+    Main_Commands().Register_Set_Lang("TFNew_Project", [] { FNew_Project->Set_Lang(); });
+    Main_Commands().Register_Set_Lang("TFOpenConf", [] { FOpenConf->Set_Lang(); });
+    Main_Commands().Register_Set_Lang("TFSoftOptions", [] { FSoftOptions->Set_Lang(); });
+    FSoftOptions->Change_Language = [] { Main_Commands().Change_Language(); };
     Register_Editors(FPallixeFirmWare);
-    // Forms of the other subsystems are created here, in this order, and
-    // entered into Links().forms under the name of their global:
-    // FAbout, FSoftOptions, FParGen, FBoot, FMQTT_Broker, FMQTT_Set_Topic,
+    // The forms still to come are created here, in this order, and entered
+    // into Links().forms under the name of their global:
+    // FMQTT_Broker, FMQTT_Set_Topic,
     // FTopicTemplate, FMQTT_Bridges, FPROFINETCatalog, FPROFINET_Modules_Def,
     // FPROFINET_Network_Access, FModbus_TCP_Master_Set_Access,
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,
@@ -47,6 +62,9 @@ int main(int argc, char** argv)
     main_window->Stop_Catalog_Loader();
     FNew_Project = nullptr;
     FOpenConf = nullptr;
+    FParGen = nullptr;
+    FAbout = nullptr;
+    FSoftOptions = nullptr;
     FPallixeFirmWare = nullptr;
     Links().forms.clear();
     main_window.reset();

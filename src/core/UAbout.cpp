@@ -1,8 +1,10 @@
 #include "core/UAbout.h"
 
 #include "core/UComon.h"
+#include "core/UProductIdentity.h"
 #include "core/UVersionCheck.h"
 #include "platform/Browser.h"
+#include "ui/Look.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -26,7 +28,7 @@ QPixmap maker_logo()
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(2, 2, 77, 77), 12, 12);
     p.setPen(Qt::white);
-    QFont f(QStringLiteral("Verdana"));
+    QFont f = tx::ui::form_font();
     f.setPixelSize(30);
     f.setBold(true);
     p.setFont(f);
@@ -58,13 +60,8 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
     setObjectName("FAbout");
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(8);
-    setFont(f);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(248, 247, 237));
-    setPalette(pal);
+    tx::ui::apply_look(this);
+    const QFont f = tx::ui::form_font();
 
     Image2 = new QLabel(this);
     Image2->setObjectName("Image2");
@@ -120,18 +117,18 @@ bool TFAbout::eventFilter(QObject* watched, QEvent* event)
 
 void TFAbout::FormShow()
 {
-    const std::string code = tx::version::configurator_code(Product_Type);
-    Label2->setText(q(SW_Desc));
-    Label9->setText(q(code));
-    Label10->setText(q(code.empty() ? std::string{} : tx::version::built_in_version(Product_Type)));
-    Label12->setText(q(Manual_Code(code)));
+    const Product_Identity id = Identity_Of(Product_Type);
+    Label2->setText(q(id.desc));
+    Label9->setText(q(id.code));
+    Label10->setText(q(id.conf_version));
+    Label12->setText(q(Manual_Code(id.code)));
     Label4->setText(q(tx::version::maker_web_server()));
     setFixedSize(425, 148);
 }
 
 void TFAbout::Label4Click()
 {
-    const std::string code = tx::version::configurator_code(Product_Type);
+    const std::string code = Identity_Of(Product_Type).code;
     if (code.empty())
         return; // no identity, no product page
     tx::url_opener().open(tx::version::product_page_url(tx::version::maker_web_server(), code));

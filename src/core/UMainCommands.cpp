@@ -1,7 +1,9 @@
-// The commands behind the main window's buttons. Btn_Click is the one entry
-// of every button; the project-bound commands come after the project test.
-// What each button does is in UMainActions; here the window hands it its
-// forms (by their global's name), its settings and its own commands.
+// The commands behind the main window's buttons. Every button of the window
+// emits Button_Clicked(name) and then runs Btn_Click(name): this file is the
+// one place where a button gets its command. What each button does is in
+// UMainActions; here the window hands it its forms (reached through Links(),
+// core/ULinks.h, by the name of their global), its settings and its own
+// commands.
 #include "core/UPallixeFirmWare.h"
 
 #include "core/ULinks.h"
@@ -11,6 +13,7 @@
 #include "core/UStepLayout.h"
 #include "ui/MessageBox.h"
 #include "ui/Spinner.h"
+#include "core/UUpdateTimer.h"
 
 #include <QDialog>
 
@@ -40,12 +43,7 @@ void TFPallixeFirmWare::Btn_Click(const std::string& name)
         if (tx::Status st = Save_Setting(Setting_File_Path()); !st)
             tx::ui::show_error(this, QStr(st.message));
     };
-    a.Set_Update_Timer = [this](bool on) {
-        if (on)
-            Timer_Update->start();
-        else
-            Timer_Update->stop();
-    };
+    a.Set_Update_Timer = [this](bool) { Timer_Update->Switch(Opt_Enable_Internet, Opt_Enable_Update); };
     a.Show_ParGen = form("FParGen");
     a.CheckConfBtn = [this] { CheckConfBtn(); };
     a.Show_MQTT_Broker = form("FMQTT_Broker");
@@ -73,5 +71,3 @@ void TFPallixeFirmWare::CheckConfBtn()
     HideBtn();
     Lay_Out_Tools(Tools_300(Step_Protocol()));
 }
-
-void TFPallixeFirmWare::Timer_UpdateTimer() {}

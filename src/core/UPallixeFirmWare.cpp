@@ -9,6 +9,7 @@
 #include "core/UQt.h"
 #include "core/USettingFile.h"
 #include "core/UStepLayout.h"
+#include "core/UUpdateTimer.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "ui/Look.h"
@@ -159,10 +160,9 @@ void TFPallixeFirmWare::FormCreate()
     LLoadCat = make_label(this, "LLoadCat", 564, 81, 125);
     LLoadCat->setText("Loading Catalog...");
 
-    Timer_Update = new QTimer(this);
+    Timer_Update = new TUpdateTimer(this);
     Timer_Update->setObjectName("Timer_Update");
-    Timer_Update->setInterval(60000);
-    connect(Timer_Update, &QTimer::timeout, this, &TFPallixeFirmWare::Timer_UpdateTimer);
+    Timer_Update->attach_link(LL_Update);
 
     // 3., 4. The step column of the product type.
     HideBtn();
@@ -187,10 +187,7 @@ void TFPallixeFirmWare::FormCreate()
     Read_Setting(Setting_File_Path());
 
     // 8. The update check runs only with both options.
-    if (Opt_Enable_Internet && Opt_Enable_Update)
-        Timer_Update->start();
-    else
-        Timer_Update->stop();
+    Timer_Update->Switch(Opt_Enable_Internet, Opt_Enable_Update);
 
     // 9. The product identity.
     Set_Identity();

@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <pugixml.hpp>
@@ -21,6 +20,7 @@
 namespace tx::ui {
 class Spinner;
 }
+class TUpdateTimer;
 
 class TFPallixeFirmWare : public QWidget {
     Q_OBJECT
@@ -51,7 +51,7 @@ public:
     QLabel* LL_Update;
     tx::ui::Spinner* ILoadCat;
     QLabel* LLoadCat;
-    QTimer* Timer_Update;
+    TUpdateTimer* Timer_Update;  // update check (first after 60 s, then every 2 hours)
     // The shared XML document of the main window: each user loads its own
     // file into it before reading.
     pugi::xml_document XML1;
@@ -104,7 +104,6 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
-    void Timer_UpdateTimer();
     QPushButton* make_button(const char* name, int left, int top, int width = 170, int height = 36);
 
     std::map<std::string, QPushButton*> buttons_;

@@ -1,6 +1,7 @@
 #include "core/USoftOptions.h"
 
 #include "core/UComon.h"
+#include "core/ULanguage.h"
 #include "core/UUpdateTimer.h"
 #include "platform/Browser.h"
 #include "ui/MessageBox.h"
@@ -74,53 +75,17 @@ std::string Could_Not_Check_Text()
     return t;
 }
 
-TFSoftOptions::TFSoftOptions(QWidget* parent) : QDialog(parent)
+TFSoftOptions::TFSoftOptions(QWidget* parent) : tx::ui::Form(parent), Language_Loader([] { Load_Language(); })
 {
     setObjectName("FSoftOptions");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(509, 373);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(8);
-    setFont(f);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(248, 247, 237));
-    setPalette(pal);
-
-    // Title panel.
-    P_Title = new QWidget(this);
-    P_Title->setObjectName("P_Title");
-    P_Title->setGeometry(0, 0, 509, 64);
-    L_SW_Code = new QLabel(P_Title);
-    L_SW_Code->setObjectName("L_SW_Code");
-    QFont big = f;
-    big.setPointSize(20);
-    big.setBold(true);
-    L_SW_Code->setFont(big);
-    L_SW_Code->setStyleSheet("color: gray;");
-    L_SW_Code->setGeometry(16, 4, 300, 34);
-    L_SW_Desc = new QLabel(P_Title);
-    L_SW_Desc->setObjectName("L_SW_Desc");
-    QFont bold = f;
-    bold.setBold(true);
-    L_SW_Desc->setFont(bold);
-    L_SW_Desc->setGeometry(16, 40, 480, 18);
-
-    // Button panel.
-    P_Buttons = new QWidget(this);
-    P_Buttons->setObjectName("P_Buttons");
-    P_Buttons->setGeometry(0, 323, 509, 50);
-    Btn_OK = new QPushButton(P_Buttons);
-    Btn_OK->setObjectName("Btn_OK");
-    Btn_OK->setGeometry(269, 8, 110, 34);
-    Btn_Cancel = new QPushButton(P_Buttons);
-    Btn_Cancel->setObjectName("Btn_Cancel");
-    Btn_Cancel->setGeometry(389, 8, 110, 34);
+    set_client_size(509, 373);
+    Btn_Cancel = add_panel_button("Btn_Cancel", 8);
+    Btn_OK = add_panel_button("Btn_OK", 126);
 
     // Pages.
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName("PC_Options");
-    PC_Options->setGeometry(8, 66, 493, 255);
+    PC_Options->setGeometry(8, 72, 493, 256);
 
     TS_Language = new QWidget;
     TS_Language->setObjectName("TS_Language");

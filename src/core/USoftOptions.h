@@ -3,9 +3,7 @@
 // use and the update check, the behaviour of the rule tables, and a version
 // check on request.
 #include "core/UVersionCheck.h"
-
-#include <QDialog>
-#include <QStringList>
+#include "ui/Form.h"
 
 #include <array>
 #include <functional>
@@ -19,7 +17,7 @@ class QTabWidget;
 class QWidget;
 class TUpdateTimer;
 
-class TFSoftOptions : public QDialog {
+class TFSoftOptions : public tx::ui::Form {
     Q_OBJECT
 public:
     explicit TFSoftOptions(QWidget* parent = nullptr);
@@ -28,7 +26,7 @@ public:
     // Relabels the main window and the other forms after a language pick; it
     // must include this form's Set_Lang. Unset: only this form is relabelled.
     std::function<void()> Change_Language;
-    // Loads the texts of Current_Language (the language loader by default).
+    // Loads the texts of Current_Language (Load_Language by default).
     std::function<void()> Language_Loader;
     // The main window's update timer, switched by OK.
     TUpdateTimer* Timer_Update = nullptr;
@@ -42,7 +40,7 @@ public:
 
     // --- operations -------------------------------------------------------------
     void FormShow();
-    void Set_Lang();
+    void Set_Lang() override;
     void Create_Lang_List();
     void Update_Lang_Page(int page);
     void Update_CheckBox();
@@ -57,10 +55,7 @@ public:
     void LL_Check_UpdateLinkClick(const QString& link);
 
     // --- controls -------------------------------------------------------------------
-    QWidget* P_Title = nullptr;
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QWidget* P_Buttons = nullptr;
+    // P_Title, L_SW_Code, L_SW_Desc and P_Button come with the form.
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QTabWidget* PC_Options = nullptr;

@@ -17,7 +17,10 @@ public:
     static constexpr int First_Interval_ms = 60000;
     static constexpr int Repeat_Interval_ms = 7200000;
 
+    // With a timer of its own, or driving `timer`; either way the timer
+    // starts disabled with 60 s.
     explicit TUpdateTimer(QObject* parent = nullptr);
+    TUpdateTimer(QTimer* timer, QObject* parent);
 
     // On exactly when internet use and the update check are both allowed. A
     // timer switched on again keeps the interval it has (60 s before the
@@ -31,8 +34,9 @@ public:
     // Opens the clicked link in the browser; a failure is not reported.
     void LL_UpdateLinkClick(const QString& link);
 
-    bool enabled() const { return Timer_Update.isActive(); }
-    int interval() const { return Timer_Update.interval(); }
+    bool enabled() const { return Timer_Update->isActive(); }
+    int interval() const { return Timer_Update->interval(); }
+    QTimer* timer() const { return Timer_Update; }
     bool link_visible() const { return link_visible_; }
     // The link markup: <a href="download page">text 19</a>.
     const QString& link_caption() const { return link_caption_; }
@@ -48,7 +52,7 @@ signals:
     void linkChanged(bool visible, const QString& caption);
 
 private:
-    QTimer Timer_Update;
+    QTimer* Timer_Update;
     std::function<bool()> check_;
     bool link_visible_ = false;
     QString link_caption_;

@@ -1,12 +1,12 @@
 #include "core/UVersionCheck.h"
 
 #include "core/UComon.h"
+#include "core/UProductIdentity.h"
 #include "platform/Integers.h"
+#include "platform/Settings.h"
 
 #include <curl/curl.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 namespace tx::version {
@@ -34,13 +34,6 @@ std::string upper_ascii(std::string_view s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return out;
-}
-
-std::string two_digits(int n)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
 }
 
 std::string html_escape(std::string_view s)
@@ -131,11 +124,6 @@ std::mutex g_mutex;
 std::unique_ptr<HttpGetter> g_getter;
 HttpLimits g_limits;
 
-bool valid_product_type(int t)
-{
-    return (t >= 0 && t <= 27) || (t >= 100 && t <= 131) || (t >= 200 && t <= 231) || t == 300;
-}
-
 } // namespace
 
 std::unique_ptr<HttpGetter> make_curl_getter() { return std::make_unique<CurlGetter>(); }
@@ -166,41 +154,21 @@ void set_http_limits(const HttpLimits& limits)
     g_limits = limits;
 }
 
-std::string configurator_code(int t)
-{
-    if (t >= 0 && t <= 27)
-        return "CFK9C" + two_digits(t);
-    if (t >= 100 && t <= 106)
-        return "CFK9G" + two_digits(4 + 2 * (t - 100));
-    if (t >= 107 && t <= 131)
-        return "CFK9G" + two_digits(21 + 2 * (t - 107));
-    if (t >= 200 && t <= 206)
-        return "CFK9G" + two_digits(3 + 2 * (t - 200));
-    if (t >= 207 && t <= 231)
-        return "CFK9G" + two_digits(20 + 2 * (t - 207));
-    if (t == 300)
-        return "CFK9H98";
-    return {};
-}
+std::string configurator_code(int t) { return Identity_Of(t).version_code; }
 
 std::string hardware_code(int t)
 {
-    if (!valid_product_type(t))
-        return "GWK9C00";
-    return "GWK9" + configurator_code(t).substr(4);
+    const std::string code = Identity_Of(t).hardware_code;
+    return code.empty() ? "GWK9C00" : code;
 }
 
 std::string built_in_version(int t)
 {
-    return (t == 7 || t == 103 || t == 222) ? "1.001" : "1.000";
+    const std::string v = Identity_Of(t).conf_version;
+    return v.empty() ? "1.000" : v;
 }
 
-std::string maker_web_server()
-{
-    if (const char* env = std::getenv("TESSRIX_MAKER_WEB_SERVER"); env && *env)
-        return env;
-    return "www.tarvex.com";
-}
+std::string maker_web_server() { return tx::settings::get("Maker_Web_Server"); }
 
 std::string version_query_url(const std::string& host, const std::string& code)
 {

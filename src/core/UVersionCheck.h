@@ -46,8 +46,8 @@ std::unique_ptr<HttpGetter> make_curl_getter();
 
 // --- product identity used by the check --------------------------------------
 
-// Configurator code of a product type ("CFK9H98" for 300); empty for a type
-// outside the 93 valid values. The version query sends the same code.
+// The code the version query sends for a product type (its configurator
+// code, "CFK9H98" for 300); empty for a type outside the 93 valid values.
 std::string configurator_code(int product_type);
 // Hardware code: "GWK9" and the letter and two digits of the configurator code.
 // A type outside the valid values gives "GWK9C00".
@@ -57,7 +57,8 @@ std::string built_in_version(int product_type);
 
 // --- addresses on the maker's web server --------------------------------------
 
-// The host of the maker's web server (may carry a port, "host:8080").
+// The host of the maker's web server, the setting Maker_Web_Server (may carry
+// a port, "host:8080").
 std::string maker_web_server();
 
 std::string version_query_url(const std::string& host, const std::string& code);

@@ -2,6 +2,7 @@
 
 #include "core/UChecks.h"
 #include "core/UComon.h"
+#include "ui/Look.h"
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -9,12 +10,10 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace devicefiles;
 
@@ -23,18 +22,10 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kClientWidth = 449;
-constexpr int kTitleHeight = 64;
-constexpr int kAddressHeight = 72;
-constexpr int kOptionsHeight = 72;
-constexpr int kButtonHeight = 52;
-
-QFrame* panel(QWidget* parent, const char* name, int height)
-{
-    auto* p = new QFrame(parent);
-    p->setObjectName(name);
-    p->setFixedHeight(height);
-    return p;
-}
+constexpr int kTitleHeight = 69;
+constexpr int kButtonHeight = 41;
+constexpr int kAddressHeight = 65;
+constexpr int kOptionsHeight = 65;
 
 // Repaints and handles timers, but lets no click or key through while the
 // update runs (the form must not start a second update from inside the first).
@@ -42,93 +33,49 @@ void paint_only() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInput
 
 } // namespace
 
-TFBoot::TFBoot(QWidget* parent) : QDialog(parent)
+TFBoot::TFBoot(QWidget* parent) : tx::ui::Form(parent, kTitleHeight, kButtonHeight)
 {
     setObjectName("FBoot");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    P_Title = panel(this, "P_Title", kTitleHeight);
-    P_Title->setAutoFillBackground(true);
-    {
-        QPalette pal = P_Title->palette();
-        pal.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x5F));
-        pal.setColor(QPalette::WindowText, Qt::white);
-        P_Title->setPalette(pal);
-    }
-    auto* tl = new QVBoxLayout(P_Title);
-    tl->setContentsMargins(12, 6, 12, 6);
-    L_SW_Code = new QLabel(P_Title);
-    L_SW_Code->setObjectName("L_SW_Code");
-    QFont big = L_SW_Code->font();
-    big.setPointSize(big.pointSize() + 5);
-    big.setBold(true);
-    L_SW_Code->setFont(big);
-    L_SW_Desc = new QLabel(P_Title);
-    L_SW_Desc->setObjectName("L_SW_Desc");
-    tl->addWidget(L_SW_Code);
-    tl->addWidget(L_SW_Desc);
-    outer->addWidget(P_Title);
-
-    P_IP_Address = panel(this, "P_IP_Address", kAddressHeight);
-    auto* al = new QVBoxLayout(P_IP_Address);
-    al->setContentsMargins(12, 6, 12, 6);
+    P_IP_Address = new QFrame(this);
+    P_IP_Address->setObjectName("P_IP_Address");
+    tx::ui::apply_look(P_IP_Address);
     L_IP_Address = new QLabel(P_IP_Address);
     L_IP_Address->setObjectName("L_IP_Address");
-    al->addWidget(L_IP_Address);
-    auto* row = new QHBoxLayout;
+    tx::ui::place(L_IP_Address, 16, 8, 400, 18);
     QLineEdit** edits[] = {&E_IP1, &E_IP2, &E_IP3, &E_IP4};
     const char* names[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
     for (int i = 0; i < 4; ++i) {
         auto* e = new QLineEdit(QStringLiteral("0"), P_IP_Address);
         e->setObjectName(names[i]);
-        e->setFixedWidth(60);
         e->setAlignment(Qt::AlignCenter);
+        tx::ui::place(e, 16 + i * 72, 32, 56, 22);
         e->installEventFilter(this);
         *edits[i] = e;
-        row->addWidget(e);
-        if (i < 3)
-            row->addWidget(new QLabel(QStringLiteral("."), P_IP_Address));
+        if (i < 3) {
+            auto* dot = new QLabel(QStringLiteral("."), P_IP_Address);
+            tx::ui::place(dot, 16 + i * 72 + 60, 34, 8, 18);
+        }
     }
-    row->addStretch();
-    al->addLayout(row);
-    outer->addWidget(P_IP_Address);
 
-    P_Options = panel(this, "P_Options", kOptionsHeight);
-    auto* ol = new QVBoxLayout(P_Options);
-    ol->setContentsMargins(12, 6, 12, 6);
+    P_Options = new QFrame(this);
+    P_Options->setObjectName("P_Options");
+    tx::ui::apply_look(P_Options);
     L_Update_Option = new QLabel(P_Options);
     L_Update_Option->setObjectName("L_Update_Option");
-    ol->addWidget(L_Update_Option);
-    auto* orow = new QHBoxLayout;
+    tx::ui::place(L_Update_Option, 16, 8, 400, 18);
     CB_Update_Options = new QComboBox(P_Options);
     CB_Update_Options->setObjectName("CB_Update_Options");
+    tx::ui::place(CB_Update_Options, 16, 32, 260, 22);
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName("CB_Update_Option_Read_Back");
     CB_Update_Option_Read_Back->setChecked(true);
-    orow->addWidget(CB_Update_Options, 1);
-    orow->addWidget(CB_Update_Option_Read_Back);
-    ol->addLayout(orow);
-    outer->addWidget(P_Options);
+    tx::ui::place(CB_Update_Option_Read_Back, 292, 32, 140, 22);
 
-    outer->addStretch();
-
-    P_Button = panel(this, "P_Button", kButtonHeight);
-    auto* bl = new QHBoxLayout(P_Button);
-    bl->setContentsMargins(12, 8, 12, 8);
-    Btn_Cancel = new QPushButton(P_Button);
-    Btn_Cancel->setObjectName("Btn_Cancel");
-    Btn_Cancel->setAutoDefault(false);
-    Btn_Update = new QPushButton(P_Button);
-    Btn_Update->setObjectName("Btn_Update");
+    Btn_Update = add_panel_button("Btn_Update", 8, 180);
+    Btn_Cancel = add_panel_button("Btn_Cancel", 196);
     Btn_Update->setAutoDefault(false);
-    bl->addWidget(Btn_Cancel);
-    bl->addStretch();
-    bl->addWidget(Btn_Update);
-    outer->addWidget(P_Button);
+    Btn_Cancel->setAutoDefault(false);
 
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
@@ -148,6 +95,13 @@ void TFBoot::set_ping_clock(Ping_Clock c)
     custom_clock_ = true;
 }
 void TFBoot::set_runner(std::unique_ptr<Program_Runner> r) { runner_ = std::move(r); }
+
+int TFBoot::Show_For_Update(int bacnet_type)
+{
+    BACnetType = bacnet_type;
+    Form_Type = 1;
+    return show_modal();
+}
 
 void TFBoot::Set_Lang()
 {
@@ -183,8 +137,10 @@ void TFBoot::relayout()
     const bool ethernet = Form_Type != 0;
     P_IP_Address->setVisible(ethernet);
     P_Options->setVisible(!ethernet);
-    const int height = kTitleHeight + (ethernet ? kAddressHeight : kOptionsHeight) + kButtonHeight;
-    setFixedSize(kClientWidth, height);
+    QFrame* middle = ethernet ? P_IP_Address : P_Options;
+    const int middle_height = ethernet ? kAddressHeight : kOptionsHeight;
+    tx::ui::place(middle, 0, kTitleHeight, kClientWidth, middle_height);
+    set_client_size(kClientWidth, kTitleHeight + middle_height + kButtonHeight);
 }
 
 void TFBoot::showEvent(QShowEvent* e)

@@ -4,7 +4,7 @@
 // in UBootRun; the form gathers what the user typed and shows the outcome.
 #include "devicefiles/UBootRun.h"
 
-#include <QDialog>
+#include "ui/Form.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFBoot : public QDialog {
+class TFBoot : public tx::ui::Form {
     Q_OBJECT
 public:
     explicit TFBoot(QWidget* parent = nullptr);
@@ -28,7 +28,11 @@ public:
     // 2 answered without data.
     int ping_res = 0;
 
-    void Set_Lang();
+    // The main window's update command after a successful compile step: the
+    // Ethernet mode with the project's BACnet variant, shown modally.
+    int Show_For_Update(int bacnet_type);
+
+    void Set_Lang() override;
     // Runs the update of the current mode, as the update button does.
     void Btn_UpdateClick();
 
@@ -41,9 +45,6 @@ public:
     // What the last update attempt came to.
     const devicefiles::Update_Outcome& last_outcome() const { return last_; }
 
-    QFrame* P_Title;
-    QLabel* L_SW_Code;
-    QLabel* L_SW_Desc;
     QFrame* P_IP_Address;
     QLabel* L_IP_Address;
     QLineEdit* E_IP1;
@@ -54,7 +55,6 @@ public:
     QLabel* L_Update_Option;
     QComboBox* CB_Update_Options;
     QCheckBox* CB_Update_Option_Read_Back;
-    QFrame* P_Button;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Update;
 

@@ -1,8 +1,10 @@
 #include "devicefiles/UBootFiles.h"
 
 #include "core/UComon.h"
+#include "core/UProductIdentity.h"
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
+#include "platform/Settings.h"
 #include "platform/Xml.h"
 #include "devicefiles/UBootOrdering.h"
 
@@ -22,13 +24,6 @@ namespace devicefiles {
 
 namespace {
 
-std::string two_digits(char letter, int n)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%c%02d", letter, n);
-    return buf;
-}
-
 bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 std::string hex_code(int code)
@@ -42,25 +37,14 @@ std::string hex_code(int code)
 
 std::string Product_Code_Suffix(int t)
 {
-    if (in(t, 0, 27))
-        return two_digits('C', t);
-    if (in(t, 100, 106))  // G04 .. G16, even
-        return two_digits('G', 4 + 2 * (t - 100));
-    if (in(t, 107, 131))  // G21 .. G69, odd
-        return two_digits('G', 21 + 2 * (t - 107));
-    if (in(t, 200, 206))  // G03 .. G15, odd
-        return two_digits('G', 3 + 2 * (t - 200));
-    if (in(t, 207, 231))  // G20 .. G68, even
-        return two_digits('G', 20 + 2 * (t - 207));
-    if (t == 300)
-        return "H98";
-    return {};
+    const std::string cf = Configurator_Code(t);
+    return cf.size() > 4 ? cf.substr(4) : std::string();
 }
 
 std::string Configurator_Code(int t)
 {
-    std::string s = Product_Code_Suffix(t);
-    return s.empty() ? s : "CFK9" + s;
+    const int row = Product_Row(t);
+    return row < 0 ? std::string() : SW_Code_Table()[static_cast<std::size_t>(row)];
 }
 
 std::string Hardware_Code(int t)
@@ -143,6 +127,12 @@ std::string Base64_Encode_Bytes(std::string_view bytes)
     return out;
 }
 
+std::string Base64_Encode_File(const fs::path& path)
+{
+    auto bytes = tx::read_file(path);
+    return bytes ? Base64_Encode_Bytes(*bytes) : std::string();
+}
+
 // ---- Bootloader operations file -----------------------------------------
 
 namespace {
@@ -181,13 +171,6 @@ void add_operation(pugi::xml_node ops, Image kind, const std::string& protection
     add(op, "Ope_WID_Command", "0x02");
     add(op, "Ope_WID_Data", "0x00, 0x00, 0x00, 0x01");
     add(op, "Ope_GoToApp_After", go_to_app_after ? "1" : "0");
-}
-
-// The Base64 of a whole file; empty when it does not exist or cannot be read.
-std::string encode_file(const fs::path& p)
-{
-    auto bytes = tx::read_file(p);
-    return bytes ? Base64_Encode_Bytes(*bytes) : std::string();
 }
 
 } // namespace
@@ -229,17 +212,17 @@ tx::Status Compose_Ethernet_Update(const Boot_Inputs& in, std::string& xml_out)
                       in.update_option == 1);
     if (banks) {
         const fs::path bin = in.project_dir / "bin";
-        add_operation(ops, Image::Bank1, protection, encode_file(bin / "bank1.bin"), in.read_back,
+        add_operation(ops, Image::Bank1, protection, Base64_Encode_File(bin / "bank1.bin"), in.read_back,
                       !(t == 9 || t == 103));
         if (bank2)
-            add_operation(ops, Image::Bank2, protection, encode_file(bin / "bank2.bin"),
+            add_operation(ops, Image::Bank2, protection, Base64_Encode_File(bin / "bank2.bin"),
                           in.read_back, true);
     }
     xml_out = tx::xml::to_string(doc);
     return tx::Status::success();
 }
 
-tx::Status Write_Ethernet_Update(const Boot_Inputs& in)
+tx::Status Compile_XML_Parameter_New_Boot(const Boot_Inputs& in)
 {
     std::string xml;
     tx::Status st = Compose_Ethernet_Update(in, xml);
@@ -262,12 +245,6 @@ void add_sitara_operation(pugi::xml_node parent, const std::string& end_point,
     add(op, "FileName", file_name);
     add(op, "EndPointStatus", status);
     add(op, "Description", description);
-}
-
-std::string& firmware_cache_setting()
-{
-    static std::string value;
-    return value;
 }
 
 std::string with_closing_slash(std::string s)
@@ -332,14 +309,10 @@ std::string Compose_Ethernet_Update_Sitara(const Sitara_Inputs& in)
     return tx::xml::to_string(doc);
 }
 
-void Set_Firmware_Cache_Setting(std::string folder) { firmware_cache_setting() = std::move(folder); }
-
 std::string GetPathToTestExe()
 {
-    if (const char* env = std::getenv("TESSRIX_FIRMWARE_CACHE"); env && *env)
-        return with_closing_slash(env);
-    if (!firmware_cache_setting().empty())
-        return with_closing_slash(firmware_cache_setting());
+    if (std::string folder = tx::settings::get("Firmware_Cache"); !folder.empty())
+        return with_closing_slash(std::move(folder));
     const fs::path cache = tx::folders::user_cache_dir();
     if (cache.empty())
         return {};

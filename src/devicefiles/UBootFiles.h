@@ -40,6 +40,8 @@ bool Needs_Microcontroller(int product_type, std::string_view protocol);
 // ---- Base64 (RFC 4648, standard alphabet, padding, no line breaks) ----------
 
 std::string Base64_Encode_Bytes(std::string_view bytes);
+// The Base64 of a whole file; empty when it does not exist or cannot be read.
+std::string Base64_Encode_File(const std::filesystem::path& path);
 
 // ---- Bootloader operations file -----------------------------------------
 
@@ -59,7 +61,7 @@ struct Boot_Inputs {
 tx::Status Compose_Ethernet_Update(const Boot_Inputs& in, std::string& xml_out);
 
 // Composes and saves <project_dir>/bin/Ethernet_Update.xml.
-tx::Status Write_Ethernet_Update(const Boot_Inputs& in);
+tx::Status Compile_XML_Parameter_New_Boot(const Boot_Inputs& in);
 
 // ---- Update parameter file --------------------------------------------------
 
@@ -75,12 +77,9 @@ struct Sitara_Inputs {
 
 std::string Compose_Ethernet_Update_Sitara(const Sitara_Inputs& in);
 
-// The firmware cache folder with a closing '/': the environment variable
-// TESSRIX_FIRMWARE_CACHE, else the settings file's value, else
-// <XDG cache folder>/Tarvex/SitaraFW/. Empty when no folder can be found.
+// The firmware cache folder with a closing '/': the setting Firmware_Cache,
+// else <XDG cache folder>/Tarvex/SitaraFW/. Empty when no folder can be found.
 std::string GetPathToTestExe();
-// The settings file's value (empty: none).
-void Set_Firmware_Cache_Setting(std::string folder);
 
 // Index of the project's ordering code (Select_Product_Code of ParGen_File) in
 // the ordering-code list of Product_Type; 0 when the file, the element or the

@@ -191,7 +191,7 @@ Update_Outcome Run_Ethernet_Update(const Update_Request& request, Update_Service
         in.bacnet_type = request.bacnet_type;
         in.project_dir = Project_Dir;
         in.master_dir = Master_Dir;
-        if (tx::Status st = Write_Ethernet_Update(in); !st) {
+        if (tx::Status st = Compile_XML_Parameter_New_Boot(in); !st) {
             out.step = Update_Step::Write_Failed;
             out.message = st.message;
             return out;

@@ -2,24 +2,15 @@
 
 #include "platform/Folders.h"
 #include "platform/Integers.h"
-
-#include <cstdlib>
+#include "platform/Settings.h"
 
 namespace nf {
 
 namespace {
 
-void from_env(const char* name, std::string& value)
+long number(const char* key, long fallback, long min, long max)
 {
-    if (const char* v = std::getenv(name); v && *v)
-        value = v;
-}
-
-void from_env(const char* name, long& value, long min, long max)
-{
-    if (const char* v = std::getenv(name); v && *v)
-        if (auto n = tx::parse_int(v, min, max))
-            value = static_cast<long>(*n);
+    return static_cast<long>(tx::parse_int(tx::settings::get(key), min, max).value_or(fallback));
 }
 
 std::string with_slash(std::string folder)
@@ -29,26 +20,34 @@ std::string with_slash(std::string folder)
     return folder;
 }
 
+std::string without_slash(std::string address)
+{
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    return address;
+}
+
 } // namespace
 
 TSettings Load_Settings()
 {
+    namespace st = tx::settings;
     TSettings s;
-    from_env("TESSRIX_DOWNLOAD_SERVER", s.Download_Server);
-    from_env("TESSRIX_WEB_SERVER", s.Web_Server);
-    from_env("TESSRIX_INTERNET_TEST_HOST", s.Internet_Test_Host);
-    from_env("TESSRIX_DEVICE_USER", s.Device_User);
-    from_env("TESSRIX_DEVICE_PASSWORD", s.Device_Password);
-    from_env("TESSRIX_DEVICE_PORT", s.Device_Port);
-    from_env("TESSRIX_FIRMWARE_CACHE", s.Firmware_Cache);
-    from_env("TESSRIX_CA_BUNDLE", s.CA_Bundle);
-    from_env("TESSRIX_DEVICE_KEYS", s.Device_Keys);
-    from_env("TESSRIX_CONNECT_TIMEOUT_MS", s.Connect_Timeout_ms, 100, 600000);
-    from_env("TESSRIX_STALL_TIMEOUT_S", s.Stall_Timeout_s, 1, 3600);
-    while (!s.Download_Server.empty() && s.Download_Server.back() == '/')
-        s.Download_Server.pop_back();
-    while (!s.Web_Server.empty() && s.Web_Server.back() == '/')
-        s.Web_Server.pop_back();
+    s.Download_Server = without_slash(st::get("Download_Server"));
+    // Shared with Tessrix's version check: a host name, or a whole address.
+    std::string web = st::get("Maker_Web_Server");
+    s.Web_Server = without_slash(web.find("://") == std::string::npos ? "http://" + web : web);
+    s.Internet_Test_Host = st::get("Internet_Test_Host");
+    s.Device_User = st::get("Device_User");
+    s.Device_Password = st::get("Device_Password");
+    s.Device_Port = st::get("Device_Port");
+    if (!s.Device_Port.empty() && !tx::parse_int(s.Device_Port, 1, 65535))
+        s.Device_Port.clear();  // only a port number may join the device address
+    s.Firmware_Cache = st::get("Firmware_Cache");
+    s.CA_Bundle = st::get("CA_Bundle");
+    s.Device_Keys = st::get("Device_Keys");
+    s.Connect_Timeout_ms = number("Connect_Timeout_Ms", 10000, 100, 600000);
+    s.Stall_Timeout_s = number("Stall_Timeout_S", 60, 1, 3600);
     return s;
 }
 

@@ -1,29 +1,17 @@
 #pragma once
-// Settings of Netflasher, with their built-in defaults. Each can be
-// overridden by an environment variable (read only here):
-//
-//   TESSRIX_DOWNLOAD_SERVER     base address of the firmware download server
-//   TESSRIX_WEB_SERVER          base address of the maker's web server (plain HTTP)
-//   TESSRIX_INTERNET_TEST_HOST  IPv4 address pinged by the internet check
-//   TESSRIX_DEVICE_USER         default device login: user
-//   TESSRIX_DEVICE_PASSWORD     default device login: password
-//   TESSRIX_DEVICE_PORT         HTTPS port of the device (443)
-//   TESSRIX_FIRMWARE_CACHE      firmware cache folder (else the parameter
-//                               file's folder when it is an absolute path,
-//                               else <XDG cache>/Tarvex/SitaraFW)
-//   TESSRIX_CA_BUNDLE           PEM file of the CAs that the download server
-//                               is checked against (else the system's store)
-//   TESSRIX_DEVICE_KEYS         file of the device keys trusted so far
-//                               (else <XDG config>/tessrix/device-keys)
-//   TESSRIX_CONNECT_TIMEOUT_MS  connect time-out of every request (10000)
-//   TESSRIX_STALL_TIMEOUT_S     a transfer that moves nothing this long fails (60)
+// Settings of Netflasher. They come from the program's settings table
+// (platform/Settings.h: environment variable TESSRIX_<KEY>, then tessrix.conf
+// in the program folder, then the built-in default): Download_Server,
+// Maker_Web_Server, Internet_Test_Host, Device_User, Device_Password,
+// Device_Port, Firmware_Cache, CA_Bundle, Device_Keys, Connect_Timeout_Ms,
+// Stall_Timeout_S. The defaults below are only those of a bare TSettings.
 #include <string>
 
 namespace nf {
 
 struct TSettings {
-    std::string Download_Server = "https://www.tarvex.com";
-    std::string Web_Server = "http://www.tarvex.com";
+    std::string Download_Server = "https://www.tarvexonline.com";
+    std::string Web_Server = "http://www.tarvexonline.com";
     std::string Internet_Test_Host = "8.8.8.8";
     std::string Device_User = "dizad";
     std::string Device_Password = "dizad";
@@ -35,7 +23,7 @@ struct TSettings {
     long Stall_Timeout_s = 60;
 };
 
-// The defaults with the environment's overrides.
+// The values of the settings table.
 TSettings Load_Settings();
 
 // Folder of the list and the firmware files on the download server.

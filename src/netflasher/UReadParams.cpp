@@ -28,6 +28,14 @@ bool read_operations(pugi::xml_node list, std::vector<TOperation>& out, std::str
                   (!endPoint ? "EndPoint" : !fileName ? "FileName" : !status ? "EndPointStatus" : "Description");
             return false;
         }
+        // End points are paths on the device: anything else could point a
+        // request (and the device login) at another host.
+        auto is_path = [](const std::string& p) { return !p.empty() && p[0] == '/' && p.find('@') == std::string::npos; };
+        if (!is_path(*endPoint) || (!status->empty() && !is_path(*status))) {
+            why = std::string("An operation of ") + list.name() + " has an end point that is not a device path: " +
+                  (!is_path(*endPoint) ? *endPoint : *status);
+            return false;
+        }
         out.emplace_back(*endPoint, *fileName, *status, *description);
     }
     return true;

@@ -69,17 +69,18 @@ bool is_socket_failure(const Response& r)
     return r.outcome == Outcome::Socket || r.outcome == Outcome::Timeout;
 }
 
-// 0..100, a half rounded to the even neighbour.
-int percent_half_even(std::int64_t done, std::int64_t total)
+} // namespace
+
+int Upload_Percent(std::int64_t done, std::int64_t total)
 {
+    if (total <= 0)
+        return 0;
     std::int64_t scaled = done * 100;
     std::int64_t q = scaled / total, r = scaled % total;
     if (2 * r > total || (2 * r == total && (q & 1)))
         ++q;
     return static_cast<int>(q);
 }
-
-} // namespace
 
 int Icmp_Ping(const std::string& host, std::chrono::milliseconds timeout)
 {
@@ -616,7 +617,7 @@ void TUpdateThread::UploadWork(const tx::http::Progress& p, const std::string& a
 {
     if (p.total <= 0)
         return;
-    int percent = percent_half_even(p.done, p.total);
+    int percent = Upload_Percent(p.done, p.total);
     IndexPerCent = percent;
     if (OldIndexPerCent < percent) {
         Rewrite(Fill("Update Main Firmware to device %s...%d%%", {address, std::to_string(percent)}));

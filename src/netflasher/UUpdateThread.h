@@ -59,6 +59,9 @@ struct TTimings {
 using TPinger = std::function<int(const std::string& host, std::chrono::milliseconds timeout)>;
 int Icmp_Ping(const std::string& host, std::chrono::milliseconds timeout);
 
+// Percentage of an upload, a half rounded to the even neighbour.
+int Upload_Percent(std::int64_t done, std::int64_t total);
+
 class TUpdateThread {
 public:
     TUpdateThread(TShared& shared, IUpdateUi& ui, TSettings settings, TTimings timings = {});

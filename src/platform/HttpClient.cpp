@@ -15,7 +15,7 @@ namespace tx::http {
 
 namespace {
 
-constexpr long kBufferSize = 512 * 1024;
+constexpr long kBufferSize = 100 * 1024;  // as the curl tool uses
 
 void global_init()
 {

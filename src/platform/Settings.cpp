@@ -16,6 +16,18 @@ namespace {
 const std::vector<Key> kKeys = {
     {"Maker_Web_Server", "www.tarvexonline.com",
      "host of the maker's web site (plain HTTP): product page, download page and version query"},
+    // Netflasher
+    {"Download_Server", "https://www.tarvexonline.com",
+     "base address of the firmware download server (HTTPS; chain and host name are checked)"},
+    {"Internet_Test_Host", "8.8.8.8", "IPv4 address pinged to test the internet connection"},
+    {"Device_User", "dizad", "default login of the device: user"},
+    {"Device_Password", "dizad", "default login of the device: password"},
+    {"Device_Port", "", "HTTPS port of the device (empty: 443)"},
+    {"Firmware_Cache", "", "firmware cache folder (empty: <XDG cache>/Tarvex/SitaraFW)"},
+    {"CA_Bundle", "", "PEM file of the CAs the download server is checked against (empty: the system's)"},
+    {"Device_Keys", "", "file of the device keys trusted so far (empty: <XDG config>/tessrix/device-keys)"},
+    {"Connect_Timeout_Ms", "10000", "connect time-out of every request of Netflasher, in ms"},
+    {"Stall_Timeout_S", "60", "a transfer of Netflasher that moves nothing this long fails, in s"},
 };
 
 std::mutex g_mutex;

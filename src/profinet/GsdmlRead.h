@@ -130,35 +130,67 @@ bool store_int(T& field, const char* text, std::int32_t def, bool strict)
 
 } // namespace detail
 
+// Exact name comparison, inline: element and attribute names are short, and
+// most that differ already differ in their first character.
+inline bool same_name(const char* a, const char* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+namespace detail {
+
+template <class C>
+bool store(C& obj, const Attr<C>& a, const char* text)
+{
+    return std::visit(
+        [&](auto member) -> bool {
+            auto& field = obj.*member;
+            using F = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_same_v<F, std::string>) {
+                field.assign(text);
+            } else if constexpr (std::is_same_v<F, bool>) {
+                field = str_is_true(text);
+            } else if constexpr (std::is_same_v<F, float>) {
+                field = to_single_def(text);
+            } else {
+                return store_int(field, text, a.def, a.strict);
+            }
+            return true;
+        },
+        a.target);
+}
+
+} // namespace detail
+
 // Reads the attributes of `table`, in table order, into `obj`. An absent
 // attribute leaves its field alone. False when a strict integer does not
 // read; the fields before it keep what was read.
 template <class C, std::size_t N>
 bool read_attrs(pugi::xml_node node, C& obj, const Attr<C> (&table)[N])
 {
-    for (const Attr<C>& a : table) {
-        const pugi::xml_attribute at = node.attribute(a.name);
-        if (!at)
+    // One pass over the element's attributes finds the value of each entry.
+    const char* values[N] = {};
+    std::size_t found = 0;
+    for (pugi::xml_attribute at = node.first_attribute(); at && found < N; at = at.next_attribute()) {
+        const char* name = at.name();
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!values[i] && same_name(name, table[i].name)) {
+                values[i] = at.value();
+                ++found;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < N && found > 0; ++i) {
+        if (!values[i])
             continue;
-        const char* text = at.value();
-        bool ok = std::visit(
-            [&](auto member) -> bool {
-                auto& field = obj.*member;
-                using F = std::remove_reference_t<decltype(field)>;
-                if constexpr (std::is_same_v<F, std::string>) {
-                    field.assign(text);
-                } else if constexpr (std::is_same_v<F, bool>) {
-                    field = str_is_true(text);
-                } else if constexpr (std::is_same_v<F, float>) {
-                    field = to_single_def(text);
-                } else {
-                    return detail::store_int(field, text, a.def, a.strict);
-                }
-                return true;
-            },
-            a.target);
-        if (!ok) {
-            FailureNote::note(node, std::string("attribute ") + a.name + " is not a number");
+        --found;
+        if (!detail::store(obj, table[i], values[i])) {
+            FailureNote::note(node, std::string("attribute ") + table[i].name + " is not a number");
             return false;
         }
     }
@@ -167,13 +199,22 @@ bool read_attrs(pugi::xml_node node, C& obj, const Attr<C> (&table)[N])
 
 // ---- children --------------------------------------------------------------
 
-inline bool is_named(pugi::xml_node n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+inline bool is_named(pugi::xml_node n, const char* name) { return same_name(n.name(), name); }
+
+// The first child element named `name`, or an empty node.
+inline pugi::xml_node first_child(pugi::xml_node parent, const char* name)
+{
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (same_name(c.name(), name))
+            return c;
+    return {};
+}
 
 // The attribute `attr` of the first child `child`, stored in `field` only when
 // both are present. Gives whether the child is present.
 inline bool read_child_attr(pugi::xml_node parent, const char* child, const char* attr, std::string& field)
 {
-    const pugi::xml_node c = parent.child(child);
+    const pugi::xml_node c = first_child(parent, child);
     if (!c)
         return false;
     if (const pugi::xml_attribute a = c.attribute(attr))
@@ -186,7 +227,7 @@ inline bool read_child_attr(pugi::xml_node parent, const char* child, const char
 template <class T, class R>
 bool read_child(pugi::xml_node parent, const char* name, std::unique_ptr<T>& slot, R read)
 {
-    const pugi::xml_node c = parent.child(name);
+    const pugi::xml_node c = first_child(parent, name);
     if (!c)
         return true;
     slot = std::make_unique<T>();
@@ -197,7 +238,7 @@ bool read_child(pugi::xml_node parent, const char* name, std::unique_ptr<T>& slo
 template <class T, class R>
 bool read_into(pugi::xml_node parent, const char* name, T& obj, R read)
 {
-    const pugi::xml_node c = parent.child(name);
+    const pugi::xml_node c = first_child(parent, name);
     return !c || std::invoke(read, obj, c);
 }
 
@@ -277,7 +318,7 @@ bool read_items(pugi::xml_node parent, const K&... kinds)
 template <class... K>
 bool read_items_of(pugi::xml_node parent, const char* holder, const K&... kinds)
 {
-    const pugi::xml_node h = parent.child(holder);
+    const pugi::xml_node h = first_child(parent, holder);
     return !h || read_items(h, kinds...);
 }
 

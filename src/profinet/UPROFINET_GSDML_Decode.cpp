@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -435,7 +436,9 @@ const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotClust
 
 bool TSlotCluster::Read_SlotCluster(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("Type", &TObserver::FTypeObserver)};
+// Description files name the observer's type in the attribute `Type`.
+const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver),
+                                                    A("Type", &TObserver::FTypeObserver)};
 
 bool TObserver::Read_Observer(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
@@ -1399,15 +1402,19 @@ bool declares_latin1(std::string_view bytes)
     return decl.find("iso-8859-1", enc) != std::string::npos || decl.find("latin1", enc) != std::string::npos;
 }
 
-// 1-based line of byte `offset` of `bytes`.
-std::size_t line_of(std::string_view bytes, std::ptrdiff_t offset)
+// 1-based line of the parsed text's byte `offset`, counted in `bytes`; for
+// Latin-1 input every byte from 0x80 up took two bytes in the parsed text.
+std::size_t line_of(std::string_view bytes, std::ptrdiff_t offset, bool latin1 = false)
 {
-    if (offset < 0 || static_cast<std::size_t>(offset) > bytes.size())
+    if (offset < 0)
         return 0;
     std::size_t line = 1;
-    for (std::ptrdiff_t i = 0; i < offset; ++i)
-        if (bytes[static_cast<std::size_t>(i)] == '\n')
+    std::ptrdiff_t at = 0;
+    for (std::size_t i = 0; i < bytes.size() && at < offset; ++i) {
+        if (bytes[i] == '\n')
             ++line;
+        at += latin1 && static_cast<unsigned char>(bytes[i]) >= 0x80 ? 2 : 1;
+    }
     return line;
 }
 
@@ -1437,7 +1444,9 @@ bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDM
 bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes)
 {
     FError_Message.clear();
-    FTextIndex.clear();
+    FTextIds.clear();
+    FTextIdViews.clear();
+    FTextSlots.clear();
     pugi::xml_document doc;
     Xml1 = &doc;
     const bool ok = decode_document(doc, bytes);
@@ -1455,23 +1464,25 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
                                             bytes[2] == '\xBF') ||
                                            (bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    const unsigned options = pugi::parse_default | pugi::parse_comments;
-    pugi::xml_parse_result r;
-    std::ptrdiff_t error_offset = -1;
-    if (bom || declares_latin1(bytes) || tx::text::is_valid_utf8(bytes)) {
-        r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
-        error_offset = r.offset;
+    const unsigned options = pugi::parse_default;  // comments are never read
+    // Line numbers are given for UTF-8 and Latin-1 input, whose parsed text
+    // lines up with the file byte by byte or nearly so.
+    const bool utf16 = bom && bytes[0] != '\xEF';
+    const bool parsed_as_is = !utf16 && (declares_latin1(bytes) || tx::text::is_valid_utf8(bytes));
+    if (bom || parsed_as_is) {
+        const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+        if (!r) {
+            FError_Message = std::string("XML error: ") + r.description();
+            if (parsed_as_is)
+                FError_Message += " at line " + std::to_string(line_of(bytes, r.offset, declares_latin1(bytes)));
+            return false;
+        }
     } else {
         const Status st = tx::xml::load_string(doc, bytes);
         if (!st) {
             FError_Message = st.message;
             return false;
         }
-    }
-    if (!r) {
-        FError_Message = std::string("XML error: ") + r.description() + " at line " +
-                         std::to_string(line_of(bytes, error_offset));
-        return false;
     }
     gsdml::FailureNote note;
     bool ok = false;
@@ -1489,27 +1500,79 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
     }
     if (!ok) {
         FError_Message = note.text().empty() ? std::string("The description could not be read") : note.text();
-        // Offsets are those of the parsed text; for UTF-8 input they are the file's.
-        if (note.offset() >= 0 && !declares_latin1(bytes))
-            FError_Message += " (line " + std::to_string(line_of(bytes, note.offset())) + ")";
+        if (note.offset() >= 0 && parsed_as_is)
+            FError_Message += " (line " + std::to_string(line_of(bytes, note.offset(), declares_latin1(bytes))) + ")";
     }
     return ok;
 }
+
+namespace {
+
+std::size_t text_hash(std::string_view s)
+{
+    // FNV-1a: short identifiers, no allocation.
+    std::uint64_t h = 1469598103934665603ULL;
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+} // namespace
 
 void TGSDML::build_text_index()
 {
     const TExternalTextList* texts = ProfileBody.ApplicationProcess.ExternalTextList.get();
     if (!texts)
         return;
-    FTextIndex.reserve(texts->PrimaryLanguage.TextList.size());
-    for (const auto& t : texts->PrimaryLanguage.TextList)
-        FTextIndex.emplace(t->TextId(), t.get());  // the first text of an identifier wins
+    const auto& list = texts->PrimaryLanguage.TextList;
+    std::size_t total = 0;
+    for (const auto& t : list)
+        total += t->TextId().size();
+    FTextIds.reserve(total);
+    for (const auto& t : list)
+        FTextIds += t->TextId();
+    FTextIdViews.reserve(list.size());
+    std::size_t at = 0;
+    for (const auto& t : list) {
+        FTextIdViews.push_back(std::string_view(FTextIds).substr(at, t->TextId().size()));
+        at += t->TextId().size();
+    }
+    std::size_t size = 16;
+    while (size < list.size() * 2)
+        size *= 2;
+    FTextSlots.assign(size, 0);
+    for (std::size_t i = 0; i < FTextIdViews.size(); ++i) {
+        for (std::size_t slot = text_hash(FTextIdViews[i]) & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            if (FTextSlots[slot] == 0) {
+                FTextSlots[slot] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+            if (FTextIdViews[FTextSlots[slot] - 1] == FTextIdViews[i])
+                break;  // an earlier text of the same identifier keeps the slot
+        }
+    }
 }
 
 std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
 {
-    const auto it = FTextIndex.find(Str);
-    return it == FTextIndex.end() ? std::string(Str) : it->second->Value();
+    const TExternalTextList* texts = ProfileBody.ApplicationProcess.ExternalTextList.get();
+    if (!texts || FTextSlots.empty())
+        return std::string(Str);
+    const std::size_t mask = FTextSlots.size() - 1;
+    for (std::size_t slot = text_hash(Str) & mask; FTextSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t position = FTextSlots[slot] - 1;
+        if (FTextIdViews[position] != Str)
+            continue;
+        const auto& list = texts->PrimaryLanguage.TextList;
+        if (position < list.size() && list[position]->TextId() == Str)
+            return list[position]->Value();
+        // The list was changed after the decode: look the text up the slow way.
+        for (const auto& t : list)
+            if (t->TextId() == Str)
+                return t->Value();
+        return std::string(Str);
+    }
+    return std::string(Str);
 }
 
 bool TGSDML::GetValuesFromValueList(std::string_view ValueList)

@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace tx::profinet {
@@ -1284,11 +1283,13 @@ private:
     std::string FGSDML_FileName;
     std::string FGSDML_Path;
     std::string FError_Message;
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, const TTextItem*, TextHash, std::equal_to<>> FTextIndex;
+    // The primary-language texts by identifier: an open-addressing table of
+    // positions in the primary text list (position + 1, 0 for a free slot),
+    // over copies of the identifiers kept in one buffer, so the index never
+    // points into the tree. The first text of an identifier takes its slot.
+    std::string FTextIds;
+    std::vector<std::string_view> FTextIdViews;
+    std::vector<std::uint32_t> FTextSlots;
 };
 
 } // namespace tx::profinet

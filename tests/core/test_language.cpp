@@ -26,6 +26,8 @@ TEST_F(Language, BuiltInTableHoldsTheQuotedTextsAndBlanksElsewhere)
         {304, "Selected Language : "},
         {306, " / "},
         {1236, "Device Not Found!"},
+        {1937, "Error row "},
+        {2526, "Error row %d!! Endpoints cannot be start with backslash \"\\\""},
         {2811, "File already exists! Do you want to overwrite the file?"},
         {3222, "User and Password Changed"},
     };

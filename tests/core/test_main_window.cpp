@@ -5,6 +5,7 @@
 #include "core/UPallixeFirmWare.h"
 #include "core/UProjects.h"
 #include "core/USettingFile.h"
+#include "core/UUpdateTimer.h"
 #include "platform/Browser.h"
 #include "ui/Spinner.h"
 
@@ -98,7 +99,7 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolderMakesTheFoldersAndWritesTheSettingsA
     EXPECT_EQ(w.L_Name_Conf_L2->text(), "Use Step1 to open or create new configuration");
     EXPECT_EQ(Project_Dir, "");
     EXPECT_EQ(ParGen_File, "");
-    EXPECT_FALSE(w.Timer_Update->isActive());
+    EXPECT_FALSE(w.Timer_Update->enabled());
 
     show_and_settle();
     w.close();
@@ -252,6 +253,7 @@ TEST_F(MainWindow, FixedControlsAndTextsOfTheWindow)
     EXPECT_EQ(w.ILoadCat->geometry(), QRect(525, 72, 32, 32));
     EXPECT_EQ(w.LLoadCat->pos(), QPoint(564, 81));
     EXPECT_EQ(w.Timer_Update->interval(), 60000);
+    EXPECT_FALSE(w.LL_Update->isVisible());
 
     EXPECT_EQ(w.L_Begin->text(), "Begin");
     EXPECT_EQ(w.Btn_New->text(), "New Configuration");
@@ -322,7 +324,7 @@ TEST_F(MainWindow, UpdateTimerNeedsBothOptions)
                                     "</enable_internet><enable_update>" + c.update +
                                     "</enable_update></lastinternet></Conf_Settings>");
         TFPallixeFirmWare& w = open_window(300);
-        EXPECT_EQ(w.Timer_Update->isActive(), c.active) << c.internet << c.update;
+        EXPECT_EQ(w.Timer_Update->enabled(), c.active) << c.internet << c.update;
         close_window();
     }
 }

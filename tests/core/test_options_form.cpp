@@ -1,4 +1,6 @@
 #include "core/UComon.h"
+#include "core/ULanguage.h"
+#include "core/USettingFile.h"
 #include "core/USoftOptions.h"
 #include "core/UUpdateTimer.h"
 #include "core/UVersionCheck.h"
@@ -23,38 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The texts of the options form as the program has them built in.
-void fill_option_texts()
-{
-    Lang_Texts.assign(3300, " ");
-    const std::pair<int, const char*> texts[] = {
-        {300, "Software Options"},
-        {301, "Software Options"},
-        {302, "Language"},
-        {303, "Connection Options"},
-        {304, "Selected Language : "},
-        {305, "Page "},
-        {306, " / "},
-        {307, "Previous"},
-        {308, "Next"},
-        {309, "Enable Internet Connection"},
-        {310, "Check Software Update at Start of Program"},
-        {311, "Check Available Update"},
-        {312, "OK"},
-        {313, "Cancel"},
-        {314, "New Version Available. Click Here for more Details"},
-        {315, "No Update Available"},
-        {316, "Do you want to change the Language from "},
-        {317, " to "},
-        {318, "?"},
-        {319, "Software Settings"},
-        {320, "Jump into next field in the tables by pressing the Enter Key"},
-        {321, "Enable Auto Size of Table Columns by Double Click"},
-    };
-    for (auto [n, t] : texts)
-        Lang_Texts[static_cast<std::size_t>(n)] = t;
-}
-
 class Recorder : public tx::UrlOpener {
 public:
     explicit Recorder(std::vector<std::string>& seen) : seen_(seen) {}
@@ -74,7 +44,7 @@ protected:
     {
         saved_type_ = Product_Type;
         Reset_Globals();
-        fill_option_texts();
+        Init_Lang_Default();
         SW_Code = "CFK9H98";
         Language_Dir = dir_.path().string();
         tx::ui::testing::clear();
@@ -316,6 +286,54 @@ TEST_F(OptionsForm, OkCommitsTheLanguageAndCancelKeepsTheFormerOne)
         EXPECT_EQ(Current_Language, ok ? "Italiano" : "English");
         EXPECT_TRUE(form_->isHidden());
     }
+}
+
+TEST_F(OptionsForm, PickedLanguageRelabelsAtOnceAndOnlyOkKeepsIt)
+{
+    // A language file with a byte-order mark; the pilcrows keep the blanks.
+    dir_.write("Italiano.lng", "\xEF\xBB\xBFSTR300 = Opzioni Software\r\n"
+                               "STR305 = \xC2\xB6Pagina \xC2\xB6\r\n"
+                               "STR313 = Annulla\r\n"
+                               "STR304 = \xC2\xB6Lingua selezionata : \xC2\xB6\r\n");
+    Base_Dir = dir_.path().string();
+    form_->Language_Loader = [] { Load_Language(); };
+    form_->show();
+    tx::ui::testing::set_next_answer(tx::ui::Answer::Yes);
+    form_->LangClick(1);
+    EXPECT_EQ(form_->windowTitle().toStdString(), "Opzioni Software");
+    EXPECT_EQ(form_->Btn_Cancel->text().toStdString(), "Annulla");
+    EXPECT_EQ(form_->L_Page_Lang->text().toStdString(), "Pagina 1 / 1");
+    EXPECT_EQ(form_->L_Sel_Lang->text().toStdString(), "Lingua selezionata : Italiano");
+    EXPECT_EQ(Current_Language, "English");
+
+    // Cancel: the texts stay, the settings keep the former language.
+    form_->Btn_Cancel->click();
+    EXPECT_EQ(Lang(313), "Annulla");
+    ASSERT_TRUE(Save_Setting(Setting_File_Path()).ok);
+    EXPECT_NE(dir_.read("Pallix.xml").find("<language>English</language>"), std::string::npos);
+
+    // OK: the language is the one stored.
+    form_->show();
+    tx::ui::testing::set_next_answer(tx::ui::Answer::Yes);
+    form_->LangClick(1);
+    form_->Btn_OK->click();
+    EXPECT_EQ(Current_Language, "Italiano");
+    ASSERT_TRUE(Save_Setting(Setting_File_Path()).ok);
+    EXPECT_NE(dir_.read("Pallix.xml").find("<language>Italiano</language>"), std::string::npos);
+}
+
+TEST_F(OptionsForm, LanguageRemovedAfterListingGivesEnglishTexts)
+{
+    dir_.write("Italiano.lng", "STR313 = Annulla\n");
+    form_->Language_Loader = [] { Load_Language(); };
+    form_->show();
+    fs::remove(dir_ / "Italiano.lng");
+    tx::ui::testing::set_next_answer(tx::ui::Answer::Yes);
+    form_->LangClick(1);
+    EXPECT_EQ(form_->Btn_Cancel->text().toStdString(), "Cancel");
+    EXPECT_EQ(form_->Language_In_Use, "Italiano");
+    EXPECT_EQ(form_->L_Sel_Lang->text().toStdString(), "Selected Language : Italiano");
+    EXPECT_EQ(Current_Language, "English");
 }
 
 // --- connection and table options -----------------------------------------------

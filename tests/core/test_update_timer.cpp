@@ -1,9 +1,13 @@
+#include "CoreFixture.h"
 #include "core/UComon.h"
+#include "core/UPallixeFirmWare.h"
+#include "core/ULanguage.h"
 #include "core/UUpdateTimer.h"
 #include "core/UVersionCheck.h"
 #include "platform/Browser.h"
 #include "test_version_server.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -31,8 +35,7 @@ protected:
     {
         saved_type_ = Product_Type;
         Reset_Globals();
-        Lang_Texts.assign(3300, " ");
-        Lang_Texts[19] = "New Version Available. Click Here for more Details";
+        Init_Lang_Default();
         setenv("TESSRIX_MAKER_WEB_SERVER", "maker.test", 1);
         timer_.set_check([this] {
             ++asked_;
@@ -163,6 +166,40 @@ TEST_F(UpdateTimer, RealCheckAgainstTestServer)
     EXPECT_TRUE(timer.enabled());
     EXPECT_EQ(timer.interval(), 7200000);
     v::set_http_limits({});
+}
+
+// The main window holds the check on its Timer_Update and shows LL_Update.
+class MainWindowUpdateCheck : public CoreFixture {};
+
+TEST_F(MainWindowUpdateCheck, TimerOfTheWindowRunsTheCheckAndShowsTheLink)
+{
+    dir.write("Pallix.xml", "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                            "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    setenv("TESSRIX_MAKER_WEB_SERVER", "maker.test", 1);
+    Product_Type = 300;
+    TFPallixeFirmWare w;
+    TUpdateTimer& t = *w.Timer_Update;
+    EXPECT_TRUE(t.enabled());
+    EXPECT_EQ(t.interval(), 60000);
+    EXPECT_TRUE(w.LL_Update->isHidden());
+
+    int asked = 0;
+    t.set_check([&] {
+        ++asked;
+        return true;
+    });
+    // Let the window's own timer fire once, without the minute.
+    t.timer()->start(0);
+    for (int i = 0; i < 50 && asked == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(w.LL_Update->isHidden());
+    EXPECT_EQ(w.LL_Update->text().toStdString(),
+              "<a href=\"http://maker.test/Home/download/download.asp#GWK9H98\">"
+              "New Version Available. Click Here for more Details</a>");
+    EXPECT_EQ(t.interval(), 7200000);
+    EXPECT_TRUE(t.enabled());
+    unsetenv("TESSRIX_MAKER_WEB_SERVER");
 }
 
 } // namespace

@@ -159,11 +159,20 @@ TEST_F(VersionCheckServer, AnswersGiveTheirOutcomes)
         {300, "<html>maintenance</html>", 200, v::Outcome::CouldNotCheck},
         {300, "VER. 9.000", 500, v::Outcome::CouldNotCheck}, // an error status is no answer
         {300, "VER. 9.000", 404, v::Outcome::CouldNotCheck},
+        {300, "VER. 9.000", 302, v::Outcome::CouldNotCheck}, // redirects are not followed
     };
     for (const Row& r : rows) {
         server_.answer(r.answer, r.status);
         EXPECT_EQ(v::check(r.type, server_.host()), r.expected) << r.type << " [" << r.answer << "] " << r.status;
     }
+}
+
+TEST_F(VersionCheckServer, OverlongAnswerIsNoVersionAnswer)
+{
+    server_.answer("VER. 1.001" + std::string(100000, ' '));
+    EXPECT_EQ(v::check(300, server_.host()), v::Outcome::CouldNotCheck);
+    server_.answer("VER. 1.001" + std::string(1000, ' '));
+    EXPECT_EQ(v::check(300, server_.host()), v::Outcome::Newer);
 }
 
 TEST_F(VersionCheckServer, QuerySendsTheCodeOfTheProductTypeOverHttp10)

@@ -5,7 +5,9 @@
 #include "devicefiles/UBootRun.h"
 
 #include "core/UComon.h"
+#include "core/ULanguage.h"
 #include "support/TempDir.h"
+#include "platform/Settings.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -75,22 +77,8 @@ Ping_Clock fake_clock(std::chrono::milliseconds* t)
     return c;
 }
 
-void fill_texts()
-{
-    Lang_Texts.assign(3300, " ");
-    Lang_Texts[1202] = "Update Device by Ethernet (UDP)";
-    Lang_Texts[1203] = "Update Device Using the Ethernet Port";
-    Lang_Texts[1206] = "Insert the IP Address of Device";
-    Lang_Texts[1214] = "Select Update Options";
-    Lang_Texts[1215] = "Firmware + Configuration";
-    Lang_Texts[1216] = "Firmware";
-    Lang_Texts[1217] = "Configuration";
-    Lang_Texts[1218] = "Read Back";
-    Lang_Texts[1219] = "Cancel";
-    Lang_Texts[1220] = "Execute Update Firmware";
-    Lang_Texts[1236] = "Device Not Found!";
-    Lang_Texts[1237] = "Error!!! Check the Ip Address";
-}
+// The built-in English texts; the expected texts below are written out.
+void fill_texts() { Init_Lang_Default(); }
 
 } // namespace
 
@@ -200,7 +188,7 @@ protected:
         fill_texts();
         tx::ui::testing::clear();
         tx::ui::testing::set_never_block(true);
-        Set_Firmware_Cache_Setting("/fw/cache");
+        tx::settings::testing::set_override("Firmware_Cache", "/fw/cache");
 
         Product_Type = 300;
         SW_Code = "CFK9H98";
@@ -223,7 +211,7 @@ protected:
     {
         form.reset();
         tx::ui::testing::clear();
-        Set_Firmware_Cache_Setting("");
+        tx::settings::testing::clear_overrides();
         Product_Type = saved_type_;
         Reset_Globals();
     }
@@ -465,6 +453,30 @@ TEST_F(BootForm, NetflasherThatOutlivesTheWaitIsLeftRunning)
     for (int i = 0; i < 100 && !exists("finished"); ++i)
         std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(exists("finished"));
+}
+
+TEST_F(BootForm, MainWindowEntryCarriesTheBacnetVariant)
+{
+    Product_Type = 9;
+    dir.write("MASTER/SimK9C09.sim", "Man");
+    dir.write("PROJECTS/p1/bin/bank2.bin", "foobar");
+    stand_in();
+    Last_IP_Address = "10.1.1.1";
+    Update_Option = 0;
+    form->Form_Type = 0;
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& boot = static_cast<TFBoot&>(f);
+        EXPECT_TRUE(boot.P_IP_Address->isVisible());
+        EXPECT_EQ(boot.E_IP4->text(), "1");
+        boot.Btn_Update->click();
+    });
+    EXPECT_EQ(form->Show_For_Update(1), QDialog::Rejected);
+    EXPECT_EQ(form->Form_Type, 1);
+    const std::string boot = dir.read("PROJECTS/p1/bin/Ethernet_Update.xml");
+    EXPECT_NE(boot.find("<Protection>0x255</Protection>"), std::string::npos);
+    EXPECT_NE(boot.find("<Ope_FileData>Zm9vYmFy</Ope_FileData>"), std::string::npos);
+    EXPECT_NE(boot.find("<Title>TarvexOnline - GWK9C09 Ethernet Update</Title>"), std::string::npos);
+    EXPECT_EQ(dir.read("started"), "0\n");
 }
 
 TEST_F(BootForm, LooksRight)

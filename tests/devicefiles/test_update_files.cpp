@@ -3,6 +3,8 @@
 #include "devicefiles/UBootFiles.h"
 
 #include "core/UComon.h"
+#include "netflasher/UReadParams.h"
+#include "platform/Settings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +71,7 @@ protected:
     {
         Product_Type = saved_type_;
         Reset_Globals();
-        Set_Firmware_Cache_Setting("");
+        tx::settings::testing::clear_overrides();
     }
     int saved_type_ = 300;
 };
@@ -181,6 +183,16 @@ TEST(Base64, KnownVectors)
         EXPECT_EQ(Base64_Encode_Bytes(in), out) << out;
 }
 
+TEST(Base64, WholeFiles)
+{
+    txtest::TempDir dir;
+    EXPECT_EQ(Base64_Encode_File(dir.write("four", std::string("\x01\x02\x03\x04", 4))), "AQIDBA==");
+    EXPECT_EQ(Base64_Encode_File(dir.write("five", "hello")), "aGVsbG8=");
+    EXPECT_EQ(Base64_Encode_File(dir.write("empty", "")), "");
+    EXPECT_EQ(Base64_Encode_File(dir / "missing"), "");
+    EXPECT_EQ(Base64_Encode_File(dir.path()), "");  // a folder is no image
+}
+
 TEST(Base64, LargeInputHasNoLineBreaksAndPadsOnlyAtTheEnd)
 {
     // Longer than one encoder piece, and one byte past a group of three.
@@ -273,7 +285,7 @@ TEST_F(BootFile, FirmwareAndConfigurationForTheProgrammableUnit)
     dir.write("MASTER/SimK9H98-PNS.sim", "Man");
     dir.write("PROJECTS/p1/bin/bank1.bin", "foob");
     dir.write("PROJECTS/p1/bin/bank2.bin", "never embedded for this type");
-    ASSERT_TRUE(Write_Ethernet_Update(in));
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(in));
     const std::string expected =
         boot_head("TarvexOnline - GWK9H98 Ethernet Update", "192.168.2.205", "0x577") +
         "  <Operations>\n" +
@@ -291,7 +303,7 @@ TEST_F(BootFile, ConfigurationOnlyWithTwoBanksWithoutReadBack)
     // No firmware image is needed for the configuration alone.
     dir.write("PROJECTS/p1/bin/bank1.bin", "fooba");
     dir.write("PROJECTS/p1/bin/bank2.bin", "foobar");
-    ASSERT_TRUE(Write_Ethernet_Update(in));
+    ASSERT_TRUE(Compile_XML_Parameter_New_Boot(in));
     const std::string expected =
         boot_head("TarvexOnline - GWK9C09 Ethernet Update", "192.168.2.205", "0x255") +
         "  <Operations>\n" +
@@ -359,18 +371,18 @@ TEST_F(BootFile, MissingOrEmptyFirmwareImageStopsAndKeepsTheOldFile)
         dir.write("PROJECTS/p1/bin/Ethernet_Update.xml", "old");
         dir.write("PROJECTS/p1/bin/bank1.bin", "foo");
         fs::remove(in.master_dir / "SimK9G14.sim");
-        tx::Status st = Write_Ethernet_Update(in);
+        tx::Status st = Compile_XML_Parameter_New_Boot(in);
         EXPECT_FALSE(st);
         EXPECT_NE(st.message.find("SimK9G14.sim"), std::string::npos) << st.message;
         EXPECT_EQ(dir.read("PROJECTS/p1/bin/Ethernet_Update.xml"), "old");
 
         dir.write("MASTER/SimK9G14.sim", "");
-        st = Write_Ethernet_Update(in);
+        st = Compile_XML_Parameter_New_Boot(in);
         EXPECT_FALSE(st);
         EXPECT_EQ(dir.read("PROJECTS/p1/bin/Ethernet_Update.xml"), "old");
 
         dir.write("MASTER/SimK9G14.sim", "foo");
-        EXPECT_TRUE(Write_Ethernet_Update(in));
+        EXPECT_TRUE(Compile_XML_Parameter_New_Boot(in));
         const std::string xml = dir.read("PROJECTS/p1/bin/Ethernet_Update.xml");
         EXPECT_NE(xml.find("<Title>TarvexOnline - GWK9G15 Ethernet Update</Title>"), std::string::npos);
         EXPECT_NE(xml.find("<Protection>0x55B</Protection>"), std::string::npos);
@@ -381,7 +393,7 @@ TEST_F(BootFile, SaveIntoMissingBinFolderFails)
 {
     Boot_Inputs in = inputs(7, 2);
     fs::remove_all(in.project_dir / "bin");
-    EXPECT_FALSE(Write_Ethernet_Update(in));
+    EXPECT_FALSE(Compile_XML_Parameter_New_Boot(in));
 }
 
 // ---- Update parameter file --------------------------------------------------
@@ -394,10 +406,18 @@ struct SitaraOp {
     const char* description;
 };
 
-// The whole file as the update form writes it; @P@ stands for the project folder.
-std::string sitara_text(const std::string& title, const std::string& ip, const std::string& name,
-                        const std::string& version, const std::string& hardware, bool kinetis,
-                        const std::vector<SitaraOp>& ops)
+// What a case expects: the values, and the whole file as the update form
+// writes it (@P@ stands for the project folder).
+struct Sitara_Expect {
+    std::string title, ip, name, version, hardware;
+    bool kinetis = false;
+    std::vector<SitaraOp> ops;
+    std::string text;
+};
+
+Sitara_Expect sitara_text(const std::string& title, const std::string& ip, const std::string& name,
+                          const std::string& version, const std::string& hardware, bool kinetis,
+                          const std::vector<SitaraOp>& ops)
 {
     std::string s = "<Ethernet_Update_Sitara>\n"
                     "  <Version>1000</Version>\n"
@@ -426,7 +446,7 @@ std::string sitara_text(const std::string& title, const std::string& ip, const s
              "    </Operation>\n";
     s += "  </OperationsSitara>\n"
          "</Ethernet_Update_Sitara>\n";
-    return s;
+    return {title, ip, name, version, hardware, kinetis, ops, s};
 }
 
 const SitaraOp kSandBox{"/api/configuration/sandbox", "SandBox.json", "SandBox"};
@@ -442,7 +462,7 @@ struct SitaraCase {
     const char* protocol;       // Select_Protocol_Name in ParGen.xml and the form's protocol
     const char* ordering_code;  // Select_Product_Code; nullptr: no ParGen.xml at all
     bool micro;
-    std::string expected;
+    Sitara_Expect expected;
 };
 
 } // namespace
@@ -464,7 +484,7 @@ protected:
                       std::string("<Par_Gen>\n<!--SW_VERSION = 1.000-->\n<Select_Product_Code>") +
                           c.ordering_code + "</Select_Product_Code>\n<Select_Protocol_Name>" +
                           c.protocol + "</Select_Protocol_Name>\n</Par_Gen>\n");
-        Set_Firmware_Cache_Setting("/fw/cache");
+        tx::settings::testing::set_override("Firmware_Cache", "/fw/cache");
     }
 };
 
@@ -525,8 +545,28 @@ TEST_F(SitaraFile, ExactFilePerProductProtocolCodeAndMicrocontroller)
                                                        "10.0.0.7"));
         const fs::path file = dir / "prog/Ethernet_Update_Sitara.xml";
         EXPECT_EQ(dir.read("prog/Ethernet_Update_Sitara.xml"),
-                  replace_all(c.expected, "@P@", Project_Dir));
+                  replace_all(c.expected.text, "@P@", Project_Dir));
         EXPECT_EQ(mode_of(file), 0600u);
+
+        // Netflasher reads back every value.
+        nf::TUpdateParams params;
+        std::string why;
+        ASSERT_EQ(nf::ReadUpdateData_File(file, params, why), nf::TReadResult::Read) << why;
+        EXPECT_EQ(params.Caption, c.expected.title);
+        EXPECT_EQ(params.Ip_Device, c.expected.ip);
+        EXPECT_EQ(params.PathFirmwareSitara, "/fw/cache/");
+        EXPECT_EQ(params.Soft_Name, c.expected.name);
+        EXPECT_EQ(params.Version_Soft, c.expected.version);
+        EXPECT_EQ(params.Hard_Name, c.expected.hardware);
+        std::vector<nf::TOperation> kinetis;
+        if (c.expected.kinetis)
+            kinetis.emplace_back("/api/microcontrollers/0/updateFile", Project_Dir + "/bin/Ethernet_Update.xml",
+                                 "/api/microcontrollers/0/updateFileProgress", "");
+        EXPECT_EQ(params.Kinetis_Operations, kinetis);
+        std::vector<nf::TOperation> sitara;
+        for (const auto& op : c.expected.ops)
+            sitara.emplace_back(op.end_point, Project_Dir + "/bin/" + op.file, "", op.description);
+        EXPECT_EQ(params.Sitara_Operations, sitara);
     }
 }
 
@@ -552,7 +592,8 @@ TEST_F(SitaraFile, UnknownProductTypeUsesTheFallbackCodes)
     in.hardware_name = "GWK9C07";
     const std::string xml = Compose_Ethernet_Update_Sitara(in);
     EXPECT_EQ(xml, replace_all(sitara_text("TarvexOnline - Ethernet Update", "1.2.3.4", "CFK9C07",
-                                           "1.001", "GWK9C07", false, {kBroker, kClient, kNetwork}),
+                                           "1.001", "GWK9C07", false, {kBroker, kClient, kNetwork})
+                                   .text,
                                "@P@", "/p"));
     Product_Type = 28;
     EXPECT_EQ(Hardware_Name(), "GWK9C07");
@@ -567,6 +608,9 @@ TEST_F(SitaraFile, SaveIntoMissingProgramFolderFails)
 
 TEST_F(GlobalsFixture, FirmwareCacheFolder)
 {
+    txtest::TempDir prog;
+    EnvVar base("TESSRIX_BASE_DIR", prog.path().string());
+    tx::settings::reload();
     {
         EnvVar cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
         EnvVar xdg("XDG_CACHE_HOME", "/home/u/xdg-cache");
@@ -579,10 +623,13 @@ TEST_F(GlobalsFixture, FirmwareCacheFolder)
         EXPECT_EQ(GetPathToTestExe(), "/home/v/.cache/Tarvex/SitaraFW/");
     }
     {
+        // The settings file beside the program, then the environment over it.
         EnvVar cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
-        Set_Firmware_Cache_Setting("/opt/fw");
+        prog.write("tessrix.conf", "# firmware\nFirmware_Cache = /opt/fw\n");
+        tx::settings::reload();
         EXPECT_EQ(GetPathToTestExe(), "/opt/fw/");
         EnvVar env("TESSRIX_FIRMWARE_CACHE", "/srv/fw/");
         EXPECT_EQ(GetPathToTestExe(), "/srv/fw/");
     }
+    tx::settings::reload();
 }

@@ -123,6 +123,12 @@ TEST(UserPass, EmptyLoginIsRefusedAndTheTypedLoginIsKept)
         }
     }
     EXPECT_EQ(dlg.E_Pass->echoMode(), QLineEdit::Password);
+    if (const char* keep = std::getenv("TX_KEEP_SCREENSHOTS")) {
+        dlg.L_SW_Code->setText("CFK9H98");
+        dlg.E_User->setText("admin");
+        dlg.E_Pass->setText("secret");
+        dlg.grab().save(QString(keep) + "/netflasher_userpass.png");
+    }
     EXPECT_EQ(dlg.windowTitle(), "User and Password");
     tx::ui::testing::set_never_block(false);
 }

@@ -76,6 +76,16 @@ TEST(ReadUpdateData, OptionalAndMissingParts)
              t.replace(t.find("192.168.2.206"), 13, "evil.example@192.168.2.206");
              return t;
          }(), TReadResult::Invalid, "IPv4"},
+        {"end point not a path", [] {
+             std::string t = Full;
+             t.replace(t.find("/api/configuration/network"), 26, "@evil.example/x");
+             return t;
+         }(), TReadResult::Invalid, "not a device path"},
+        {"status end point with a host", [] {
+             std::string t = Full;
+             t.replace(t.find("/api/microcontrollers/0/updateFileProgress"), 42, "/x@evil.example");
+             return t;
+         }(), TReadResult::Invalid, "not a device path"},
         {"broken XML", "<Ethernet_Update_Sitara><Title>", TReadResult::Invalid, ""},
     };
     for (const auto& c : cases) {

@@ -556,3 +556,75 @@ TEST_F(UpdateRun, StopDuringADownloadEndsTheThreadPromptly)
     EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin.part"));
 }
+
+TEST_F(UpdateRun, ChunkedDownloadShowsNoPercentAndAFileThatCannotGoStopsIt)
+{
+    // Chunked: no length, so no percentage lines, only the start and the end.
+    Reply chunked = Reply::text(200, firmware);
+    chunked.mode = Reply::Mode::Chunked;
+    download->script("GET", std::string(Folder) + "tvx-1.1.0.bin", {chunked});
+    ui.answer(TAnswer::Yes);
+    Lines lines = run();
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(ui.texts_of_row(7), (Lines{"Download file tvx-1.1.0.bin...", "Download file tvx-1.1.0.bin...Finished"}));
+    EXPECT_EQ(tmp.read("cache/tvx-1.1.0.bin"), firmware);
+
+    // A cached entry that cannot be deleted: the line stays, nothing is
+    // downloaded and no firmware is sent.
+    std::filesystem::remove(tmp / "cache/tvx-1.1.0.bin");
+    tmp.write("cache/tvx-1.1.0.bin/busy", "x");
+    std::filesystem::remove(tmp / "cache/versions.json");
+    ScriptedUi fresh;
+    fresh.answer(TAnswer::Yes);
+    device->clear_log();
+    download->clear_log();
+    auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+    t->Ip_Device = "127.0.0.1";
+    t->PathFirmwareSitara = cache();
+    t->Soft_Name = "CFK9H98";
+    t->Version_Soft = "1.000";
+    t->Hard_Name = "GWK9H98-MQB";
+    t->Execute();
+    Lines second = fresh.lines();
+    ASSERT_EQ(second.size(), 11u);
+    EXPECT_EQ(second[6], "Download file versions.json...Finished");
+    EXPECT_EQ(second[7], "Deleting file... tvx-1.1.0.bin");
+    EXPECT_EQ(second[8], "Update Configuration SandBox...OK");
+    EXPECT_EQ(download->request_lines(),
+              (Lines{std::string("GET ") + Folder + "versions.json", std::string("GET ") + Folder + "versions.json"}));
+    EXPECT_EQ(device_lines(),
+              (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "cache/versions.json"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "cache/versions.json.part"));
+}
+
+TEST_F(UpdateRun, DownloadServerThatFailsItsCheckOrIsGoneEndsTheRun)
+{
+    txtest::TestCert other = txtest::make_test_ca("Some Other CA");
+    other.write(tmp.path(), "other_ca");
+    struct Case {
+        const char* what;
+        bool wrong_ca;
+    } cases[] = {{"unknown issuer", true}, {"server gone", false}};
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.wrong_ca)
+            settings.CA_Bundle = other.cert_file.string();
+        else
+            download->stop();
+        ScriptedUi fresh;
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        ASSERT_EQ(lines.size(), 3u) << c.what;
+        EXPECT_EQ(lines[2].rfind("Read Last Version of Main Firmware...Failed [", 0), 0u) << lines[2];
+        EXPECT_TRUE(t->Ended_At_Once()) << c.what;
+        EXPECT_TRUE(device->requests().empty()) << c.what;
+        if (c.wrong_ca) {
+            EXPECT_TRUE(download->requests().empty());  // refused in the handshake
+        }
+    }
+}

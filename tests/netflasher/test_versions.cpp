@@ -130,3 +130,56 @@ TEST(LogLines, RowRules)
     EXPECT_EQ(Clamp_Progress(-5), 0);
     EXPECT_EQ(Clamp_Progress(42), 42);
 }
+
+#include "netflasher/Settings.h"
+#include "platform/Settings.h"
+
+TEST(Settings, TableValuesAndChecks)
+{
+    struct Case {
+        const char* key;
+        const char* value;
+        std::string TSettings::*field;
+        std::string expected;
+    } cases[] = {
+        {"Download_Server", "https://127.0.0.1:1234/", &TSettings::Download_Server, "https://127.0.0.1:1234"},
+        {"Device_Port", "8443", &TSettings::Device_Port, "8443"},
+        {"Device_Port", "443@evil", &TSettings::Device_Port, ""},
+        {"Device_Port", "70000", &TSettings::Device_Port, ""},
+        {"Device_User", "admin", &TSettings::Device_User, "admin"},
+        {"Maker_Web_Server", "www.example.test", &TSettings::Web_Server, "http://www.example.test"},
+        {"Maker_Web_Server", "http://127.0.0.1:8080/", &TSettings::Web_Server, "http://127.0.0.1:8080"},
+    };
+    for (const auto& c : cases) {
+        tx::settings::testing::set_override(c.key, c.value);
+        TSettings s = Load_Settings();
+        EXPECT_EQ(s.*c.field, c.expected) << c.key << "=" << c.value;
+        tx::settings::testing::clear_overrides();
+    }
+    tx::settings::testing::set_override("Stall_Timeout_S", "zero");
+    EXPECT_EQ(Load_Settings().Stall_Timeout_s, 60);
+    tx::settings::testing::clear_overrides();
+
+    TSettings d = Load_Settings();
+    EXPECT_EQ(d.Device_User, "dizad");
+    EXPECT_EQ(d.Device_Password, "dizad");
+    EXPECT_EQ(Firmware_Cache_Folder(d, "/var/cache/fw"), "/var/cache/fw/");
+    EXPECT_NE(Firmware_Cache_Folder(d, "C:\\ProgramData\\Tarvex\\SitaraFW\\").find("/Tarvex/SitaraFW/"), std::string::npos);
+    d.Firmware_Cache = "/tmp/x";
+    EXPECT_EQ(Firmware_Cache_Folder(d, "/var/cache/fw/"), "/tmp/x/");
+}
+
+#include "netflasher/UUpdateThread.h"
+
+TEST(UploadPercent, RoundsHalfToEven)
+{
+    struct Case {
+        std::int64_t done, total;
+        int percent;
+    } cases[] = {
+        {0, 5, 0},    {1, 8, 12},  {3, 8, 38},  {5, 8, 62}, {7, 8, 88}, {1, 3, 33}, {2, 3, 67},
+        {1, 200, 0},  {3, 200, 2}, {5, 200, 2}, {8, 8, 100}, {104857599, 104857600, 100}, {1, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nf::Upload_Percent(c.done, c.total), c.percent) << c.done << "/" << c.total;
+}
