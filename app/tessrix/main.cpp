@@ -1,6 +1,7 @@
 // Tessrix: creates every form once, the main window first (the others read
 // the identity and the texts it sets up), then runs the event loop until the
 // main window closes.
+#include "LinkDeviceFiles.h"
 #include "core/UAbout.h"
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     Main_Commands().Register_Set_Lang("TFSoftOptions", [] { FSoftOptions->Set_Lang(); });
     FSoftOptions->Change_Language = [] { Main_Commands().Change_Language(); };
     Register_Editors(FPallixeFirmWare);
+    Link_Device_Files(FPallixeFirmWare, FBoot);
     // The forms still to come are created here, in this order, and entered
     // into Links().forms under the name of their global:
     // FMQTT_Broker, FMQTT_Set_Topic,
