@@ -44,4 +44,5 @@ void Link_Device_Files(QWidget* window, TFBoot* boot)
             form->BACnetType = bacnet_type;
         form->show_modal();
     };
+    Links().update_program_running = [form] { return form && form->Update_Program_Running(); };
 }
