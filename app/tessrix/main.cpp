@@ -1,13 +1,17 @@
 // Tessrix: creates every form once, the main window first (the others read
 // the identity and the texts it sets up), then runs the event loop until the
 // main window closes.
+#include "LinkDeviceFiles.h"
 #include "core/UAbout.h"
 #include "core/ULinks.h"
+#include "core/UMainActions.h"
 #include "core/UNew_Project.h"
 #include "core/UOpenConf.h"
 #include "core/UPallixeFirmWare.h"
 #include "core/USoftOptions.h"
 #include "devicefiles/UBoot.h"
+#include "devicefiles/UChangeUserPassword.h"
+#include "editors/URegisterEditors.h"
 #include "pargen/UParGen.h"
 #include "ui/Look.h"
 
@@ -36,6 +40,17 @@ int main(int argc, char** argv)
     Links().forms["FSoftOptions"] = FSoftOptions;
     Links().forms["FParGen"] = FParGen;
     Links().forms["FBoot"] = FBoot;
+    // The language change relabels these forms (and the editors registered below).
+    Main_Commands().Register_Set_Lang("TFPallixeFirmWare", [] { FPallixeFirmWare->Set_Lang(); });
+    Main_Commands().Register_Set_Lang("TFNew_Project", [] { FNew_Project->Set_Lang(); });
+    Main_Commands().Register_Set_Lang("TFOpenConf", [] { FOpenConf->Set_Lang(); });
+    Main_Commands().Register_Set_Lang("TFSoftOptions", [] { FSoftOptions->Set_Lang(); });
+    FSoftOptions->Change_Language = [] { Main_Commands().Change_Language(); };
+    Register_Editors(FPallixeFirmWare);
+    Link_Device_Files(FPallixeFirmWare, FBoot);
+    auto* FChangeUserPassword = new TFChangeUserPassword(FPallixeFirmWare);
+    Links().forms["FChangeUserPassword"] = FChangeUserPassword;
+    Main_Commands().Register_Set_Lang("TFChangeUserPassword", [FChangeUserPassword] { FChangeUserPassword->Set_Lang(); });
     // The forms still to come are created here, in this order, and entered
     // into Links().forms under the name of their global:
     // FMQTT_Broker, FMQTT_Set_Topic,
@@ -43,7 +58,7 @@ int main(int argc, char** argv)
     // FPROFINET_Network_Access, FModbus_TCP_Master_Set_Access,
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,
     // FProfinetFileName, FHTTPREST_Client, FHTTPREST_Client_Add_Modify,
-    // FHTTPREST_Client_Header_Params, FChangeUserPassword.
+    // FHTTPREST_Client_Header_Params (FChangeUserPassword, the last one, is above).
     // Links().load_catalog is set by the PROFINET subsystem.
 
     main_window->show();

@@ -20,6 +20,16 @@ struct Subsystem_Links {
 
     // Further services (the device-file compile step and the like) are added
     // here by the subsystems that provide them.
+    // The device-file compile step: true when the device files were written.
+    std::function<bool()> compose_device_files;
+    // Shows the update form with its Form_Type and BACnetType (-1: not set).
+    std::function<void(int form_type, int bacnet_type)> show_update_form;
+    // The EDE export into that file, and the GSDML file command.
+    std::function<void(const std::string& file)> create_bacnet_ede_file;
+    std::function<void()> profinet_xml;
+    // True while an update program started by the update form still runs:
+    // a new update would rewrite the bin folder under it.
+    std::function<bool()> update_program_running;
 };
 
 Subsystem_Links& Links();

@@ -42,6 +42,8 @@ public:
     void set_ping_clock(devicefiles::Ping_Clock c);
     void set_runner(std::unique_ptr<devicefiles::Program_Runner> r);
     void set_wait_limit(std::chrono::milliseconds limit) { wait_limit_ = limit; }
+    // Netflasher, started by an earlier update, outlived its wait and still runs.
+    bool Update_Program_Running() const { return runner_ && runner_->still_running(); }
     // What the last update attempt came to.
     const devicefiles::Update_Outcome& last_outcome() const { return last_; }
 

@@ -117,6 +117,12 @@ public:
         return out;
     }
 
+    bool still_running() override
+    {
+        std::erase_if(survivors_, [](tx::Process& p) { return !p.running(); });
+        return !survivors_.empty();
+    }
+
 private:
     std::vector<tx::Process> survivors_;
 };

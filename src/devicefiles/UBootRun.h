@@ -72,6 +72,8 @@ public:
     virtual ~Program_Runner() = default;
     virtual Start_Outcome run(const std::filesystem::path& program, std::chrono::milliseconds limit,
                               const std::function<void()>& pump) = 0;
+    // A program started by an earlier run outlived its wait and still runs.
+    virtual bool still_running() { return false; }
 };
 
 std::unique_ptr<Program_Runner> Make_Process_Runner();

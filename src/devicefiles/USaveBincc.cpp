@@ -7,6 +7,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
 #include "platform/Integers.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -15,17 +16,17 @@ namespace tx::devicefiles {
 
 namespace fs = std::filesystem;
 
-DeviceFileDefaults DeviceFileDefaults::from_environment()
+DeviceFileDefaults DeviceFileDefaults::from_settings()
 {
     DeviceFileDefaults d;
     auto take = [](const char* name, std::string& into) {
-        const char* v = std::getenv(name);
-        if (v && *v)
-            into = v;
+        std::string v = tx::settings::get(name);
+        if (!v.empty())
+            into = std::move(v);
     };
-    take("TESSRIX_DEFAULT_NTP_SERVER", d.ntp_server);
-    take("TESSRIX_DEFAULT_DNS_PRIMARY", d.primary_dns);
-    take("TESSRIX_DEFAULT_DNS_SECONDARY", d.secondary_dns);
+    take("NTP_Server", d.ntp_server);
+    take("Public_DNS", d.primary_dns);
+    take("Second_Public_DNS", d.secondary_dns);
     return d;
 }
 
@@ -63,7 +64,7 @@ ComposeContext ComposeContext::from_globals(ComposeReporter* reporter)
     c.http_rest_client_file = ::HTTP_REST_Client_File;
     c.modbus_tcpm_file = ::ModbusTCPM_SetAccess_File;
     c.bacnet_slave_file = ::BACnet_Slave_File;
-    c.defaults = DeviceFileDefaults::from_environment();
+    c.defaults = DeviceFileDefaults::from_settings();
     c.reporter = reporter;
     return c;
 }

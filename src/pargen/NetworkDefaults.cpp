@@ -1,18 +1,16 @@
 #include "pargen/NetworkDefaults.h"
 
 #include "core/UChecks.h"
+#include "platform/Settings.h"
 
-#include <cstdlib>
 
 namespace pargen {
 
 namespace {
 
-void override_dns(const char* var, std::array<std::string, 4>& octets)
+void override_dns(const char* key, std::array<std::string, 4>& octets)
 {
-    const char* v = std::getenv(var);
-    if (!v)
-        return;
+    const std::string v = tx::settings::get(key);
     std::array<std::string, 4> o;
     if (Check_IP_Address(v, o[0], o[1], o[2], o[3]))
         octets = o;
@@ -22,10 +20,10 @@ Network_Defaults& current()
 {
     static Network_Defaults d = [] {
         Network_Defaults n;
-        override_dns("TESSRIX_PUBLIC_DNS", n.public_dns);
-        override_dns("TESSRIX_SECOND_PUBLIC_DNS", n.second_public_dns);
-        if (const char* ntp = std::getenv("TESSRIX_NTP_SERVER"); ntp && *ntp)
-            n.ntp_host = ntp;
+        override_dns("Public_DNS", n.public_dns);
+        override_dns("Second_Public_DNS", n.second_public_dns);
+        if (std::string ntp = tx::settings::get("NTP_Server"); !ntp.empty())
+            n.ntp_host = std::move(ntp);
         return n;
     }();
     return d;

@@ -1,10 +1,8 @@
 #pragma once
 // Built-in network addresses that new projects and missing elements fall back
 // on: the public DNS server, a second public DNS server and the public NTP
-// host. They are settings of the implementation: the program sets them from
-// its settings; the environment variables TESSRIX_PUBLIC_DNS,
-// TESSRIX_SECOND_PUBLIC_DNS (dotted IPv4) and TESSRIX_NTP_SERVER override the
-// built-in values at first use.
+// host. They are the settings Public_DNS, Second_Public_DNS (dotted IPv4) and
+// NTP_Server, read at first use.
 #include <array>
 #include <string>
 

@@ -327,12 +327,19 @@ void TFParGen::apply_order(CategoryPanelGroup* group, const std::vector<Panel_Sl
         p->setVisible(shown);
     }
     group->setOrder(order);
+
+    // The focus moves through the panels in their order on the tab.
     QWidget* previous = nullptr;
-    for (CategoryPanel* p : order) {
-        if (previous)
-            QWidget::setTabOrder(previous, p);
-        previous = p;
-    }
+    for (const Panel_Slot& slot : panel_slots)
+        for (const Design_Row& r : Design_Of(slot.panel).rows)
+            for (const Design_Control& c : r.controls) {
+                if (c.kind == Control_Kind::Label || c.kind == Control_Kind::Title || c.kind == Control_Kind::Dot)
+                    continue;
+                QWidget* w = Control(c.name);
+                if (previous)
+                    QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
 }
 
 void TFParGen::apply_arrangement(const Panel_Arrangement& a)
@@ -478,7 +485,9 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
 void TFParGen::showEvent(QShowEvent* e)
 {
     tx::ui::Form::showEvent(e);
-    FormShow();
+    // A window the system shows again (after it was minimised) keeps its edits.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TFParGen::FormShow()

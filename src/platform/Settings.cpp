@@ -19,6 +19,9 @@ const std::vector<Key> kKeys = {
     // Netflasher
     {"Download_Server", "https://www.tarvexonline.com",
      "base address of the firmware download server (HTTPS; chain and host name are checked)"},
+    {"Public_DNS", "8.8.8.8", "public DNS server that new projects and device files fall back on"},
+    {"Second_Public_DNS", "8.8.4.4", "second public DNS server that new projects and device files fall back on"},
+    {"NTP_Server", "pool.ntp.org", "public NTP host that new projects and device files fall back on"},
     {"Internet_Test_Host", "8.8.8.8", "IPv4 address pinged to test the internet connection"},
     {"Device_User", "dizad", "default login of the device: user"},
     {"Device_Password", "dizad", "default login of the device: password"},

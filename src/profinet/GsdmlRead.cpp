@@ -1,5 +1,6 @@
 #include "profinet/GsdmlRead.h"
 
+#include "core/UChecks.h"
 #include "platform/Integers.h"
 
 #include <charconv>
@@ -41,21 +42,7 @@ std::string_view trim_ctl(std::string_view text)
     return text;
 }
 
-bool str_is_true(std::string_view text)
-{
-    text = trim_ctl(text);
-    if (text.size() != 4)
-        return false;
-    static const char upper[] = "TRUE";
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i])
-            return false;
-    }
-    return true;
-}
+bool str_is_true(std::string_view text) { return ::Str_Is_True(text); }
 
 float to_single_def(std::string_view text, float def)
 {

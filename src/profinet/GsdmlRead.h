@@ -31,7 +31,7 @@ inline std::int32_t to_int32_def(std::string_view text, std::int32_t def)
 }
 
 // True exactly when the text, trimmed of blanks and control characters,
-// reads "TRUE" in any letter case.
+// reads "TRUE" in any letter case (the program's one Boolean test).
 bool str_is_true(std::string_view text);
 
 // A decimal number with a point as the separator, whatever the user's
@@ -47,7 +47,9 @@ std::string_view trim_ctl(std::string_view text);
 // as "0..2147483647" neither hangs nor exhausts memory. Tokens that are not
 // numbers or ranges are skipped. `truncated` (when given) tells whether the
 // cap cut the list short.
-std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t max_count,
+// The cap suits slot and subslot numbers, which are 16-bit.
+inline constexpr std::size_t kMaxValueListNumbers = 65536;
+std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t max_count = kMaxValueListNumbers,
                                             bool* truncated = nullptr);
 
 // ---- failure notes ---------------------------------------------------------

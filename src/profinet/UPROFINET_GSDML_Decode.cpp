@@ -4,7 +4,6 @@
 #include "platform/Xml.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +18,6 @@ using gsdml::read_child;
 using gsdml::read_child_ignored;
 using gsdml::read_into_ignored;
 using gsdml::read_child_attr;
-using gsdml::read_into;
 using gsdml::read_items;
 using gsdml::read_items_of;
 using gsdml::Strict;

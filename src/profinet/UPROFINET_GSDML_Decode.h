@@ -1293,3 +1293,7 @@ private:
 };
 
 } // namespace tx::profinet
+
+#undef GSDML_TEXT
+#undef GSDML_VALUE
+#undef GSDML_ATTRS

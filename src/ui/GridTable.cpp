@@ -25,13 +25,13 @@ GridColumn row_number_column(int header_text, int width, std::uint32_t colour)
     return c;
 }
 
-GridTable::GridTable(GridSpec spec) : spec_(std::move(spec))
+GridTable::GridTable(GridDescription desc) : desc_(std::move(desc))
 {
-    if (spec_.columns.empty())
-        spec_.columns.push_back(row_number_column(-1));
-    hints_.resize(spec_.columns.size());
-    cells_.assign(static_cast<std::size_t>(std::max(spec_.rows, 0) + 1),
-                  std::vector<std::string>(spec_.columns.size()));
+    if (desc_.columns.empty())
+        desc_.columns.push_back(row_number_column(-1));
+    hints_.resize(desc_.columns.size());
+    cells_.assign(static_cast<std::size_t>(std::max(desc_.rows, 0) + 1),
+                  std::vector<std::string>(desc_.columns.size()));
     clear_rows();
 }
 
@@ -47,7 +47,7 @@ void GridTable::set_items(int col, std::vector<std::string> items)
 {
     if (col < 0 || col >= column_count())
         return;
-    spec_.columns[static_cast<std::size_t>(col)].items = std::move(items);
+    desc_.columns[static_cast<std::size_t>(col)].items = std::move(items);
     notify_layout();
 }
 
@@ -55,7 +55,7 @@ void GridTable::set_hidden(int col, bool hidden)
 {
     if (col < 0 || col >= column_count())
         return;
-    spec_.columns[static_cast<std::size_t>(col)].hidden = hidden;
+    desc_.columns[static_cast<std::size_t>(col)].hidden = hidden;
     notify_layout();
 }
 
@@ -63,13 +63,13 @@ void GridTable::set_width(int col, int width)
 {
     if (col < 0 || col >= column_count())
         return;
-    spec_.columns[static_cast<std::size_t>(col)].width = width;
+    desc_.columns[static_cast<std::size_t>(col)].width = width;
     notify_layout();
 }
 
 int GridTable::visible_column_count() const
 {
-    return static_cast<int>(std::count_if(spec_.columns.begin(), spec_.columns.end(),
+    return static_cast<int>(std::count_if(desc_.columns.begin(), desc_.columns.end(),
                                           [](const GridColumn& c) { return !c.hidden; }));
 }
 
@@ -79,14 +79,14 @@ void GridTable::set_data_rows(int rows)
 {
     rows = std::max(rows, 0);
     const int old = data_rows();
-    cells_.resize(static_cast<std::size_t>(rows + 1), std::vector<std::string>(spec_.columns.size()));
-    spec_.rows = rows;
+    cells_.resize(static_cast<std::size_t>(rows + 1), std::vector<std::string>(desc_.columns.size()));
+    desc_.rows = rows;
     for (int r = old + 1; r <= rows; ++r) {
         auto& row = cells_[static_cast<std::size_t>(r)];
         std::fill(row.begin(), row.end(), std::string());
         row[0] = std::to_string(r);
-        if (spec_.enable_column > 0 && spec_.enable_column < column_count())
-            row[static_cast<std::size_t>(spec_.enable_column)] = "Y";
+        if (desc_.enable_column > 0 && desc_.enable_column < column_count())
+            row[static_cast<std::size_t>(desc_.enable_column)] = "Y";
     }
     cur_row_ = std::clamp(cur_row_, 1, std::max(rows, 1));
     notify_layout();
@@ -147,13 +147,13 @@ void GridTable::set_texts(const std::function<std::string(int)>& lang)
 void GridTable::clear_rows()
 {
     Batch batch(*this);
-    const bool has_enable = spec_.enable_column > 0 && spec_.enable_column < column_count();
+    const bool has_enable = desc_.enable_column > 0 && desc_.enable_column < column_count();
     for (int r = 1; r < row_count(); ++r) {
         auto& row = cells_[static_cast<std::size_t>(r)];
         std::fill(row.begin(), row.end(), std::string());
         row[0] = std::to_string(r);
         if (has_enable)
-            row[static_cast<std::size_t>(spec_.enable_column)] = "Y";
+            row[static_cast<std::size_t>(desc_.enable_column)] = "Y";
     }
     notify_cells(1, row_count() - 1);
 }
@@ -182,7 +182,7 @@ void GridTable::set_row_texts(int row, const std::vector<std::string>& texts)
 int GridTable::used_rows() const
 {
     int r = 1;
-    while (r < row_count() && !trim_blanks(cell(r, spec_.key_column)).empty())
+    while (r < row_count() && !trim_blanks(cell(r, desc_.key_column)).empty())
         ++r;
     return r - 1;
 }

@@ -7,6 +7,20 @@
 //
 // The table is plain C++: the row commands, the readers and writers and the
 // checks of the editors work on it without a display. GridView shows it.
+//
+// An editor on these tables:
+//   GridDescription d;            // columns (header/hint text numbers, kind,
+//                                 // items, width, hidden, attribute), rows,
+//                                 // key column, Enable column, list element
+//   GridTable table(d);           // member of the form
+//   GridView* view = new GridView(table, form);
+//   table.set_texts(Lang-like function)          in Set_Lang
+//   table.clear_rows(); read_grid_rows(table, list_node)   when shown
+//   checks over rows 1..table.used_rows()        on OK
+//   write_grid_rows(table, list_node[, columns]) when saving
+//   connect_committing(button, form, command)    for every button
+//   view->set_key_press_handler / set_double_click_handler for Enter and
+//   auto-size (the row commands live in core/UGridRows.h).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,10 +62,13 @@ struct GridColumn {
     std::uint32_t colour = 0xFFFFFF;  // RGB of the cells
     CellAlign align = CellAlign::Left;
     int max_length = 0;          // Text/MaskedText: longest text an edit takes; 0: no limit
+    // A double click does not open the cell's own editor: the form opens a
+    // picker or an editor of its own for it (typing still edits the cell).
+    bool double_click_picks = false;
 };
 
 // A table description: its columns (column 0 first) and its rules.
-struct GridSpec {
+struct GridDescription {
     std::vector<GridColumn> columns;
     int rows = 0;                // data rows (the grid has rows + 1 rows)
     int key_column = 1;          // the rules end at the first row whose key cell, trimmed, is empty
@@ -65,13 +82,13 @@ GridColumn row_number_column(int header_text, int width = 40, std::uint32_t colo
 
 class GridTable {
 public:
-    explicit GridTable(GridSpec spec = {});
+    explicit GridTable(GridDescription desc = {});
     ~GridTable();
     GridTable(const GridTable&) = delete;
     GridTable& operator=(const GridTable&) = delete;
 
-    const GridSpec& spec() const { return spec_; }
-    const GridColumn& column(int col) const { return spec_.columns.at(static_cast<std::size_t>(col)); }
+    const GridDescription& description() const { return desc_; }
+    const GridColumn& column(int col) const { return desc_.columns.at(static_cast<std::size_t>(col)); }
     // Columns can change while the table lives (items, hidden, width).
     void set_items(int col, std::vector<std::string> items);
     void set_hidden(int col, bool hidden);
@@ -79,7 +96,7 @@ public:
 
     // Sizes, with the header row and the row-number column.
     int row_count() const { return static_cast<int>(cells_.size()); }
-    int column_count() const { return static_cast<int>(spec_.columns.size()); }
+    int column_count() const { return static_cast<int>(desc_.columns.size()); }
     int data_rows() const { return row_count() - 1; }
     // Visible columns (column 0 included) and hidden ones; together they are
     // column_count().
@@ -157,7 +174,7 @@ private:
     void notify_layout();
     void notify_current();
 
-    GridSpec spec_;
+    GridDescription desc_;
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::string> hints_;
     int cur_row_ = 1;

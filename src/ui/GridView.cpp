@@ -112,7 +112,11 @@ bool GridItemModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (!table_ || !index.isValid() || role != Qt::EditRole)
         return false;
-    table_->set_cell(index.row() + 1, index.column(), value.toString().toStdString());
+    const std::string text = value.toString().toStdString();
+    if (table_->cell(index.row() + 1, index.column()) == text)
+        return true;
+    table_->set_cell(index.row() + 1, index.column(), text);
+    emit cellEdited(index.row() + 1, index.column());
     return true;
 }
 
@@ -335,9 +339,16 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
         follow_table_current();
     });
 
+    connect(model_, &GridItemModel::cellEdited, this, [this](int row, int col) {
+        if (cell_edited_)
+            cell_edited_(row, col);
+    });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == 0)
-            selectRow(index.row());
+        if (index.column() == 0 && table_) {
+            const QItemSelection row(model_->index(index.row(), 0),
+                                     model_->index(index.row(), table_->column_count() - 1));
+            selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+        }
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (double_click_)
@@ -400,6 +411,20 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     syncing_ = true;
     table_->set_current(current.row() + 1, current.column());
     syncing_ = false;
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    delegate_->forget_editor(editor);
+    QTableView::closeEditor(editor, hint);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (trigger == QAbstractItemView::DoubleClicked && table_ && index.isValid() &&
+        table_->column(index.column()).double_click_picks)
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 bool GridView::editing() const { return delegate_->open_editor() != nullptr; }

@@ -40,6 +40,8 @@ public:
 
 signals:
     void columnsChanged();
+    // The user changed a cell through the view (table coordinates).
+    void cellEdited(int row, int col);
 
 private:
     GridTable* table_;
@@ -62,6 +64,11 @@ public:
                      const QModelIndex& index) override;
 
     QWidget* open_editor() const { return editor_; }
+    void forget_editor(QWidget* editor)
+    {
+        if (editor_ == editor)
+            editor_ = nullptr;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -92,6 +99,7 @@ public:
     // connect_committing), so the command sees the last edit.
     void commit_pending_edit();
     bool editing() const;
+    using QTableView::edit;
 
     // Called on Enter in the grid (also from an open editor, after its text is
     // taken) with the character 13; clearing it to 0 swallows the key.
@@ -103,12 +111,21 @@ public:
         double_click_ = std::move(handler);
     }
 
+    // Called after the user changed a cell (an editor's text taken, a check
+    // toggled), in table coordinates; forms fill dependent cells here.
+    void set_cell_edited_handler(std::function<void(int row, int col)> handler)
+    {
+        cell_edited_ = std::move(handler);
+    }
+
     // Sends Enter through the key handler; true when it was swallowed.
     bool handle_enter();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void apply_columns();
@@ -119,6 +136,7 @@ private:
     GridDelegate* delegate_;
     std::function<void(char&)> key_press_;
     std::function<void(int, int)> double_click_;
+    std::function<void(int, int)> cell_edited_;
     int observer_ = 0;
     bool syncing_ = false;
 };

@@ -19,11 +19,11 @@ std::string GridReadReport::describe() const
     return out;
 }
 
-std::vector<int> stored_columns(const GridSpec& spec)
+std::vector<int> stored_columns(const GridDescription& desc)
 {
     std::vector<int> cols;
-    for (int c = 1; c < static_cast<int>(spec.columns.size()); ++c)
-        if (!spec.columns[static_cast<std::size_t>(c)].attribute.empty())
+    for (int c = 1; c < static_cast<int>(desc.columns.size()); ++c)
+        if (!desc.columns[static_cast<std::size_t>(c)].attribute.empty())
             cols.push_back(c);
     return cols;
 }
@@ -67,7 +67,7 @@ GridReadReport read_grid_rows(GridTable& table, pugi::xml_node list)
 void write_grid_rows(const GridTable& table, pugi::xml_node list, const std::vector<int>& columns)
 {
     const int used = table.used_rows();
-    const std::string& name = table.spec().row_element;
+    const std::string& name = table.description().row_element;
     for (int r = 1; r <= used; ++r) {
         pugi::xml_node e = list.append_child(name.c_str());
         for (int c : columns) {
@@ -80,7 +80,7 @@ void write_grid_rows(const GridTable& table, pugi::xml_node list, const std::vec
 
 void write_grid_rows(const GridTable& table, pugi::xml_node list)
 {
-    write_grid_rows(table, list, stored_columns(table.spec()));
+    write_grid_rows(table, list, stored_columns(table.description()));
 }
 
 } // namespace tx::ui

@@ -37,6 +37,6 @@ void write_grid_rows(const GridTable& table, pugi::xml_node list, const std::vec
 void write_grid_rows(const GridTable& table, pugi::xml_node list);
 
 // The columns that have an attribute, in column order.
-std::vector<int> stored_columns(const GridSpec& spec);
+std::vector<int> stored_columns(const GridDescription& desc);
 
 } // namespace tx::ui

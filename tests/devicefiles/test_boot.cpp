@@ -447,12 +447,17 @@ TEST_F(BootForm, NetflasherThatOutlivesTheWaitIsLeftRunning)
     EXPECT_LT(waited, 5s);
     EXPECT_TRUE(form->Btn_Update->isEnabled());
     EXPECT_FALSE(exists("finished"));
+    // The main window refuses a second update while it runs.
+    EXPECT_TRUE(form->Update_Program_Running());
 
     // It goes on after the wait and ends on its own.
     dir.write("release", "");
     for (int i = 0; i < 100 && !exists("finished"); ++i)
         std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(exists("finished"));
+    for (int i = 0; i < 100 && form->Update_Program_Running(); ++i)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(form->Update_Program_Running());
 }
 
 TEST_F(BootForm, MainWindowEntryCarriesTheBacnetVariant)

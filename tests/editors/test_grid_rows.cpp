@@ -21,9 +21,9 @@ GridColumn column(CellKind kind, bool hidden = false)
 }
 
 // N | Enable(check) | Key | Method(list) | Hidden text | Mnemonic
-GridSpec spec(int rows = 3)
+GridDescription desc(int rows = 3)
 {
-    GridSpec s;
+    GridDescription s;
     s.rows = rows;
     s.key_column = 2;
     s.columns = {row_number_column(1), column(CellKind::Check), column(CellKind::Text), column(CellKind::List),
@@ -102,7 +102,7 @@ TEST_F(GridRows, InsertAndDelete)
         {"a row past the end does nothing", false, 4, false, {A, B, C}},
     };
     for (const auto& c : cases) {
-        GridTable t(spec());
+        GridTable t(desc());
         t.set_header(2, "Key");
         fill(t, {A, B, C});
         if (c.insert)
@@ -118,7 +118,7 @@ TEST_F(GridRows, InsertAndDelete)
 
 TEST_F(GridRows, CopyTakesEveryDataColumnHiddenIncluded)
 {
-    GridTable t(spec());
+    GridTable t(desc());
     fill(t, {A, B});
     Grid_Copy_Row(t, 2);
     EXPECT_EQ(Copied_Row, B);
@@ -149,15 +149,15 @@ TEST_F(GridRows, PasteAcrossTablesAndItsRefusals)
     for (const auto& c : cases) {
         msg::clear();
         // Copy on one table...
-        GridSpec from_spec = spec();
-        from_spec.columns.resize(static_cast<std::size_t>(c.copied_columns));
-        GridTable from(from_spec);
+        GridDescription from_desc = desc();
+        from_desc.columns.resize(static_cast<std::size_t>(c.copied_columns));
+        GridTable from(from_desc);
         Row source = A;
         source.resize(static_cast<std::size_t>(c.copied_columns - 1));
         from.set_row_texts(2, source);
         Grid_Copy_Row(from, 2);
         // ...paste on another.
-        GridTable to(spec());
+        GridTable to(desc());
         to.set_row_texts(1, c.target);
         for (auto a : c.answers)
             msg::set_next_answer(a);
@@ -173,7 +173,7 @@ TEST_F(GridRows, PasteAcrossTablesAndItsRefusals)
 
 TEST_F(GridRows, PasteBeforeAnyCopyIsRefused)
 {
-    GridTable t(spec());
+    GridTable t(desc());
     fill(t, {A});
     Grid_Paste_Row(t, 1, true);  // Copied_Row is empty: it does not fit
     EXPECT_EQ(t.row_texts(1), A);
@@ -204,7 +204,7 @@ TEST_F(GridRows, EnterJump)
     };
     for (const auto& c : cases) {
         Opt_Jump_Field_Tables = c.option;
-        GridTable t(spec());
+        GridTable t(desc());
         t.set_current(c.row, c.col);
         char key = c.key;
         Grid_Enter_Jump(t, key);
@@ -229,7 +229,7 @@ TEST_F(GridRows, DoubleClickAutoSizesFromTheHeaderOnly)
     };
     for (const auto& c : cases) {
         Opt_Double_Click_Auto_Size = c.option;
-        GridTable t(spec());
+        GridTable t(desc());
         t.set_measure([](int, int, const std::string& s) { return static_cast<int>(s.size()) * 10; });
         t.set_header(5, "Mnem");
         t.set_cell(2, 5, "longest");

@@ -106,6 +106,9 @@ TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
     EXPECT_EQ(f.CT_BusSelection->tabText(0), "Programmable unit");
     EXPECT_EQ(f.CT_BusSelection->tabText(1), "Additional Protocol");
     EXPECT_EQ(f.width(), 460);
+    f.resize(600, 800);  // the width snaps back, the height follows the user
+    EXPECT_EQ(f.width(), 460);
+    EXPECT_EQ(f.height(), 800);
 
     // A code with every option shows the mobile internet and VPN panels.
     f.Combo("CB_ProductCode")->setCurrentText("GWK9H98-M4Y-E-VPN-Y8");
@@ -375,6 +378,9 @@ TEST_F(Form_Test, ProtocolChoiceShowsOnlyItsPanels)
     EXPECT_TRUE(shown(f.Panel(Group::PROFINET)));
     EXPECT_TRUE(shown(f.Panel(Group::Ethernet_Connection)));
     EXPECT_FALSE(shown(f.Panel(Group::MQTT_Broker2)));
+    // The focus follows the panel order of the tab.
+    EXPECT_EQ(f.Control("CB_Select_Protocol")->nextInFocusChain(), f.Control("E_EthConn_Device_Name"));
+    EXPECT_EQ(f.Control("E_EthConn_Sec_DNS_IP4")->nextInFocusChain(), f.Control("E_PROFINET_IP1"));
     // Switching tabs keeps typed values.
     f.Edit("E_PROFINET_NByte_In")->setText("77");
     f.CT_BusSelection->setCurrentIndex(0);
@@ -518,4 +524,30 @@ TEST_F(Form_Test, PicturesOfBothTabs)
     f.CT_BusSelection->setCurrentIndex(0);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QString::fromStdString((out / "pargen_tab0_700.png").string())));
+}
+
+TEST_F(Form_Test, PicturesOfOtherFamilies)
+{
+    struct Shot {
+        int type;
+        int tab;
+        const char* file;
+    };
+    const Shot shots[] = {{103, 0, "pargen_103_tab0.png"}, {9, 1, "pargen_9_tab1.png"}, {27, 1, "pargen_27_tab1.png"}};
+    const fs::path out = fs::path(TX_BINARY_DIR) / "pictures";
+    fs::create_directories(out);
+    for (const Shot& s : shots) {
+        TFParGen& f = open(s.type);
+        if (s.type == 103) {
+            f.Check("CB_HTTPREST_Enable_User_Pass")->click();
+            f.Check("CB_HTTPREST_En_Custom_TLS")->click();
+            EXPECT_EQ(f.Panel(Group::HTTP_REST_Server)->panelHeight(), 236);
+        }
+        if (s.type == 9)
+            f.Combo("CB_ProductCode")->setCurrentText("GWK9C09-MSTP-Y8");
+        f.resize(460, 1100);
+        f.CT_BusSelection->setCurrentIndex(s.tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(QString::fromStdString((out / s.file).string())));
+    }
 }

@@ -175,6 +175,11 @@ TEST(GsdmlValueListRanges, ExpandsRangesUpToTheCap)
         EXPECT_EQ(gsdml::expand_value_list(c.text, c.cap, &truncated), c.expected) << c.text;
         EXPECT_EQ(truncated, c.truncated) << c.text;
     }
+    bool truncated = false;
+    EXPECT_EQ(gsdml::expand_value_list("1..2147483647", gsdml::kMaxValueListNumbers, &truncated).size(),
+              gsdml::kMaxValueListNumbers);
+    EXPECT_TRUE(truncated);
+    EXPECT_EQ(gsdml::expand_value_list("0..32767").size(), 32768u);
 }
 
 // The default bytes of a parameter record, from its length and constants.

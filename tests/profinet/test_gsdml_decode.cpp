@@ -143,7 +143,13 @@ TEST(GsdmlDocument, ReadsAnsiAndDeclaredLatin1Texts)
     declared.replace(declared.find("utf-8"), 5, "iso-8859-1");
     std::string undeclared = latin1;
     undeclared.erase(0, undeclared.find("?>") + 2);
-    for (const std::string& bytes : {declared, undeclared}) {
+    // The same description in UTF-16 with its byte-order mark.
+    std::string utf16 = "\xFF\xFE";
+    for (unsigned char c : description(kDap, "", "<Text TextId=\"T_DAP\" Value=\"Ger\xE4t\"/>")) {
+        utf16 += static_cast<char>(c);
+        utf16 += '\0';
+    }
+    for (const std::string& bytes : {declared, undeclared, utf16}) {
         TGSDML g;
         ASSERT_TRUE(g.Decode_GSDML_Bytes(bytes)) << g.Error_Message();
         EXPECT_EQ(g.GetString_ExternalTextList("T_DAP"), "Ger\xC3\xA4t");

@@ -23,9 +23,9 @@ GridColumn col(CellKind kind, const char* attr, bool hidden = false)
 
 // Enable, Name (key), a hidden Secret, a Flag check without fallback... and a
 // column that the reader does not take.
-GridSpec small_spec(int rows = 4)
+GridDescription small_desc(int rows = 4)
 {
-    GridSpec s;
+    GridDescription s;
     s.rows = rows;
     s.key_column = 2;
     s.enable_column = 1;
@@ -56,7 +56,7 @@ std::string xml_of(const pugi::xml_node& n)
 
 TEST(GridTable, CoordinatesHeadersRowNumbersAndHiddenColumns)
 {
-    GridTable t(small_spec());
+    GridTable t(small_desc());
     EXPECT_EQ(t.row_count(), 5);
     EXPECT_EQ(t.column_count(), 6);
     EXPECT_EQ(t.visible_column_count(), 5);
@@ -98,7 +98,7 @@ TEST(GridTable, RulesEndAtFirstEmptyKeyCell)
         {{" a ", "b", "c", "d"}, 4},   // a full table
     };
     for (const auto& c : cases) {
-        GridTable t(small_spec());
+        GridTable t(small_desc());
         for (int r = 0; r < 4; ++r)
             t.set_cell(r + 1, 2, c.keys[static_cast<std::size_t>(r)]);
         EXPECT_EQ(t.used_rows(), c.used) << c.keys[0] << "|" << c.keys[1];
@@ -107,7 +107,7 @@ TEST(GridTable, RulesEndAtFirstEmptyKeyCell)
 
 TEST(GridTable, DataRowsChangeKeepsTopRowsAndClearsNewOnes)
 {
-    GridTable t(small_spec(2));
+    GridTable t(small_desc(2));
     t.set_cell(2, 2, "kept");
     t.set_data_rows(4);
     EXPECT_EQ(t.cell(2, 2), "kept");
@@ -123,7 +123,7 @@ TEST(GridTable, ObserversSeeBatchedChangesOnceAndLearnOfDestruction)
     int calls = 0, first = -1, last = -1;
     bool gone = false;
     {
-        GridTable t(small_spec());
+        GridTable t(small_desc());
         GridTable::Observer o;
         o.cells_changed = [&](int f, int l) {
             ++calls;
@@ -159,7 +159,7 @@ TEST(GridXml, ReadsChildrenInOrderWithFallbacksAndReportsWhatIsMissing)
         <row Enable="N" Name="e" Secret="s5"/>
         <row Enable="N" Name="f" Secret="s6"/>
       </List>)"));
-    GridTable t(small_spec());
+    GridTable t(small_desc());
     GridReadReport rep = read_grid_rows(t, doc.child("List"));
     EXPECT_EQ(rep.rows_read, 4);
     EXPECT_EQ(rep.rows_dropped, 2);
@@ -175,7 +175,7 @@ TEST(GridXml, ReadsChildrenInOrderWithFallbacksAndReportsWhatIsMissing)
 
 TEST(GridXml, WritesUsedRowsUnchangedInColumnOrder)
 {
-    GridTable t(small_spec());
+    GridTable t(small_desc());
     t.set_row_texts(1, {"Y", " a ", "p<&\"", "", "not stored"});
     t.set_row_texts(2, {"N", "b", "", "Y", ""});
     t.set_row_texts(4, {"Y", "after the end", "", "", ""});

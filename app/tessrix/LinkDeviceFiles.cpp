@@ -1,0 +1,48 @@
+#include "LinkDeviceFiles.h"
+
+#include "core/ULinks.h"
+#include "devicefiles/UBoot.h"
+#include "devicefiles/USaveBincc.h"
+#include "ui/MessageBox.h"
+
+#include <QPointer>
+#include <QString>
+
+namespace {
+
+class Box_Reporter : public tx::devicefiles::ComposeReporter {
+public:
+    explicit Box_Reporter(QWidget* window) : window_(window) {}
+    void error_box(std::string_view text) override
+    {
+        tx::ui::show_error(window_, QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+void Link_Device_Files(QWidget* window, TFBoot* boot)
+{
+    QPointer<QWidget> owner = window;
+    Links().compose_device_files = [owner] {
+        Box_Reporter reporter(owner);
+        const tx::devicefiles::ComposeResult r =
+            tx::devicefiles::Compose_Device_Files(tx::devicefiles::ComposeContext::from_globals(&reporter));
+        if (!r.ok && !r.message.empty())
+            tx::ui::show_error(owner, QString::fromStdString(r.message));
+        return r.ok;
+    };
+    QPointer<TFBoot> form = boot;
+    Links().show_update_form = [form](int form_type, int bacnet_type) {
+        if (!form)
+            return;
+        form->Form_Type = form_type;
+        if (bacnet_type >= 0)
+            form->BACnetType = bacnet_type;
+        form->show_modal();
+    };
+    Links().update_program_running = [form] { return form && form->Update_Program_Running(); };
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The commands behind the main window's buttons. The window is a launcher:
+// each button opens a form of another part of the program or runs a command.
+// Since the core library must not know those parts, the program fills a
+// Main_Actions with what each button does; an action left empty does nothing
+// (its form is not part of this build yet), and a compile step left empty
+// fails, so nothing is ever reported as done that was not.
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace tx {
+class Process;
+}
+
+enum class Main_Button {
+    // work at any time
+    Btn_New,
+    Btn_Open,
+    Btn_Close,
+    Btn_Info,
+    Btn_Opz,
+    // need an open project
+    Btn_Prm_Gen,
+    Btn_Set_MQTT_Broker,
+    Btn_MQTT_Set_Topic,
+    Btn_MQTT_Set_Bridges,
+    Btn_PROFINET_Master_Access,
+    Btn_Modbus_Set_Access,
+    Btn_BACnet_SetAccess,
+    Btn_BACnet_EDE_File,
+    Btn_HTTP_REST,
+    Btn_PROFINET_XML,
+    BtnChangeUserPass,
+    Btn_CreateBin,
+    // shown by some layouts, no command
+    Btn_CAN_Rec_Frame,
+    Btn_CAN_Send_Frame,
+    Btn_SDO_Server_CANopen,
+    Btn_SDO_Client_CANopen,
+    Btn_PDO_CANopen,
+    Btn_CANopen_EDS,
+    Btn_DALI_Access,
+    Btn_DNet_Net,
+    Btn_DNet_Offset,
+    Btn_DMX_Default,
+    Btn_KNX_Access,
+    Btn_PROFIBUS_GSD,
+    Btn_SNMP_Trap,
+    Btn_SNMP_MIB,
+    Btn_SNMP_Manager_Access,
+};
+
+// The button of that control name (Btn_New, ...), if it is one.
+std::optional<Main_Button> Main_Button_Named(const std::string& name);
+
+// What the buttons do, filled by the program. Form openers show their form modally.
+struct Main_Actions {
+    std::function<void()> Create_New_Project;
+    std::function<void()> Open_Project;
+    std::function<void()> Close_Window;
+    std::function<void()> Show_About;
+    std::function<bool()> Show_Options;          // true when closed with OK
+    std::function<void()> Save_Setting;
+    std::function<void(bool)> Set_Update_Timer;  // enabled or not
+    std::function<void()> Show_ParGen;
+    std::function<void()> CheckConfBtn;
+    std::function<void()> Show_MQTT_Broker;
+    std::function<void()> Show_MQTT_Set_Topic;
+    std::function<void()> Show_MQTT_Bridges;
+    std::function<bool()> Catalog_Loading;       // the catalog loader still runs
+    std::function<void()> Show_PROFINET_Network;
+    std::function<void()> Show_Modbus_Set_Access;
+    std::function<void()> Show_BACnet_SetAccess;
+    std::function<void()> Show_HTTPREST_Client;
+    std::function<void()> Show_HTTPREST_Server;
+    std::function<void()> PROFINET_XML;
+    std::function<void()> Show_ChangeUserPassword;
+    std::function<void(const std::string&)> Create_BACnet_EDE_File;  // full file name
+    std::function<bool()> Compose_Device_Files;  // true when the device files were written
+    std::function<void(int form_type, int bacnet_type)> Show_Boot;  // bacnet_type -1: not set
+    // An update program started elsewhere (the update form) still runs.
+    std::function<bool()> Update_Program_Running;
+};
+
+// Names of the tool buttons of the programmable unit's step column, by the
+// protocol of the project (compared exactly).
+std::vector<std::string> Tools_300(const std::string& protocol);
+// The protocol that lays out the steps: Select_Protocol_Name of the open
+// project's ParGen_File; empty without a project or file, or when it does not parse.
+std::string Step_Protocol();
+
+// 0 for BACnet/IP, 1 for BACnet MS/TP, from the ordering code in ParGen_File.
+int GetBacknetType();
+
+// The EDE file name: ".csv" is appended unless the name ends in ".CSV" in any case.
+std::string EDE_File_Name(const std::string& chosen);
+
+// Language change: the Set_Lang of the main window and of the other forms,
+// in the fixed order; forms not registered are skipped.
+extern const std::vector<std::string> Change_Language_Order;
+
+class TMainCommands {
+public:
+    explicit TMainCommands(QWidget* window = nullptr);
+    ~TMainCommands();
+    TMainCommands(const TMainCommands&) = delete;
+    TMainCommands& operator=(const TMainCommands&) = delete;
+
+    Main_Actions actions;
+    // The window that owns the message boxes and dialogs.
+    void set_window(QWidget* window) { window_ = window; }
+
+    // The click dispatcher of every button.
+    void Btn_Click(Main_Button button);
+
+    void Update_Device();
+    void BACnet_EDE_File();
+
+    // Starts `program` with `args`, shown or hidden (`tipo` 0 shown) and waits
+    // for its end at most `limit` (150 s), painting but taking no input
+    // meanwhile. A start that fails is reported. True when it was started.
+    bool Start_Program(const std::string& program, const std::vector<std::string>& args, int tipo = 0,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(150000));
+    // A program started here is still running after the wait ran out.
+    bool Program_Still_Running();
+
+    // Registers the Set_Lang of a form by the name in Change_Language_Order.
+    void Register_Set_Lang(const std::string& form, std::function<void()> set_lang);
+    void Change_Language();
+
+private:
+    QWidget* window_;
+    std::unique_ptr<tx::Process> running_;
+    QString last_ede_name_;
+    std::vector<std::pair<std::string, std::function<void()>>> set_langs_;
+};
+
+// The commands of the main window (one for the program).
+TMainCommands& Main_Commands();
