@@ -4,28 +4,24 @@
 #include "devicefiles/ParGenReader.h"
 
 #include "core/UComon.h"
+#include "pargen/NetworkDefaults.h"
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
 #include "platform/Integers.h"
 #include "platform/Text.h"
 
-#include <cstdlib>
-
 namespace tx::devicefiles {
 
 namespace fs = std::filesystem;
 
-DeviceFileDefaults DeviceFileDefaults::from_environment()
+DeviceFileDefaults DeviceFileDefaults::current()
 {
+    const pargen::Network_Defaults& n = pargen::Current_Network_Defaults();
+    auto dotted = [](const std::array<std::string, 4>& o) { return o[0] + "." + o[1] + "." + o[2] + "." + o[3]; };
     DeviceFileDefaults d;
-    auto take = [](const char* name, std::string& into) {
-        const char* v = std::getenv(name);
-        if (v && *v)
-            into = v;
-    };
-    take("TESSRIX_DEFAULT_NTP_SERVER", d.ntp_server);
-    take("TESSRIX_DEFAULT_DNS_PRIMARY", d.primary_dns);
-    take("TESSRIX_DEFAULT_DNS_SECONDARY", d.secondary_dns);
+    d.ntp_server = n.ntp_host;
+    d.primary_dns = dotted(n.public_dns);
+    d.secondary_dns = dotted(n.second_public_dns);
     return d;
 }
 
@@ -63,7 +59,7 @@ ComposeContext ComposeContext::from_globals(ComposeReporter* reporter)
     c.http_rest_client_file = ::HTTP_REST_Client_File;
     c.modbus_tcpm_file = ::ModbusTCPM_SetAccess_File;
     c.bacnet_slave_file = ::BACnet_Slave_File;
-    c.defaults = DeviceFileDefaults::from_environment();
+    c.defaults = DeviceFileDefaults::current();
     c.reporter = reporter;
     return c;
 }

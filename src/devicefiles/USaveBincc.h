@@ -33,15 +33,16 @@ public:
     virtual void error_box(std::string_view text) = 0;
 };
 
-// Public servers the device files fall back to. Built-in values, overridden by
-// the environment variables TESSRIX_DEFAULT_NTP_SERVER,
-// TESSRIX_DEFAULT_DNS_PRIMARY and TESSRIX_DEFAULT_DNS_SECONDARY.
+// Public servers the device files fall back to.
 struct DeviceFileDefaults {
     std::string ntp_server = "pool.ntp.org";
     std::string primary_dns = "8.8.8.8";    // dotted IPv4
     std::string secondary_dns = "8.8.4.4";  // dotted IPv4
 
-    static DeviceFileDefaults from_environment();
+    // The values the parameter editor gives a new project (one setting for
+    // both, so a missing element compiles to what the editor would have
+    // saved).
+    static DeviceFileDefaults current();
 };
 
 // ---------------------------------------------------------------------------
