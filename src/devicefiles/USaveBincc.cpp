@@ -4,29 +4,24 @@
 #include "devicefiles/ParGenReader.h"
 
 #include "core/UComon.h"
+#include "pargen/NetworkDefaults.h"
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
 #include "platform/Integers.h"
-#include "platform/Settings.h"
 #include "platform/Text.h"
-
-#include <cstdlib>
 
 namespace tx::devicefiles {
 
 namespace fs = std::filesystem;
 
-DeviceFileDefaults DeviceFileDefaults::from_settings()
+DeviceFileDefaults DeviceFileDefaults::current()
 {
+    const pargen::Network_Defaults& n = pargen::Current_Network_Defaults();
+    auto dotted = [](const std::array<std::string, 4>& o) { return o[0] + "." + o[1] + "." + o[2] + "." + o[3]; };
     DeviceFileDefaults d;
-    auto take = [](const char* name, std::string& into) {
-        std::string v = tx::settings::get(name);
-        if (!v.empty())
-            into = std::move(v);
-    };
-    take("NTP_Server", d.ntp_server);
-    take("Public_DNS", d.primary_dns);
-    take("Second_Public_DNS", d.secondary_dns);
+    d.ntp_server = n.ntp_host;
+    d.primary_dns = dotted(n.public_dns);
+    d.secondary_dns = dotted(n.second_public_dns);
     return d;
 }
 
@@ -64,7 +59,7 @@ ComposeContext ComposeContext::from_globals(ComposeReporter* reporter)
     c.http_rest_client_file = ::HTTP_REST_Client_File;
     c.modbus_tcpm_file = ::ModbusTCPM_SetAccess_File;
     c.bacnet_slave_file = ::BACnet_Slave_File;
-    c.defaults = DeviceFileDefaults::from_settings();
+    c.defaults = DeviceFileDefaults::current();
     c.reporter = reporter;
     return c;
 }

@@ -34,13 +34,16 @@ public:
 };
 
 // Public servers the device files fall back to: the settings NTP_Server,
-// Public_DNS and Second_Public_DNS (the same ones new projects use).
+// Public_DNS and Second_Public_DNS, as the parameter editor reads them.
 struct DeviceFileDefaults {
     std::string ntp_server = "pool.ntp.org";
     std::string primary_dns = "8.8.8.8";    // dotted IPv4
     std::string secondary_dns = "8.8.4.4";  // dotted IPv4
 
-    static DeviceFileDefaults from_settings();
+    // The values the parameter editor gives a new project (one setting for
+    // both, so a missing element compiles to what the editor would have
+    // saved).
+    static DeviceFileDefaults current();
 };
 
 // ---------------------------------------------------------------------------

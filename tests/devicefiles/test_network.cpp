@@ -1,6 +1,8 @@
 // network.json from small ParGen.xml files, and the two decoders it uses.
 #include "ProjectFixture.h"
 
+#include "pargen/NetworkDefaults.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +122,24 @@ TEST(SandBoxJson, KeyAndInitFlagFromParGen)
     EXPECT_EQ(project.bin("SandBox.json"),
               R"({"ssh_public_key":"ssh-ed25519 AAAAC3\/x\\y \"me\"","run_init":false})"
               "\r\n");
+}
+
+// A missing element falls back to what the parameter editor gives a new
+// project: both take the same DNS and NTP settings.
+TEST(DeviceFileDefaults, AreTheParameterEditorsDefaults)
+{
+    const pargen::Network_Defaults saved = pargen::Current_Network_Defaults();
+    pargen::Network_Defaults d;
+    d.public_dns = {"9", "9", "9", "9"};
+    d.second_public_dns = {"149", "112", "112", "112"};
+    d.ntp_host = "time.example.net";
+    pargen::Set_Network_Defaults(d);
+    const ComposeContext ctx = ComposeContext::from_globals(nullptr);
+    pargen::Set_Network_Defaults(saved);
+
+    EXPECT_EQ(ctx.defaults.ntp_server, "time.example.net");
+    EXPECT_EQ(ctx.defaults.primary_dns, "9.9.9.9");
+    EXPECT_EQ(ctx.defaults.secondary_dns, "149.112.112.112");
 }
 
 } // namespace
