@@ -531,15 +531,19 @@ bool TUpdateThread::Download_File(const std::string& folder, const std::string& 
     };
     Response r = server_->perform(req);
     bool ok = false;
-    if (!r.answered())
+    if (!r.answered()) {
+        // A transfer that breaks off is no answer: the run ends here.
         Rewrite(Fill("Download file %s...Failed [", {name}) + failure_text(r) + "]");
-    else if (!r.ok())
+        ended_ = true;
+    } else if (!r.ok()) {
         Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
-    else if (r.content_length >= 0 && !r.chunked && r.received != r.content_length)
+    } else if (r.content_length >= 0 && !r.chunked && r.received != r.content_length) {
         Rewrite(Fill("Download file %s...Failed [", {name}) + "Incomplete: " + std::to_string(r.received) + " of " +
                 std::to_string(r.content_length) + " bytes]");
-    else
+        ended_ = true;
+    } else {
         ok = true;
+    }
     if (!ok) {
         fs::remove(part_file, ec);
         part_file.clear();

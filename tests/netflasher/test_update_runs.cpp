@@ -275,12 +275,18 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
     Reply cut = Reply::text(200, firmware);
     cut.mode = Reply::Mode::CutShort;
     cut.cut_at = 100000;
+    Reply dropped = Reply::text(200, firmware);
+    dropped.mode = Reply::Mode::Drop;
     struct Case {
+        const char* what;
         Reply reply;
         std::string line_prefix;
+        bool ends_at_once;  // a transfer that breaks off is no answer
     } cases[] = {
-        {cut, "Download file tvx-1.1.0.bin...Failed ["},
-        {Reply::text(404, "Not Found"), "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]"},
+        {"cut short", cut, "Download file tvx-1.1.0.bin...Failed [", true},
+        {"dropped", dropped, "Download file tvx-1.1.0.bin...Failed [", true},
+        {"404", Reply::text(404, "Not Found"), "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]",
+         false},
     };
     for (const auto& c : cases) {
         ScriptedUi fresh;
@@ -295,15 +301,21 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
         t->Hard_Name = "GWK9H98-MQB";
         t->Execute();
         Lines lines = fresh.lines();
-        ASSERT_EQ(lines.size(), 11u);
-        EXPECT_EQ(lines[6], "Download file versions.json...Finished");
-        EXPECT_EQ(lines[7].rfind(c.line_prefix, 0), 0u) << lines[7];
-        EXPECT_EQ(lines[8], "Update Configuration SandBox...OK");
-        EXPECT_EQ(lines[10], "... Update Finished");
-        EXPECT_EQ(device->request_lines(),
-                  (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+        ASSERT_EQ(lines.size(), c.ends_at_once ? 8u : 11u) << c.what;
+        EXPECT_EQ(lines[6], "Download file versions.json...Finished") << c.what;
+        EXPECT_EQ(lines[7].rfind(c.line_prefix, 0), 0u) << c.what << ": " << lines[7];
+        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.what;
+        EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.what;
+        if (c.ends_at_once) {
+            EXPECT_EQ(device->request_lines(), (Lines{"GET /api/state"})) << c.what;
+        } else {
+            EXPECT_EQ(lines[8], "Update Configuration SandBox...OK");
+            EXPECT_EQ(lines[10], "... Update Finished");
+            EXPECT_EQ(device->request_lines(),
+                      (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+        }
         // Neither the partial firmware nor the list that names it stays.
-        EXPECT_EQ(files_in(tmp / "cache"), Lines{});
+        EXPECT_EQ(files_in(tmp / "cache"), Lines{}) << c.what;
     }
 }
 
