@@ -557,22 +557,31 @@ void TUpdateThread::Download_Newest()
 {
     namespace fs = std::filesystem;
     fs::path list_part, firmware_part;
-    bool ok = Download_File(PathFirmwareSitara, "versions.json", list_part) &&
-              Download_File(PathFirmwareSitara, Last_Firm_Ver.file_name, firmware_part);
+    // The firmware is fetched even when the list could not be: it is whole
+    // on its own.
+    bool list_ok = Download_File(PathFirmwareSitara, "versions.json", list_part);
+    bool firmware_ok =
+        !ended_ && !exit_requested_ && Download_File(PathFirmwareSitara, Last_Firm_Ver.file_name, firmware_part);
     std::error_code ec;
-    if (ok) {
-        // The firmware first: the cached list never names a file that is not there.
+    if (firmware_ok) {
         fs::rename(firmware_part, fs::path(PathFirmwareSitara) / Last_Firm_Ver.file_name, ec);
-        if (!ec)
-            fs::rename(list_part, fs::path(PathFirmwareSitara) / "versions.json", ec);
         if (ec) {
             Rewrite(Fill("Download file %s...Failed [", {Last_Firm_Ver.file_name}) + ec.message() + "]");
-            ok = false;
+            firmware_ok = false;
         }
     }
-    if (!ok) {
-        if (!list_part.empty())
-            fs::remove(list_part, ec);
+    // The list follows its firmware: the cached list never names a file that
+    // is not there.
+    if (firmware_ok && list_ok) {
+        fs::rename(list_part, fs::path(PathFirmwareSitara) / "versions.json", ec);
+        if (ec) {
+            Line(Fill("Download file %s...Failed [", {"versions.json"}) + ec.message() + "]");
+            list_ok = false;
+        }
+    }
+    if (!(firmware_ok && list_ok) && !list_part.empty())
+        fs::remove(list_part, ec);
+    if (!firmware_ok) {
         if (!firmware_part.empty())
             fs::remove(firmware_part, ec);
         // Nothing partial is ever sent.

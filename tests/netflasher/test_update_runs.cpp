@@ -319,6 +319,38 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
     }
 }
 
+TEST_F(UpdateRun, ListRefusedAtDownloadStillFetchesAndSendsTheFirmware)
+{
+    // The list answers the version check, then refuses the copy for the cache.
+    download->script("GET", std::string(Folder) + "versions.json",
+                     {Reply::json(server_list), Reply::text(404, "Not Found")});
+    ui.answer(TAnswer::Yes);
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{
+                         "Init Update...",
+                         "Check Internet Connection... OK",
+                         "Read Last Version of Main Firmware...1.1.0",
+                         Dev + "1.0.0",
+                         "Read Last Version of Local Main Firmware...Not Present",
+                         "Check Software Version CFK9H98... Last Version Already Available",
+                         "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]",
+                         "Download file tvx-1.1.0.bin...Finished",
+                         "Update Main Firmware to device 127.0.0.1...OK",
+                         "Waiting reboot...ok",
+                         "Update Configuration SandBox...OK",
+                         "Update Configuration Network...OK",
+                         "... Update Finished",
+                     }));
+    EXPECT_EQ(download->request_lines(),
+              (Lines{std::string("GET ") + Folder + "versions.json", std::string("GET ") + Folder + "versions.json",
+                     std::string("GET ") + Folder + "tvx-1.1.0.bin"}));
+    auto dev = device->requests();
+    ASSERT_EQ(dev.size(), 4u);
+    EXPECT_EQ(dev[1].parts.at(0).content, firmware);
+    // The firmware is cached; no list names it, so the next run asks again.
+    EXPECT_EQ(files_in(tmp / "cache"), (Lines{"tvx-1.1.0.bin"}));
+}
+
 TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
 {
     Reply dropped = Reply::text(200, "never");
