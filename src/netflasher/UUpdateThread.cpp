@@ -404,7 +404,14 @@ TFirmSitaraVersion TUpdateThread::Read_Last_Firmware_Version()
         Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
         return {};
     }
-    TFirmSitaraVersion v = Parse_Versions(r.body);
+    bool no_list = false;
+    TFirmSitaraVersion v = Parse_Versions(r.body, no_list);
+    if (no_list) {
+        // An object that holds no list is not an answer the run can go on with.
+        Rewrite("Read Last Version of Main Firmware...Failed [No versions list]");
+        ended_ = true;
+        return {};
+    }
     Rewrite("Read Last Version of Main Firmware..." + v.version);
     return v;
 }

@@ -672,3 +672,43 @@ TEST_F(UpdateRun, DownloadServerThatFailsItsCheckOrIsGoneEndsTheRun)
         }
     }
 }
+
+TEST_F(UpdateRun, ServerListAnswers)
+{
+    struct Case {
+        const char* body;
+        std::string list_line;
+        bool ends_at_once;
+    } cases[] = {
+        // Not JSON, or an empty list: nothing is known and the cache is read.
+        {"<html>busy</html>", "Read Last Version of Main Firmware...", false},
+        {R"({"versions":[]})", "Read Last Version of Main Firmware...", false},
+        // An object without a list ends the run.
+        {R"({"other":[]})", "Read Last Version of Main Firmware...Failed [No versions list]", true},
+        {R"({"versions":{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}})",
+         "Read Last Version of Main Firmware...Failed [No versions list]", true},
+    };
+    for (const auto& c : cases) {
+        device->clear_log();
+        download->script("GET", std::string(Folder) + "versions.json", {Reply::json(c.body)});
+        ScriptedUi fresh;
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        if (c.ends_at_once) {
+            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line})) << c.body;
+            EXPECT_TRUE(device->requests().empty()) << c.body;
+        } else {
+            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line,
+                                    "Read Last Version of Local Main Firmware...Not Present", Dev + "1.0.0",
+                                    "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                                    "... Update Finished"}))
+                << c.body;
+        }
+        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.body;
+        EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.body;
+    }
+}
