@@ -64,6 +64,13 @@ std::string failure_text(const Response& r)
     return r.error.empty() ? std::string(tx::http::outcome_name(r.outcome)) : r.error;
 }
 
+// The download and web servers answer what was asked only with a 2xx status:
+// a redirect's page is neither the list nor a firmware file.
+bool server_ok(const Response& r)
+{
+    return r.answered() && r.status >= 200 && r.status < 300;
+}
+
 bool is_socket_failure(const Response& r)
 {
     return r.outcome == Outcome::Socket || r.outcome == Outcome::Timeout;
@@ -400,7 +407,7 @@ TFirmSitaraVersion TUpdateThread::Read_Last_Firmware_Version()
         ended_ = true;
         return {};
     }
-    if (!r.ok()) {
+    if (!server_ok(r)) {
         Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
         return {};
     }
@@ -470,7 +477,7 @@ bool TUpdateThread::Check_Software_Version()
 {
     Index_OutText = Line(Fill("Check Software Version %s...", {Soft_Name}));
     Response r = web_->get(settings_.Web_Server + "/home/download/GetversionSW.asp?nomesw=" + url_escape(Soft_Name));
-    if (!r.ok()) {
+    if (!server_ok(r)) {
         Rewrite(Fill("Check Software Version %s...Failed", {Soft_Name}));
         ended_ = true;
         return false;
@@ -542,7 +549,7 @@ bool TUpdateThread::Download_File(const std::string& folder, const std::string& 
         // A transfer that breaks off is no answer: the run ends here.
         Rewrite(Fill("Download file %s...Failed [", {name}) + failure_text(r) + "]");
         ended_ = true;
-    } else if (!r.ok()) {
+    } else if (!server_ok(r)) {
         Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
     } else if (r.content_length >= 0 && !r.chunked && r.received != r.content_length) {
         Rewrite(Fill("Download file %s...Failed [", {name}) + "Incomplete: " + std::to_string(r.received) + " of " +

@@ -280,6 +280,8 @@ TEST_F(UpdateRun, DownloadQuestionAnswers)
         l.insert(l.end(), downloaded.begin(), downloaded.end());
         return l;
     };
+    Reply moved = Reply::text(302, "VER. 1.000");
+    moved.headers.push_back({"Location", "http://127.0.0.1:1/home/download/GetversionSW.asp"});
     struct Case {
         TAnswer answer;
         Reply web_answer;
@@ -299,6 +301,7 @@ TEST_F(UpdateRun, DownloadQuestionAnswers)
          {"Have to download the last version before continue the Update"}, false, false},
         // The web server cannot say: the run ends, without the error box.
         {TAnswer::Yes, Reply::text(500, "down"), {"Check Software Version CFK9H98...Failed"}, {}, false, true},
+        {TAnswer::Yes, moved, {"Check Software Version CFK9H98...Failed"}, {}, false, true},
         // No version known, or one that does not read: counts as up to date.
         {TAnswer::Yes, Reply::text(200, " VER. 0.000\r\n"), after("Check Software Version CFK9H98... Not Available"), {},
          true, false},
@@ -346,6 +349,8 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
     cut.cut_at = 100000;
     Reply dropped = Reply::text(200, firmware);
     dropped.mode = Reply::Mode::Drop;
+    Reply moved = Reply::text(302, "<a href=\"https://127.0.0.1:1/fw.bin\">moved</a>");
+    moved.headers.push_back({"Location", "https://127.0.0.1:1/fw.bin"});
     struct Case {
         const char* what;
         Reply reply;
@@ -356,6 +361,8 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
         {"dropped", dropped, "Download file tvx-1.1.0.bin...Failed [", true},
         {"404", Reply::text(404, "Not Found"), "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]",
          false},
+        // A redirect's page is not the firmware.
+        {"302", moved, "Read Last Version of Main Firmware...Failed [HTTP/1.1 302 Found]", false},
     };
     for (const auto& c : cases) {
         ScriptedUi fresh;
@@ -753,22 +760,28 @@ TEST_F(UpdateRun, DownloadServerThatFailsItsCheckOrIsGoneEndsTheRun)
 
 TEST_F(UpdateRun, ServerListAnswers)
 {
+    Reply moved = Reply::json(server_list, 302);
+    moved.headers.push_back({"Location", "https://127.0.0.1:1/versions.json"});
     struct Case {
-        const char* body;
+        Reply reply;
         std::string list_line;
         bool ends_at_once;
     } cases[] = {
         // Not JSON, or an empty list: nothing is known and the cache is read.
-        {"<html>busy</html>", "Read Last Version of Main Firmware...", false},
-        {R"({"versions":[]})", "Read Last Version of Main Firmware...", false},
+        {Reply::json("<html>busy</html>"), "Read Last Version of Main Firmware...", false},
+        {Reply::json(R"({"versions":[]})"), "Read Last Version of Main Firmware...", false},
+        // Error answers, a redirect among them, are no list.
+        {Reply::json(server_list, 503), "Read Last Version of Main Firmware...Failed [HTTP/1.1 503 Service Unavailable]",
+         false},
+        {moved, "Read Last Version of Main Firmware...Failed [HTTP/1.1 302 Found]", false},
         // An object without a list ends the run.
-        {R"({"other":[]})", "Read Last Version of Main Firmware...Failed [No versions list]", true},
-        {R"({"versions":{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}})",
+        {Reply::json(R"({"other":[]})"), "Read Last Version of Main Firmware...Failed [No versions list]", true},
+        {Reply::json(R"({"versions":{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}})"),
          "Read Last Version of Main Firmware...Failed [No versions list]", true},
     };
     for (const auto& c : cases) {
         device->clear_log();
-        download->script("GET", std::string(Folder) + "versions.json", {Reply::json(c.body)});
+        download->script("GET", std::string(Folder) + "versions.json", {c.reply});
         ScriptedUi fresh;
         auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
         t->Ip_Device = "127.0.0.1";
@@ -777,16 +790,16 @@ TEST_F(UpdateRun, ServerListAnswers)
         t->Execute();
         Lines lines = fresh.lines();
         if (c.ends_at_once) {
-            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line})) << c.body;
-            EXPECT_TRUE(device->requests().empty()) << c.body;
+            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line})) << c.list_line;
+            EXPECT_TRUE(device->requests().empty()) << c.list_line;
         } else {
             EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line,
                                     "Read Last Version of Local Main Firmware...Not Present", Dev + "1.0.0",
                                     "Update Configuration SandBox...OK", "Update Configuration Network...OK",
                                     "... Update Finished"}))
-                << c.body;
+                << c.list_line;
         }
-        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.body;
-        EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.body;
+        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.list_line;
+        EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.list_line;
     }
 }
