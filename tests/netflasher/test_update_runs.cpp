@@ -581,7 +581,7 @@ TEST_F(UpdateRun, MicrocontrollerProgressOnItsRow)
                    {Reply::json(R"({"info":""})"), Reply::json(R"({"info":"No info"})"),
                     Reply::json(R"({"info":"Erasing"})"), Reply::json(R"({"info":"Erasing"})"),
                     Reply::text(500, "busy"), Reply::json(R"({"other":1})"), Reply::json(R"({"info":"Writing 50%"})"),
-                    Reply::json(R"({"info":"Flash complete."})")});
+                    Reply::json(R"j({"info":"No info (Flash complete)"})j"), Reply::json(R"({"info":"Flash complete."})")});
     device->script("GET", "/api/state", {Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})")});
     std::string ops = "<ops>bootloader</ops>";
     shared.Kinetis_Operations = {
@@ -604,7 +604,7 @@ TEST_F(UpdateRun, MicrocontrollerProgressOnItsRow)
     EXPECT_EQ(micro->body, ops);
     EXPECT_EQ(micro->header("Content-Type"), "application/xml");
     auto polls = std::count_if(dev.begin(), dev.end(), [](const auto& r) { return r.path == "/api/microcontrollers/0/updateFileProgress"; });
-    EXPECT_EQ(polls, 8);  // it stopped at "Flash complete"
+    EXPECT_EQ(polls, 9);  // it stopped at "Flash complete"
 }
 
 TEST_F(UpdateRun, MicrocontrollerFailures)
