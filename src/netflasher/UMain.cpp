@@ -228,8 +228,14 @@ void TFMain::FormClose()
     }
 }
 
-int TFMain::Log_Line(const std::string& text, int row)
+int TFMain::Log_Line(const std::string& given, int row)
 {
+    // One row is one line of the window: line breaks (an error page quoted
+    // in a line) would shift every later row.
+    std::string text = given;
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
     int before = static_cast<int>(log_.Lines().size());
     int result = log_.Apply(text, row);
     const QString qtext = QString::fromStdString(text);

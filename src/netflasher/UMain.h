@@ -69,7 +69,7 @@ public:
     void Btn_CancelClick() { close(); }
 
     // Main-thread actions behind TFormUi.
-    int Log_Line(const std::string& text, int row);
+    int Log_Line(const std::string& given, int row);
     void Set_Progress(int position);
     void Show_Finished_Button();
     TFUserPass* User_Pass() const { return user_pass_; }

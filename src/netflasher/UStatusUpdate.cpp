@@ -66,11 +66,12 @@ void TStatusUpdate::Execute()
                     failed = true;
                 } else {
                     std::string text = info->get<std::string>();
-                    if (text.find("Flash complete") != std::string::npos) {
+                    if (text.empty() || text.find("No info") != std::string::npos) {
+                        // nothing to report yet
+                    } else if (text.find("Flash complete") != std::string::npos) {
                         Diplay_Update(MessageStr + "Update Microcontroller Complete", Index_RichEdit);
                         break;
-                    }
-                    if (!text.empty() && text.find("No info") == std::string::npos) {
+                    } else {
                         std::string line = MessageStr + text;
                         if (line != last_shown) {
                             Diplay_Update(line, Index_RichEdit);

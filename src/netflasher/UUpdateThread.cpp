@@ -64,6 +64,13 @@ std::string failure_text(const Response& r)
     return r.error.empty() ? std::string(tx::http::outcome_name(r.outcome)) : r.error;
 }
 
+// The download and web servers answer what was asked only with a 2xx status:
+// a redirect's page is neither the list nor a firmware file.
+bool server_ok(const Response& r)
+{
+    return r.answered() && r.status >= 200 && r.status < 300;
+}
+
 bool is_socket_failure(const Response& r)
 {
     return r.outcome == Outcome::Socket || r.outcome == Outcome::Timeout;
@@ -400,11 +407,18 @@ TFirmSitaraVersion TUpdateThread::Read_Last_Firmware_Version()
         ended_ = true;
         return {};
     }
-    if (!r.ok()) {
+    if (!server_ok(r)) {
         Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
         return {};
     }
-    TFirmSitaraVersion v = Parse_Versions(r.body);
+    bool no_list = false;
+    TFirmSitaraVersion v = Parse_Versions(r.body, no_list);
+    if (no_list) {
+        // An object that holds no list is not an answer the run can go on with.
+        Rewrite("Read Last Version of Main Firmware...Failed [No versions list]");
+        ended_ = true;
+        return {};
+    }
     Rewrite("Read Last Version of Main Firmware..." + v.version);
     return v;
 }
@@ -463,7 +477,7 @@ bool TUpdateThread::Check_Software_Version()
 {
     Index_OutText = Line(Fill("Check Software Version %s...", {Soft_Name}));
     Response r = web_->get(settings_.Web_Server + "/home/download/GetversionSW.asp?nomesw=" + url_escape(Soft_Name));
-    if (!r.ok()) {
+    if (!server_ok(r)) {
         Rewrite(Fill("Check Software Version %s...Failed", {Soft_Name}));
         ended_ = true;
         return false;
@@ -531,15 +545,19 @@ bool TUpdateThread::Download_File(const std::string& folder, const std::string& 
     };
     Response r = server_->perform(req);
     bool ok = false;
-    if (!r.answered())
+    if (!r.answered()) {
+        // A transfer that breaks off is no answer: the run ends here.
         Rewrite(Fill("Download file %s...Failed [", {name}) + failure_text(r) + "]");
-    else if (!r.ok())
+        ended_ = true;
+    } else if (!server_ok(r)) {
         Rewrite("Read Last Version of Main Firmware...Failed [" + r.status_line + "]");
-    else if (r.content_length >= 0 && !r.chunked && r.received != r.content_length)
+    } else if (r.content_length >= 0 && !r.chunked && r.received != r.content_length) {
         Rewrite(Fill("Download file %s...Failed [", {name}) + "Incomplete: " + std::to_string(r.received) + " of " +
                 std::to_string(r.content_length) + " bytes]");
-    else
+        ended_ = true;
+    } else {
         ok = true;
+    }
     if (!ok) {
         fs::remove(part_file, ec);
         part_file.clear();
@@ -553,22 +571,31 @@ void TUpdateThread::Download_Newest()
 {
     namespace fs = std::filesystem;
     fs::path list_part, firmware_part;
-    bool ok = Download_File(PathFirmwareSitara, "versions.json", list_part) &&
-              Download_File(PathFirmwareSitara, Last_Firm_Ver.file_name, firmware_part);
+    // The firmware is fetched even when the list could not be: it is whole
+    // on its own.
+    bool list_ok = Download_File(PathFirmwareSitara, "versions.json", list_part);
+    bool firmware_ok =
+        !ended_ && !exit_requested_ && Download_File(PathFirmwareSitara, Last_Firm_Ver.file_name, firmware_part);
     std::error_code ec;
-    if (ok) {
-        // The firmware first: the cached list never names a file that is not there.
+    if (firmware_ok) {
         fs::rename(firmware_part, fs::path(PathFirmwareSitara) / Last_Firm_Ver.file_name, ec);
-        if (!ec)
-            fs::rename(list_part, fs::path(PathFirmwareSitara) / "versions.json", ec);
         if (ec) {
             Rewrite(Fill("Download file %s...Failed [", {Last_Firm_Ver.file_name}) + ec.message() + "]");
-            ok = false;
+            firmware_ok = false;
         }
     }
-    if (!ok) {
-        if (!list_part.empty())
-            fs::remove(list_part, ec);
+    // The list follows its firmware: the cached list never names a file that
+    // is not there.
+    if (firmware_ok && list_ok) {
+        fs::rename(list_part, fs::path(PathFirmwareSitara) / "versions.json", ec);
+        if (ec) {
+            Line(Fill("Download file %s...Failed [", {"versions.json"}) + ec.message() + "]");
+            list_ok = false;
+        }
+    }
+    if (!(firmware_ok && list_ok) && !list_part.empty())
+        fs::remove(list_part, ec);
+    if (!firmware_ok) {
         if (!firmware_part.empty())
             fs::remove(firmware_part, ec);
         // Nothing partial is ever sent.

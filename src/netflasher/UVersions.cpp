@@ -59,13 +59,22 @@ bool Is_Firmware_File_Name(std::string_view name)
 
 TFirmSitaraVersion Parse_Versions(std::string_view json_text)
 {
+    bool no_list = false;
+    return Parse_Versions(json_text, no_list);
+}
+
+TFirmSitaraVersion Parse_Versions(std::string_view json_text, bool& no_list)
+{
     TFirmSitaraVersion kept;
+    no_list = false;
     auto doc = nlohmann::json::parse(json_text.begin(), json_text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
         return kept;
     auto it = doc.find("versions");
-    if (it == doc.end() || !it->is_array())
+    if (it == doc.end() || !it->is_array()) {
+        no_list = true;
         return kept;
+    }
     for (const auto& entry : *it) {
         if (!entry.is_object())
             continue;

@@ -28,6 +28,8 @@ bool Is_Firmware_File_Name(std::string_view name);
 // Entries whose file name is not a bare name or whose version does not split
 // are skipped. Empty when there is none or the text is not such an object.
 TFirmSitaraVersion Parse_Versions(std::string_view json_text);
+// The same; `no_list` tells a JSON object without a "versions" array.
+TFirmSitaraVersion Parse_Versions(std::string_view json_text, bool& no_list);
 
 // Configurator version: "VER. 1.234" or "1.234" give 1234; -1 when unreadable.
 int Version_To_Int(std::string_view text);

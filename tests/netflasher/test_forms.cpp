@@ -206,3 +206,30 @@ TEST_F(UpdateRun, ClosingTheFormDuringARequestEndsTheThreads)
     EXPECT_TRUE(form.UTTPS_Update->Finished());
     EXPECT_EQ(form.windowTitle(), "TarvexOnline - Ethernet Update");
 }
+
+TEST_F(UpdateRun, LogRowsStayOneLineEach)
+{
+    nf::TFMain form(shared, settings, {(tmp / "missing.xml").string()}, nullptr, timings);
+    form.show();
+    QApplication::processEvents();
+    struct Step {
+        std::string text;
+        int row;
+        int result;
+    } steps[] = {
+        {"Update Main Firmware to device 10.0.0.1...", -1, 0},
+        {"Update Main Firmware to device 10.0.0.1...HTTP Error: HTTP/1.1 500 Internal Server Error (<html>\r\n<b>x</b>\n</html>)", 0, 0},
+        {"Waiting reboot...", -1, 1},
+        {"Waiting reboot...ok", 1, 1},
+        {"past the end", 2, 0},
+        {"two\nlines", -1, 2},
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ(form.Log_Line(s.text, s.row), s.result) << s.text;
+    const Lines expected{
+        "Update Main Firmware to device 10.0.0.1...HTTP Error: HTTP/1.1 500 Internal Server Error (<html>  <b>x</b> </html>)",
+        "Waiting reboot...ok", "two lines"};
+    EXPECT_EQ(widget_lines(form.RE_UpdateOutput), expected);
+    EXPECT_EQ(form.Log().Lines(), expected);
+    form.close();
+}

@@ -61,6 +61,10 @@ TEST_F(UpdateRun, HappyPathDownloadsAfterYesAndSendsEverything)
     ASSERT_EQ(dev[1].parts.size(), 1u);
     EXPECT_EQ(dev[1].parts[0].name, "firmware");
     EXPECT_EQ(dev[1].parts[0].filename, "tvx-1.1.0.bin");
+    EXPECT_EQ(dev[1].parts[0].content_type, "application/octet-stream");  // from the name: no known type
+    EXPECT_EQ(dev[1].header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
+    EXPECT_EQ(dev[1].header("Connection"), "keep-alive");
+    EXPECT_FALSE(dev[1].has_header("Expect"));
     EXPECT_EQ(dev[1].parts[0].content, firmware);
     EXPECT_EQ(dev[2].body, sandbox_json);
     EXPECT_EQ(dev[2].header("Content-Type"), "application/json");
@@ -163,6 +167,7 @@ TEST_F(UpdateRun, ModelMismatchAbortsBeforeAnyUpload)
         Reply state;
         std::string device_line;
         std::string model;
+        std::string hard_name = "GWK9H98-MQB";
     } cases[] = {
         {Reply::json(R"({"version":"1.0.0","model":"GWK9C07"})"), Dev + "1.0.0", "GWK9C07"},
         {Reply::json(R"({"version":"1.0.0"})"), Dev + "1.0.0", ""},
@@ -173,6 +178,8 @@ TEST_F(UpdateRun, ModelMismatchAbortsBeforeAnyUpload)
         // An error answer is never taken for a version, whatever its body says.
         {Reply::json(R"({"version":"1.0.0","model":"GWK9H98-MQB"})", 500),
          Dev + "Failed [HTTP/1.1 500 Internal Server Error]", ""},
+        // A parameter file without a hardware name matches no device.
+        {Reply::json(R"({"version":"1.0.0","model":"GWK9H98-MQB"})"), Dev + "1.0.0", "GWK9H98-MQB", ""},
     };
     for (const auto& c : cases) {
         ScriptedUi fresh;
@@ -182,13 +189,13 @@ TEST_F(UpdateRun, ModelMismatchAbortsBeforeAnyUpload)
         t->Ip_Device = "127.0.0.1";
         t->PathFirmwareSitara = cache();
         t->Soft_Name = "CFK9H98";
-        t->Hard_Name = "GWK9H98-MQB";
+        t->Hard_Name = c.hard_name;
         t->Execute();
         Lines lines = fresh.lines();
         ASSERT_EQ(lines.size(), 6u) << c.device_line;
         EXPECT_EQ(lines[3], c.device_line);
-        EXPECT_EQ(lines[4], "Aborting Update, Device Model is not Equal (Hardware Pallix : GWK9H98-MQB, Device Model : " +
-                                c.model);
+        EXPECT_EQ(lines[4], "Aborting Update, Device Model is not Equal (Hardware Pallix : " + c.hard_name +
+                                ", Device Model : " + c.model);
         EXPECT_EQ(lines[5], "... Update Finished");
         EXPECT_EQ(device->request_lines(), (Lines{"GET /api/state"})) << c.device_line;
     }
@@ -227,29 +234,90 @@ TEST_F(UpdateRun, NoInternetWithANewerCacheSendsItWithoutAsking)
     EXPECT_EQ(dev[1].parts.at(0).content, cached);
 }
 
+TEST_F(UpdateRun, CachedListWithoutItsFirmwareFile)
+{
+    put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "", "");
+    // Without internet the cached list is trusted; the missing file is
+    // reported on its line and the restart is still waited for.
+    settings.Internet_Test_Host = "no-internet";
+    Lines offline = run();
+    EXPECT_EQ(offline, (Lines{"Init Update...", "Check Internet Connection... Not Available",
+                              "Read Last Version of Local Main Firmware...1.1.0", Dev + "1.0.0",
+                              "Update Main Firmware to device 127.0.0.1...File Not Found (" + cache() + "tvx-1.1.0.bin)",
+                              "Waiting reboot...ok", "Update Configuration SandBox...OK",
+                              "Update Configuration Network...OK", "... Update Finished"}));
+    EXPECT_EQ(device_lines(),
+              (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+
+    // With internet a list that names a file the cache lacks is not current:
+    // the download is offered.
+    SetUp();
+    put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "", "");
+    ScriptedUi online;
+    online.answer(TAnswer::No);
+    auto t = std::make_unique<nf::TUpdateThread>(shared, online, settings, timings);
+    t->Ip_Device = "127.0.0.1";
+    t->PathFirmwareSitara = cache();
+    t->Hard_Name = "GWK9H98-MQB";
+    t->Execute();
+    EXPECT_EQ(online.lines(), (Lines{"Init Update...", "Check Internet Connection... OK",
+                                     "Read Last Version of Main Firmware...1.1.0", Dev + "1.0.0",
+                                     "Read Last Version of Local Main Firmware...1.1.0",
+                                     "Aborting Download New Version of Main Firmware",
+                                     "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                                     "... Update Finished"}));
+    EXPECT_EQ(online.questions(), (Lines{Question}));
+}
+
 TEST_F(UpdateRun, DownloadQuestionAnswers)
 {
+    const Lines downloaded{"Download file versions.json...Finished", "Download file tvx-1.1.0.bin...Finished",
+                           "Update Main Firmware to device 127.0.0.1...OK", "Waiting reboot...ok",
+                           "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                           "... Update Finished"};
+    auto after = [&](const std::string& first) {
+        Lines l{first};
+        l.insert(l.end(), downloaded.begin(), downloaded.end());
+        return l;
+    };
+    Reply moved = Reply::text(302, "VER. 1.000");
+    moved.headers.push_back({"Location", "http://127.0.0.1:1/home/download/GetversionSW.asp"});
     struct Case {
         TAnswer answer;
-        std::string web_answer;
+        Reply web_answer;
         Lines tail;
         Lines messages;
+        bool downloads;
+        bool ends_at_once;
     } cases[] = {
-        {TAnswer::No, "VER. 1.000",
+        {TAnswer::No, Reply::text(200, "VER. 1.000"),
          {"Aborting Download New Version of Main Firmware", "Update Configuration SandBox...OK",
           "Update Configuration Network...OK", "... Update Finished"},
-         {}},
-        {TAnswer::Cancel, "VER. 1.000", {"Aborting Update", "... Update Finished"}, {}},
-        {TAnswer::Yes, "ver. 1.005 ",
+         {}, false, false},
+        {TAnswer::Cancel, Reply::text(200, "VER. 1.000"), {"Aborting Update", "... Update Finished"}, {}, false, false},
+        {TAnswer::Yes, Reply::text(200, "ver. 1.005 "),
          {"Check Software Version CFK9H98... Not Last Version Installed",
           "Download the last version. Go to Options (Button in Main Form) -> Connection Options", "... Update Finished"},
-         {"Have to download the last version before continue the Update"}},
+         {"Have to download the last version before continue the Update"}, false, false},
+        // The web server cannot say: the run ends, without the error box.
+        {TAnswer::Yes, Reply::text(500, "down"), {"Check Software Version CFK9H98...Failed"}, {}, false, true},
+        {TAnswer::Yes, moved, {"Check Software Version CFK9H98...Failed"}, {}, false, true},
+        // No version known, or one that does not read: counts as up to date.
+        {TAnswer::Yes, Reply::text(200, " VER. 0.000\r\n"), after("Check Software Version CFK9H98... Not Available"), {},
+         true, false},
+        {TAnswer::Yes, Reply::text(200, ""), after("Check Software Version CFK9H98... Not Available"), {}, true, false},
+        {TAnswer::Yes, Reply::text(200, "VER. 1.0"), after("Check Software Version CFK9H98... Not Available"), {}, true,
+         false},
+        {TAnswer::Yes, Reply::text(200, "VER. 1.004"), after("Check Software Version CFK9H98... Last Version Already Available"),
+         {}, true, false},
     };
     for (const auto& c : cases) {
+        const std::string what = c.tail.front();
+        std::filesystem::remove_all(tmp / "cache");
         ScriptedUi fresh;
         device->clear_log();
         download->clear_log();
-        web->script("GET", "/home/download/GetversionSW.asp", {Reply::text(200, c.web_answer)});
+        web->script("GET", "/home/download/GetversionSW.asp", {c.web_answer});
         fresh.answer(c.answer);
         auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
         t->Ip_Device = "127.0.0.1";
@@ -259,14 +327,18 @@ TEST_F(UpdateRun, DownloadQuestionAnswers)
         t->Hard_Name = "GWK9H98-MQB";
         t->Execute();
         Lines lines = fresh.lines();
-        ASSERT_GE(lines.size(), 5u + c.tail.size());
-        EXPECT_EQ(Lines(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail);
-        EXPECT_EQ(fresh.messages(), c.messages);
-        // Nothing was downloaded in any of these.
-        EXPECT_EQ(download->requests().size(), 1u);
-        EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin"));
+        ASSERT_GE(lines.size(), 5u + c.tail.size()) << what;
+        EXPECT_EQ(Lines(lines.end() - static_cast<long>(c.tail.size()), lines.end()), c.tail) << what;
+        EXPECT_EQ(fresh.messages(), c.messages) << what;
+        EXPECT_EQ(fresh.questions(), (Lines{Question})) << what;
+        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << what;
+        EXPECT_EQ(fresh.button(), !c.ends_at_once) << what;
+        EXPECT_EQ(download->requests().size(), c.downloads ? 3u : 1u) << what;
+        EXPECT_EQ(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin"), c.downloads) << what;
+        bool sent = false;
         for (const auto& r : device->requests())
-            EXPECT_NE(r.path, "/api/firmware/updateFile");
+            sent = sent || r.path == "/api/firmware/updateFile";
+        EXPECT_EQ(sent, c.downloads) << what;
     }
 }
 
@@ -275,12 +347,22 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
     Reply cut = Reply::text(200, firmware);
     cut.mode = Reply::Mode::CutShort;
     cut.cut_at = 100000;
+    Reply dropped = Reply::text(200, firmware);
+    dropped.mode = Reply::Mode::Drop;
+    Reply moved = Reply::text(302, "<a href=\"https://127.0.0.1:1/fw.bin\">moved</a>");
+    moved.headers.push_back({"Location", "https://127.0.0.1:1/fw.bin"});
     struct Case {
+        const char* what;
         Reply reply;
         std::string line_prefix;
+        bool ends_at_once;  // a transfer that breaks off is no answer
     } cases[] = {
-        {cut, "Download file tvx-1.1.0.bin...Failed ["},
-        {Reply::text(404, "Not Found"), "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]"},
+        {"cut short", cut, "Download file tvx-1.1.0.bin...Failed [", true},
+        {"dropped", dropped, "Download file tvx-1.1.0.bin...Failed [", true},
+        {"404", Reply::text(404, "Not Found"), "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]",
+         false},
+        // A redirect's page is not the firmware.
+        {"302", moved, "Read Last Version of Main Firmware...Failed [HTTP/1.1 302 Found]", false},
     };
     for (const auto& c : cases) {
         ScriptedUi fresh;
@@ -295,16 +377,54 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
         t->Hard_Name = "GWK9H98-MQB";
         t->Execute();
         Lines lines = fresh.lines();
-        ASSERT_EQ(lines.size(), 11u);
-        EXPECT_EQ(lines[6], "Download file versions.json...Finished");
-        EXPECT_EQ(lines[7].rfind(c.line_prefix, 0), 0u) << lines[7];
-        EXPECT_EQ(lines[8], "Update Configuration SandBox...OK");
-        EXPECT_EQ(lines[10], "... Update Finished");
-        EXPECT_EQ(device->request_lines(),
-                  (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+        ASSERT_EQ(lines.size(), c.ends_at_once ? 8u : 11u) << c.what;
+        EXPECT_EQ(lines[6], "Download file versions.json...Finished") << c.what;
+        EXPECT_EQ(lines[7].rfind(c.line_prefix, 0), 0u) << c.what << ": " << lines[7];
+        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.what;
+        EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.what;
+        if (c.ends_at_once) {
+            EXPECT_EQ(device->request_lines(), (Lines{"GET /api/state"})) << c.what;
+        } else {
+            EXPECT_EQ(lines[8], "Update Configuration SandBox...OK");
+            EXPECT_EQ(lines[10], "... Update Finished");
+            EXPECT_EQ(device->request_lines(),
+                      (Lines{"GET /api/state", "POST /api/configuration/sandbox", "POST /api/configuration/network"}));
+        }
         // Neither the partial firmware nor the list that names it stays.
-        EXPECT_EQ(files_in(tmp / "cache"), Lines{});
+        EXPECT_EQ(files_in(tmp / "cache"), Lines{}) << c.what;
     }
+}
+
+TEST_F(UpdateRun, ListRefusedAtDownloadStillFetchesAndSendsTheFirmware)
+{
+    // The list answers the version check, then refuses the copy for the cache.
+    download->script("GET", std::string(Folder) + "versions.json",
+                     {Reply::json(server_list), Reply::text(404, "Not Found")});
+    ui.answer(TAnswer::Yes);
+    Lines lines = run();
+    EXPECT_EQ(lines, (Lines{
+                         "Init Update...",
+                         "Check Internet Connection... OK",
+                         "Read Last Version of Main Firmware...1.1.0",
+                         Dev + "1.0.0",
+                         "Read Last Version of Local Main Firmware...Not Present",
+                         "Check Software Version CFK9H98... Last Version Already Available",
+                         "Read Last Version of Main Firmware...Failed [HTTP/1.1 404 Not Found]",
+                         "Download file tvx-1.1.0.bin...Finished",
+                         "Update Main Firmware to device 127.0.0.1...OK",
+                         "Waiting reboot...ok",
+                         "Update Configuration SandBox...OK",
+                         "Update Configuration Network...OK",
+                         "... Update Finished",
+                     }));
+    EXPECT_EQ(download->request_lines(),
+              (Lines{std::string("GET ") + Folder + "versions.json", std::string("GET ") + Folder + "versions.json",
+                     std::string("GET ") + Folder + "tvx-1.1.0.bin"}));
+    auto dev = device->requests();
+    ASSERT_EQ(dev.size(), 4u);
+    EXPECT_EQ(dev[1].parts.at(0).content, firmware);
+    // The firmware is cached; no list names it, so the next run asks again.
+    EXPECT_EQ(files_in(tmp / "cache"), (Lines{"tvx-1.1.0.bin"}));
 }
 
 TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
@@ -328,13 +448,18 @@ TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
          "Update Configuration Network...HTTP Error: HTTP/1.1 401 Unauthorized (no)", 8},
         {"configuration dropped", "/api/configuration/sandbox", dropped, "Update Configuration SandBox...Socket Error: ",
          7},
+        {"configuration file missing", "", Reply{}, "Update Configuration SandBox...File Not Found (", 7},
     };
     std::string cached = pattern_bytes(2000, 5);
     put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", cached);
     for (const auto& c : cases) {
         SetUp();  // fresh peers and scripts
         put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", cached);
-        device->script("POST", c.path, {c.reply});
+        const bool missing = c.path.empty();
+        if (missing)
+            std::filesystem::remove(shared.Sitara_Operations[0].FileName());
+        else
+            device->script("POST", c.path, {c.reply});
         ScriptedUi fresh;
         auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
         t->Ip_Device = "127.0.0.1";
@@ -347,7 +472,11 @@ TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
         EXPECT_EQ(lines[c.line].rfind(c.line_prefix, 0), 0u) << c.what << ": " << lines[c.line];
         EXPECT_EQ(lines[6], "Waiting reboot...ok") << c.what;
         EXPECT_EQ(lines[9], "... Update Finished") << c.what;
-        EXPECT_EQ(device->requests().size(), 4u) << c.what;
+        EXPECT_EQ(device->requests().size(), missing ? 3u : 4u) << c.what;
+        if (missing) {
+            EXPECT_EQ(lines[7], "Update Configuration SandBox...File Not Found (" + shared.Sitara_Operations[0].FileName() + ")");
+            EXPECT_EQ(lines[8], "Update Configuration Network...OK");
+        }
     }
 }
 
@@ -452,7 +581,7 @@ TEST_F(UpdateRun, MicrocontrollerProgressOnItsRow)
                    {Reply::json(R"({"info":""})"), Reply::json(R"({"info":"No info"})"),
                     Reply::json(R"({"info":"Erasing"})"), Reply::json(R"({"info":"Erasing"})"),
                     Reply::text(500, "busy"), Reply::json(R"({"other":1})"), Reply::json(R"({"info":"Writing 50%"})"),
-                    Reply::json(R"({"info":"Flash complete."})")});
+                    Reply::json(R"j({"info":"No info (Flash complete)"})j"), Reply::json(R"({"info":"Flash complete."})")});
     device->script("GET", "/api/state", {Reply::json(R"({"version":"1.1.0","model":"GWK9H98-MQB"})")});
     std::string ops = "<ops>bootloader</ops>";
     shared.Kinetis_Operations = {
@@ -475,7 +604,7 @@ TEST_F(UpdateRun, MicrocontrollerProgressOnItsRow)
     EXPECT_EQ(micro->body, ops);
     EXPECT_EQ(micro->header("Content-Type"), "application/xml");
     auto polls = std::count_if(dev.begin(), dev.end(), [](const auto& r) { return r.path == "/api/microcontrollers/0/updateFileProgress"; });
-    EXPECT_EQ(polls, 8);  // it stopped at "Flash complete"
+    EXPECT_EQ(polls, 9);  // it stopped at "Flash complete"
 }
 
 TEST_F(UpdateRun, MicrocontrollerFailures)
@@ -626,5 +755,51 @@ TEST_F(UpdateRun, DownloadServerThatFailsItsCheckOrIsGoneEndsTheRun)
         if (c.wrong_ca) {
             EXPECT_TRUE(download->requests().empty());  // refused in the handshake
         }
+    }
+}
+
+TEST_F(UpdateRun, ServerListAnswers)
+{
+    Reply moved = Reply::json(server_list, 302);
+    moved.headers.push_back({"Location", "https://127.0.0.1:1/versions.json"});
+    struct Case {
+        Reply reply;
+        std::string list_line;
+        bool ends_at_once;
+    } cases[] = {
+        // Not JSON, or an empty list: nothing is known and the cache is read.
+        {Reply::json("<html>busy</html>"), "Read Last Version of Main Firmware...", false},
+        {Reply::json(R"({"versions":[]})"), "Read Last Version of Main Firmware...", false},
+        // Error answers, a redirect among them, are no list.
+        {Reply::json(server_list, 503), "Read Last Version of Main Firmware...Failed [HTTP/1.1 503 Service Unavailable]",
+         false},
+        {moved, "Read Last Version of Main Firmware...Failed [HTTP/1.1 302 Found]", false},
+        // An object without a list ends the run.
+        {Reply::json(R"({"other":[]})"), "Read Last Version of Main Firmware...Failed [No versions list]", true},
+        {Reply::json(R"({"versions":{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}})"),
+         "Read Last Version of Main Firmware...Failed [No versions list]", true},
+    };
+    for (const auto& c : cases) {
+        device->clear_log();
+        download->script("GET", std::string(Folder) + "versions.json", {c.reply});
+        ScriptedUi fresh;
+        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
+        t->Ip_Device = "127.0.0.1";
+        t->PathFirmwareSitara = cache();
+        t->Hard_Name = "GWK9H98-MQB";
+        t->Execute();
+        Lines lines = fresh.lines();
+        if (c.ends_at_once) {
+            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line})) << c.list_line;
+            EXPECT_TRUE(device->requests().empty()) << c.list_line;
+        } else {
+            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line,
+                                    "Read Last Version of Local Main Firmware...Not Present", Dev + "1.0.0",
+                                    "Update Configuration SandBox...OK", "Update Configuration Network...OK",
+                                    "... Update Finished"}))
+                << c.list_line;
+        }
+        EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.list_line;
+        EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.list_line;
     }
 }

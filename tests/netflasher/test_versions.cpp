@@ -94,6 +94,28 @@ TEST(ParseVersions, NewestValidEntry)
         EXPECT_EQ(Parse_Versions(c.json), c.expected) << c.name;
 }
 
+TEST(ParseVersions, TellsAnObjectWithoutAList)
+{
+    struct Case {
+        const char* json;
+        bool no_list;
+    } cases[] = {
+        {R"({"versions":[{"file_name":"a.bin","version":"1.0.0"}]})", false},
+        {R"({"versions":[]})", false},
+        {R"({"other":[]})", true},
+        {R"({"versions":{"file_name":"a.bin","version":"1.0.0"}})", true},
+        {R"({"versions":"1.0.0"})", true},
+        {R"([{"file_name":"a.bin","version":"1.0.0"}])", false},
+        {"<html>", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        bool no_list = !c.no_list;
+        Parse_Versions(c.json, no_list);
+        EXPECT_EQ(no_list, c.no_list) << c.json;
+    }
+}
+
 TEST(VersionToInt, Cases)
 {
     struct Case {
