@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "core/UComon.h"
 #include "core/ULinks.h"
+#include "core/UMainActions.h"
 #include "core/UPallixeFirmWare.h"
 #include "core/ULanguage.h"
 #include "core/USettingFile.h"
@@ -550,6 +551,27 @@ TEST_F(OptionsFromMainWindow, OkWritesTheSettingsAndSwitchesTheTimerCancelNothin
     EXPECT_NE(xml.find("<enable_update>1</enable_update>"), std::string::npos) << xml;
     EXPECT_TRUE(w.Timer_Update->enabled());
     EXPECT_EQ(w.Timer_Update->interval(), 60000);
+}
+
+TEST_F(OptionsFromMainWindow, PickedLanguageRelabelsTheMainWindowAtOnce)
+{
+    Product_Type = 300;
+    TFPallixeFirmWare w;
+    dir.write("LANGUAGE/Italiano.lng", "STR13 = Opzioni\nSTR300 = Opzioni Software\n");
+    TFSoftOptions options(&w);
+    TMainCommands commands(&w);
+    commands.Register_Set_Lang("TFPallixeFirmWare", [&] { w.Set_Lang(); });
+    commands.Register_Set_Lang("TFSoftOptions", [&] { options.Set_Lang(); });
+    options.Change_Language = [&] { commands.Change_Language(); };
+
+    options.show();
+    ASSERT_EQ(options.SL_Languages, std::vector<std::string>{"Italiano.lng"});
+    tx::ui::testing::set_next_answer(tx::ui::Answer::Yes);
+    options.LangClick(1);
+    EXPECT_EQ(w.Btn_Opz->toolTip().toStdString(), "Opzioni");
+    EXPECT_EQ(options.windowTitle().toStdString(), "Opzioni Software");
+    EXPECT_EQ(Current_Language, "English");
+    options.Btn_Cancel->click();
 }
 
 } // namespace
