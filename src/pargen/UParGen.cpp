@@ -66,6 +66,13 @@ TFParGen::TFParGen(QWidget* parent)
 
     build_panels();
 
+    // Enter in a field presses no button: in a dialog every push button would
+    // otherwise take Return for itself (Cancel first, dropping the edits).
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
     // Creation: texts, tab captions, ordering codes, then each group laid out once.
     L_SW_Code->setText(qs(SW_Code));
     set_client_size(Client_Width, 700, true);

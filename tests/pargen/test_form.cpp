@@ -253,6 +253,44 @@ TEST_F(Form_Test, DotMovesAlongTheOctetsAndIsNeverTyped)
     EXPECT_TRUE(sm4->text().endsWith('x'));
 }
 
+TEST_F(Form_Test, EnterInAFieldNeitherClosesTheFormNorPressesAButton)
+{
+    // Type 300 shows the key button, type 7 the certificate buttons.
+    struct Case {
+        int type;
+        std::vector<const char*> fields;
+    };
+    const Case cases[] = {
+        {300, {"E_NTP_Server_URL", "CB_ProductCode", "E_Ethernet_Eth0_IP1", "RE_SandBox_Public_Key"}},
+        {7, {"E_MQTT_Broker_Port", "E_MQTT_Broker_Client_Cert", "CB_Ethernet_Interfaces_Conf"}},
+    };
+    for (const Case& c : cases) {
+        TFParGen& f = open(c.type);
+        f.Edit("E_NTP_Server_URL")->setText("typed.example.test");
+        // Were the key button pressed, it would find its folder.
+        tx::ui::testing::set_next_file(QString::fromStdString((tmp.path() / "keys").string()));
+        for (const char* name : c.fields) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QWidget* w = f.Control(name);
+                ASSERT_NE(w, nullptr) << name;
+                ASSERT_TRUE(shown(w)) << name;
+                w->setFocus();
+                QTest::keyClick(w, key);
+                EXPECT_TRUE(f.isVisible()) << c.type << " " << name;
+                EXPECT_TRUE(messages().empty()) << name << ": " << messages().front().toStdString();
+            }
+        }
+        // No button ran: nothing saved, no key generated, no certificate folder made.
+        EXPECT_FALSE(fs::exists(ParGen_File)) << c.type;
+        EXPECT_TRUE(f.Memo("RE_SandBox_Public_Key")->toPlainText().isEmpty()) << c.type;
+        EXPECT_FALSE(fs::exists(fs::path(Project_Dir) / "Certificates")) << c.type;
+        EXPECT_EQ(f.Edit("E_NTP_Server_URL")->text(), "typed.example.test") << c.type;
+        // The queued folder is still there; take it back.
+        EXPECT_TRUE(tx::ui::file_dialog(nullptr, {}).has_value()) << c.type;
+        tx::ui::testing::clear();
+    }
+}
+
 TEST_F(Form_Test, AtMostOneSimBoxTicked)
 {
     TFParGen& f = open(300);
