@@ -434,9 +434,7 @@ const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotClust
 
 bool TSlotCluster::Read_SlotCluster(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
-// Description files name the observer's type in the attribute `Type`.
-const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver),
-                                                    A("Type", &TObserver::FTypeObserver)};
+const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver)};
 
 bool TObserver::Read_Observer(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 

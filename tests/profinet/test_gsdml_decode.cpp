@@ -679,11 +679,15 @@ TEST(GsdmlEnergy, ListsCutShortDoNotFailTheElement)
     EXPECT_EQ(iso.T_DC_Min(), 0);
     EXPECT_FALSE(iso.IsochroneModeRequired());
 
+    // The observer's type comes from the attribute of its own name only.
     TReportingSystemEvents r;
-    ASSERT_TRUE(read(r, R"(<ReportingSystemEvents><Observer Type="A"/><!-- c --><X/><Observer Type="B"/></ReportingSystemEvents>)",
+    ASSERT_TRUE(read(r, R"(<ReportingSystemEvents><Observer TypeObserver="A"/><!-- c --><X/><Observer Type="B"/>
+        <Observer typeobserver="C"/></ReportingSystemEvents>)",
                      &TReportingSystemEvents::Read_ReportingSystemEvents));
-    ASSERT_EQ(r.ObserverList.size(), 2u);
-    EXPECT_EQ(r.ObserverList[1]->TypeObserver(), "B");
+    ASSERT_EQ(r.ObserverList.size(), 3u);
+    EXPECT_EQ(r.ObserverList[0]->TypeObserver(), "A");
+    EXPECT_EQ(r.ObserverList[1]->TypeObserver(), "");
+    EXPECT_EQ(r.ObserverList[2]->TypeObserver(), "");
 }
 
 TEST(GsdmlInterface, ChildrenAndTiming)
