@@ -18,7 +18,7 @@ thread_local FailureNote* current_note = nullptr;
 
 std::optional<std::int32_t> to_int32(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         // parse_hex takes off exactly this one prefix.

@@ -20,7 +20,7 @@ namespace tx::profinet::gsdml {
 
 // ---- conversions -----------------------------------------------------------
 
-// A GSDML integer: leading blanks, then either an optional sign and decimal
+// A GSDML integer: leading blanks (spaces only), then either an optional sign and decimal
 // digits in the range of a signed 32-bit value, or "0x"/"0X" and hexadecimal
 // digits up to 0xFFFFFFFF (the bit pattern of all 32 bits). Anything after the
 // number fails the conversion.

@@ -31,7 +31,8 @@ TEST_P(GsdmlInteger, ReadsDecimalOrPrefixedHexadecimal)
 INSTANTIATE_TEST_SUITE_P(
     Cases, GsdmlInteger,
     ::testing::Values(IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"-7", -7}, IntCase{"+7", 7},
-                      IntCase{"  12", 12}, IntCase{"\t12", 12}, IntCase{"12 ", std::nullopt},
+                      IntCase{"  12", 12}, IntCase{"\t12", std::nullopt}, IntCase{"\n12", std::nullopt},
+                      IntCase{"12 ", std::nullopt},
                       IntCase{"12x", std::nullopt}, IntCase{"1.5", std::nullopt}, IntCase{"", std::nullopt},
                       IntCase{"-", std::nullopt}, IntCase{"abc", std::nullopt},
                       IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", INT32_MIN},
