@@ -83,6 +83,30 @@ TEST(GsdmlDocument, DefaultsOfAnIdentityWithoutAttributes)
     EXPECT_TRUE(read(h, "<ProfileHeader/>", &TProfileHeader::Read_ProfileHeader));
 }
 
+TEST(GsdmlDocument, HeaderTextsAreTheWholeTextOfTheirElement)
+{
+    struct Case {
+        const char* inside;  // the content of ProfileName
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Gateway", "Gateway"},
+        {"Gate<!-- a note -->way", "Gateway"},
+        {"Gate<![CDATA[<w>]]>ay", "Gate<w>ay"},
+        {"<b>Ga</b>te<i>way</i>", "Gateway"},
+        {" A &amp; B ", " A & B "},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<ProfileHeader><ProfileName>") + c.inside +
+                                "</ProfileName><IASInterfaceType>" + c.inside + "</IASInterfaceType></ProfileHeader>";
+        TProfileHeader h;
+        ASSERT_TRUE(read(h, xml, &TProfileHeader::Read_ProfileHeader)) << xml;
+        EXPECT_EQ(h.ProfileName, c.expected) << xml;
+        EXPECT_EQ(h.IASInterfaceType, (std::vector<std::string>{c.expected})) << xml;
+    }
+}
+
 TEST(GsdmlDocument, WhatRefusesAFile)
 {
     struct Case {
