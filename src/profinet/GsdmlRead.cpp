@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tx::profinet::gsdml {
 
@@ -18,7 +19,7 @@ thread_local FailureNote* current_note = nullptr;
 
 std::optional<std::int32_t> to_int32(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         // parse_hex takes off exactly this one prefix.
@@ -54,7 +55,9 @@ float to_single_def(std::string_view text, float def)
     double v = 0;
     // from_chars reads the C-locale form only, whatever the user's settings.
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+    // A value beyond the range of the stored 32-bit number does not read either.
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+        std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
         return def;
     return static_cast<float>(v);
 }

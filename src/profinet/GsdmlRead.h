@@ -20,7 +20,7 @@ namespace tx::profinet::gsdml {
 
 // ---- conversions -----------------------------------------------------------
 
-// A GSDML integer: leading blanks, then either an optional sign and decimal
+// A GSDML integer: leading blanks (spaces only), then either an optional sign and decimal
 // digits in the range of a signed 32-bit value, or "0x"/"0X" and hexadecimal
 // digits up to 0xFFFFFFFF (the bit pattern of all 32 bits). Anything after the
 // number fails the conversion.
@@ -35,7 +35,8 @@ inline std::int32_t to_int32_def(std::string_view text, std::int32_t def)
 bool str_is_true(std::string_view text);
 
 // A decimal number with a point as the separator, whatever the user's
-// locale; blanks around it are allowed. Anything else gives `def`.
+// locale; blanks around it are allowed. Anything else, a value beyond the
+// range of a 32-bit float included, gives `def`.
 float to_single_def(std::string_view text, float def = 0.0f);
 
 // Removes characters up to and including the blank (control characters and
