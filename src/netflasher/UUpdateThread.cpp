@@ -4,6 +4,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/Icmp.h"
 #include "platform/Integers.h"
+#include "platform/Strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,12 +30,6 @@ bool contains(const std::string& text, const std::string& part)
 std::string trimmed(const std::string& s)
 {
     return std::string(tx::trim(s));
-}
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
 }
 
 std::string url_escape(const std::string& s)
@@ -482,7 +477,7 @@ bool TUpdateThread::Check_Software_Version()
         ended_ = true;
         return false;
     }
-    std::string answer = upper(trimmed(r.body));
+    std::string answer = tx::upper_ascii(trimmed(r.body));
     if (answer.empty() || answer == "VER. 0.000") {
         Rewrite(Fill("Check Software Version %s... Not Available", {Soft_Name}));
         return true;
