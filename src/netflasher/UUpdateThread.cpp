@@ -71,6 +71,32 @@ bool is_socket_failure(const Response& r)
     return r.outcome == Outcome::Socket || r.outcome == Outcome::Timeout;
 }
 
+// A file sent to the device as the whole body of a POST.
+tx::http::Request file_post(std::string url, tx::http::Login login, const std::string& file,
+                            std::string content_type)
+{
+    tx::http::Request req;
+    req.method = "POST";
+    req.url = std::move(url);
+    req.login = std::move(login);
+    req.body = tx::http::Body::File;
+    req.file = file;
+    req.content_type = std::move(content_type);
+    return req;
+}
+
+// The end of an upload line: "OK", or why the device did not take the file.
+std::string upload_result(const Response& r)
+{
+    if (r.ok())
+        return "OK";
+    if (r.answered())
+        return "HTTP Error: " + r.status_line + " (" + r.body + ")";
+    if (is_socket_failure(r))
+        return "Socket Error: " + r.error;
+    return "General Errore: " + r.error;
+}
+
 } // namespace
 
 int Upload_Percent(std::int64_t done, std::int64_t total)
@@ -617,14 +643,8 @@ bool TUpdateThread::Update_Microcontroller(const std::string& address)
     poller_->EndPoint = Device_Url(address, op.EndPointStatus());
     poller_->Start();
 
-    tx::http::Request req;
-    req.method = "POST";
-    req.url = Device_Url(address, op.EndPoint());
-    req.login = Device_Login();
-    req.body = tx::http::Body::File;
-    req.file = op.FileName();
-    req.content_type = "application/xml";
-    Response r = device_->perform(req);
+    Response r = device_->perform(
+        file_post(Device_Url(address, op.EndPoint()), Device_Login(), op.FileName(), "application/xml"));
     if (!r.ok()) {
         // The run ends here; the poller must not write over the failure.
         Stop_Poller();
@@ -669,14 +689,7 @@ void TUpdateThread::Update_Main_Firmware(const std::string& address, const std::
         return true;
     };
     Response r = device_->perform(req);
-    if (r.ok())
-        Rewrite(Fill("Update Main Firmware to device %s...OK", {address}));
-    else if (r.answered())
-        Rewrite(Fill("Update Main Firmware to device %s...HTTP Error: %s (%s)", {address, r.status_line, r.body}));
-    else if (is_socket_failure(r))
-        Rewrite(Fill("Update Main Firmware to device %s...Socket Error: %s", {address, r.error}));
-    else
-        Rewrite(Fill("Update Main Firmware to device %s...General Errore: %s", {address, r.error}));
+    Rewrite(Fill("Update Main Firmware to device %s...", {address}) + upload_result(r));
 }
 
 bool TUpdateThread::Wait_Reboot(const std::string& address, std::chrono::milliseconds limit)
@@ -705,25 +718,10 @@ bool TUpdateThread::Update_Configuration(const std::string& address)
         Rewrite(Fill("Update Configuration %s...File Not Found (%s)", {op.Description(), op.FileName()}));
         return false;
     }
-    tx::http::Request req;
-    req.method = "POST";
-    req.url = Device_Url(address, op.EndPoint());
-    req.login = Device_Login();
-    req.body = tx::http::Body::File;
-    req.file = op.FileName();
-    req.content_type = "application/json";
-    Response r = device_->perform(req);
-    if (r.ok()) {
-        Rewrite(Fill("Update Configuration %s...OK", {op.Description()}));
-        return true;
-    }
-    if (r.answered())
-        Rewrite(Fill("Update Configuration %s...HTTP Error: %s (%s)", {op.Description(), r.status_line, r.body}));
-    else if (is_socket_failure(r))
-        Rewrite(Fill("Update Configuration %s...Socket Error: %s", {op.Description(), r.error}));
-    else
-        Rewrite(Fill("Update Configuration %s...General Errore: %s", {op.Description(), r.error}));
-    return false;
+    Response r = device_->perform(
+        file_post(Device_Url(address, op.EndPoint()), Device_Login(), op.FileName(), "application/json"));
+    Rewrite(Fill("Update Configuration %s...", {op.Description()}) + upload_result(r));
+    return r.ok();
 }
 
 } // namespace nf
