@@ -1,8 +1,8 @@
 #pragma once
-// Test peers on 127.0.0.1 for the version check: a web server that answers
-// the version query with a set text, and a peer that takes the connection and
-// never answers.
-#include <httplib.h>
+// Test peers on 127.0.0.1 for the version check: the maker's web server
+// answering the version query with a set text, a peer that takes the
+// connection and never answers, and a port where nobody listens.
+#include "support/TestServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,80 +11,81 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace txtest {
 
 using namespace std::chrono_literals;
 
 // The maker's server as the test plays it: answers the version query with a
-// set text and records what it was asked.
+// set text and tells what it was asked.
 class VersionServer {
 public:
-    VersionServer()
-    {
-        server_.Get("/home/download/GetversionSW.asp", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(m_);
-            ++requests_;
-            last_query_ = req.get_param_value("nomesw");
-            last_version_ = req.version;
-            last_agent_ = req.get_header_value("User-Agent");
-            if (status_ != 200) {
-                res.status = status_;
-                res.set_content("server error", "text/plain");
-                return;
-            }
-            res.set_content(answer_, "text/html");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(1ms);
-    }
-    ~VersionServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+    VersionServer() : server_(plain()) { answer({}); }
+    std::string host() const { return server_.host_port(); }
     void answer(std::string text, int status = 200)
     {
-        std::lock_guard lock(m_);
-        answer_ = std::move(text);
-        status_ = status;
+        Reply r = status == 200 ? Reply::text(200, std::move(text)) : Reply::text(status, "server error");
+        if (status == 200)
+            r.content_type = "text/html";
+        server_.script("GET", Path, {r});
     }
-    int requests() const
-    {
-        std::lock_guard lock(m_);
-        return requests_;
-    }
+    int requests() const { return static_cast<int>(queries().size()); }
+    // The product code asked for ("nomesw"), as sent.
     std::string last_query() const
     {
-        std::lock_guard lock(m_);
-        return last_query_;
+        const auto q = queries();
+        return q.empty() ? std::string() : query_value(q.back().target, "nomesw");
     }
     std::string last_version() const
     {
-        std::lock_guard lock(m_);
-        return last_version_;
+        const auto q = queries();
+        return q.empty() ? std::string() : q.back().version;
     }
     std::string last_agent() const
     {
-        std::lock_guard lock(m_);
-        return last_agent_;
+        const auto q = queries();
+        return q.empty() ? std::string() : q.back().header("User-Agent");
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    mutable std::mutex m_;
-    std::string answer_;
-    int status_ = 200;
-    int requests_ = 0;
-    std::string last_query_, last_version_, last_agent_;
+    static constexpr const char* Path = "/home/download/GetversionSW.asp";
+
+    static TestServer::Config plain()
+    {
+        TestServer::Config c;
+        c.kind = TestServer::Kind::Plain;
+        return c;
+    }
+    std::vector<RecordedRequest> queries() const
+    {
+        std::vector<RecordedRequest> out;
+        for (RecordedRequest& r : server_.requests())
+            if (r.method == "GET" && r.path == Path)
+                out.push_back(std::move(r));
+        return out;
+    }
+    static std::string query_value(const std::string& target, const std::string& name)
+    {
+        const auto q = target.find('?');
+        if (q == std::string::npos)
+            return {};
+        std::string_view rest = std::string_view(target).substr(q + 1);
+        while (!rest.empty()) {
+            const auto amp = rest.find('&');
+            const std::string_view pair = rest.substr(0, amp);
+            rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
+            const auto eq = pair.find('=');
+            if (pair.substr(0, eq) != name)
+                continue;
+            return eq == std::string_view::npos ? std::string() : std::string(pair.substr(eq + 1));
+        }
+        return {};
+    }
+    TestServer server_;
 };
 
 // A peer on 127.0.0.1 that takes the connection and never says a word.

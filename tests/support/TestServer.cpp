@@ -111,6 +111,7 @@ struct TestServer::Impl {
         rec.method = req.method;
         rec.path = req.path;
         rec.target = req.target;
+        rec.version = req.version;
         for (const auto& [k, v] : req.headers)
             rec.headers.emplace(k, v);
         return rec;

@@ -54,6 +54,7 @@ struct RecordedRequest {
     std::string method;
     std::string path;    // without the query
     std::string target;  // path and query as sent
+    std::string version; // "HTTP/1.0" or "HTTP/1.1", as sent
     std::multimap<std::string, std::string> headers;  // names as sent
     std::string body;    // up to the server's body limit (not for multipart)
     std::uint64_t body_size = 0;
