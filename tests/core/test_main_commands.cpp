@@ -6,6 +6,7 @@
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 
+#include "support/ShownTexts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -74,13 +75,7 @@ protected:
         };
     }
 
-    std::vector<std::string> shown() const
-    {
-        std::vector<std::string> out;
-        for (const auto& m : msg::shown_messages())
-            out.push_back(m.text.toStdString());
-        return out;
-    }
+    std::vector<std::string> shown() const { return txtest::shown_texts(); }
 
     txtest::TempDir dir_;
     int saved_type_ = 0;

@@ -11,6 +11,7 @@
 #include "ui/Spinner.h"
 
 #include "support/RecordingOpener.h"
+#include "support/ShownTexts.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -73,13 +74,7 @@ protected:
         ASSERT_TRUE(wait_until([&] { return !window->LLoadCat->isVisible(); }));
     }
 
-    std::vector<QString> messages() const
-    {
-        std::vector<QString> m;
-        for (const auto& s : tx::ui::testing::shown_messages())
-            m.push_back(s.text);
-        return m;
-    }
+    std::vector<QString> messages() const { return txtest::shown_qtexts(); }
 
     std::unique_ptr<TFPallixeFirmWare> window;
 };

@@ -4,6 +4,7 @@
 #include "ui/MessageBox.h"
 
 #include "EditorTestTexts.h"
+#include "support/ShownTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -64,13 +65,7 @@ protected:
     }
     void TearDown() override { Reset_Globals(); }
 
-    std::vector<QString> shown() const
-    {
-        std::vector<QString> out;
-        for (const auto& m : msg::shown_messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<QString> shown() const { return txtest::shown_qtexts(); }
 };
 
 const Row A{"Y", "a", "GET", "ha", "ma"};

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 
 #include "EditorTestTexts.h"
+#include "support/ShownTexts.h"
 #include "support/TempDir.h"
 
 #include <QComboBox>
@@ -51,13 +52,7 @@ protected:
         Reset_Globals();
     }
 
-    std::vector<std::string> shown() const
-    {
-        std::vector<std::string> out;
-        for (const auto& m : msg::shown_messages())
-            out.push_back(m.text.toStdString());
-        return out;
-    }
+    std::vector<std::string> shown() const { return txtest::shown_texts(); }
 
     txtest::TempDir dir_;
     int saved_type_ = 0;

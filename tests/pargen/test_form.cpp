@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "pargen/ParGenFile.h"
+#include "support/ShownTexts.h"
 #include "support/TempDir.h"
 #include "ui/FileDialog.h"
 #include "ui/Form.h"
@@ -69,13 +70,7 @@ protected:
         return *form;
     }
 
-    std::vector<QString> messages() const
-    {
-        std::vector<QString> out;
-        for (const auto& m : tx::ui::testing::shown_messages())
-            out.push_back(m.text);
-        return out;
-    }
+    std::vector<QString> messages() const { return txtest::shown_qtexts(); }
 
     static std::string element(const pugi::xml_document& doc, const char* name)
     {
