@@ -221,16 +221,24 @@ protected:
             tmp.write("cache/" + name, bytes);
     }
 
-    std::unique_ptr<nf::TUpdateThread> make_thread()
+    // A thread for the test device and the cache, with no software of its own named.
+    std::unique_ptr<nf::TUpdateThread> device_thread(nf::IUpdateUi& to)
     {
-        auto t = std::make_unique<nf::TUpdateThread>(shared, ui, settings, timings);
+        auto t = std::make_unique<nf::TUpdateThread>(shared, to, settings, timings);
         t->Ip_Device = "127.0.0.1";
         t->PathFirmwareSitara = cache();
-        t->Soft_Name = "CFK9H98";
-        t->Version_Soft = "1.000";
         t->Hard_Name = "GWK9H98-MQB";
         return t;
     }
+    // The same, running as this program at version 1.000.
+    std::unique_ptr<nf::TUpdateThread> make_thread(nf::IUpdateUi& to)
+    {
+        auto t = device_thread(to);
+        t->Soft_Name = "CFK9H98";
+        t->Version_Soft = "1.000";
+        return t;
+    }
+    std::unique_ptr<nf::TUpdateThread> make_thread() { return make_thread(ui); }
 
     // Runs the whole machine on this thread.
     std::vector<std::string> run()

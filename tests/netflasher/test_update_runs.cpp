@@ -185,9 +185,7 @@ TEST_F(UpdateRun, ModelMismatchAbortsBeforeAnyUpload)
         ScriptedUi fresh;
         device->clear_log();
         device->script("GET", "/api/state", {c.state});
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
+        auto t = device_thread(fresh);
         t->Soft_Name = "CFK9H98";
         t->Hard_Name = c.hard_name;
         t->Execute();
@@ -255,10 +253,7 @@ TEST_F(UpdateRun, CachedListWithoutItsFirmwareFile)
     put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "", "");
     ScriptedUi online;
     online.answer(TAnswer::No);
-    auto t = std::make_unique<nf::TUpdateThread>(shared, online, settings, timings);
-    t->Ip_Device = "127.0.0.1";
-    t->PathFirmwareSitara = cache();
-    t->Hard_Name = "GWK9H98-MQB";
+    auto t = device_thread(online);
     t->Execute();
     EXPECT_EQ(online.lines(), (Lines{"Init Update...", "Check Internet Connection... OK",
                                      "Read Last Version of Main Firmware...1.1.0", Dev + "1.0.0",
@@ -319,12 +314,9 @@ TEST_F(UpdateRun, DownloadQuestionAnswers)
         download->clear_log();
         web->script("GET", "/home/download/GetversionSW.asp", {c.web_answer});
         fresh.answer(c.answer);
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
+        auto t = device_thread(fresh);
         t->Soft_Name = "CFK9H98";
         t->Version_Soft = "1.004";
-        t->Hard_Name = "GWK9H98-MQB";
         t->Execute();
         Lines lines = fresh.lines();
         ASSERT_GE(lines.size(), 5u + c.tail.size()) << what;
@@ -369,12 +361,7 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
         device->clear_log();
         download->script("GET", std::string(Folder) + "tvx-1.1.0.bin", {c.reply});
         fresh.answer(TAnswer::Yes);
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
-        t->Soft_Name = "CFK9H98";
-        t->Version_Soft = "1.000";
-        t->Hard_Name = "GWK9H98-MQB";
+        auto t = make_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
         ASSERT_EQ(lines.size(), c.ends_at_once ? 8u : 11u) << c.what;
@@ -461,11 +448,8 @@ TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
         else
             device->script("POST", c.path, {c.reply});
         ScriptedUi fresh;
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
+        auto t = device_thread(fresh);
         t->Soft_Name = "CFK9H98";
-        t->Hard_Name = "GWK9H98-MQB";
         t->Execute();
         Lines lines = fresh.lines();
         ASSERT_EQ(lines.size(), 10u) << c.what;
@@ -543,10 +527,7 @@ TEST_F(UpdateRun, DeviceWithoutAnswerEndsTheRunAtOnce)
         if (c.stop_device)
             device->stop();
         ScriptedUi fresh;
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
-        t->Hard_Name = "GWK9H98-MQB";
+        auto t = device_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
         ASSERT_EQ(lines.size(), 4u) << c.what;
@@ -637,10 +618,7 @@ TEST_F(UpdateRun, MicrocontrollerFailures)
             tmp.write("bin/Ethernet_Update.xml", std::string(c.what) == "time-out" ? "" : "<ops/>");
         shared.Kinetis_Operations = {{"/api/microcontrollers/0/updateFile", file, "/api/microcontrollers/0/updateFileProgress", ""}};
         ScriptedUi fresh;
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
-        t->Hard_Name = "GWK9H98-MQB";
+        auto t = device_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
         ASSERT_GE(lines.size(), 4u + c.tail.size()) << c.what;
@@ -707,12 +685,7 @@ TEST_F(UpdateRun, ChunkedDownloadShowsNoPercentAndAFileThatCannotGoStopsIt)
     fresh.answer(TAnswer::Yes);
     device->clear_log();
     download->clear_log();
-    auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-    t->Ip_Device = "127.0.0.1";
-    t->PathFirmwareSitara = cache();
-    t->Soft_Name = "CFK9H98";
-    t->Version_Soft = "1.000";
-    t->Hard_Name = "GWK9H98-MQB";
+    auto t = make_thread(fresh);
     t->Execute();
     Lines second = fresh.lines();
     ASSERT_EQ(second.size(), 11u);
@@ -742,10 +715,7 @@ TEST_F(UpdateRun, DownloadServerThatFailsItsCheckOrIsGoneEndsTheRun)
         else
             download->stop();
         ScriptedUi fresh;
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
-        t->Hard_Name = "GWK9H98-MQB";
+        auto t = device_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
         ASSERT_EQ(lines.size(), 3u) << c.what;
@@ -783,10 +753,7 @@ TEST_F(UpdateRun, ServerListAnswers)
         device->clear_log();
         download->script("GET", std::string(Folder) + "versions.json", {c.reply});
         ScriptedUi fresh;
-        auto t = std::make_unique<nf::TUpdateThread>(shared, fresh, settings, timings);
-        t->Ip_Device = "127.0.0.1";
-        t->PathFirmwareSitara = cache();
-        t->Hard_Name = "GWK9H98-MQB";
+        auto t = device_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
         if (c.ends_at_once) {
