@@ -3,7 +3,7 @@
 #include "core/UGridRows.h"
 #include "ui/MessageBox.h"
 
-#include "EditorTestTexts.h"
+#include "EditorFixture.h"
 #include "support/ShownTexts.h"
 
 #include <gtest/gtest.h>
@@ -54,17 +54,8 @@ void expect_numbers(const GridTable& t)
         EXPECT_EQ(t.cell(r, 0), std::to_string(r));
 }
 
-class GridRows : public ::testing::Test {
+class GridRows : public EditorFixture {
 protected:
-    void SetUp() override
-    {
-        Reset_Globals();
-        txtest::install_editor_texts();
-        msg::clear();
-        msg::set_never_block(true);
-    }
-    void TearDown() override { Reset_Globals(); }
-
     std::vector<QString> shown() const { return txtest::shown_qtexts(); }
 };
 

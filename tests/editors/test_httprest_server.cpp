@@ -8,7 +8,7 @@
 #include "editors/UHTTPREST_Server_Table.h"
 #include "ui/MessageBox.h"
 
-#include "EditorTestTexts.h"
+#include "EditorFixture.h"
 #include "support/ShownTexts.h"
 #include "support/TempDir.h"
 
@@ -35,21 +35,18 @@ void put(GridTable& t, int row, const Rule& r)
     t.set_row_texts(row, {r.enable, r.endpoint, r.method, r.templ, r.mnemonic});
 }
 
-class HttpRestServer : public ::testing::Test {
+class HttpRestServer : public EditorFixture {
 protected:
     void SetUp() override
     {
-        Reset_Globals();
-        txtest::install_editor_texts();
-        msg::clear();
-        msg::set_never_block(true);
+        EditorFixture::SetUp();
         saved_type_ = Product_Type;
         HTTP_REST_Server_File = (dir_ / "HTTP_REST_Server.xml").string();
     }
     void TearDown() override
     {
         Product_Type = saved_type_;
-        Reset_Globals();
+        EditorFixture::TearDown();
     }
 
     std::vector<std::string> shown() const { return txtest::shown_texts(); }
