@@ -451,8 +451,12 @@ bool TFParGen::KeyPress(QWidget* sender)
     });
     if (!next.empty()) {
         QWidget* target = Control(next);
-        if (can_focus(target))
-            target->setFocus(Qt::OtherFocusReason);
+        if (can_focus(target)) {
+            // Entered like a Tab step: its text is selected and the next digits replace it.
+            target->setFocus(Qt::TabFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(target))
+                e->selectAll();
+        }
     }
     return true;  // "." never enters an octet edit
 }

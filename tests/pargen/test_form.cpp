@@ -239,6 +239,15 @@ TEST_F(Form_Test, DotMovesAlongTheOctetsAndIsNeverTyped)
     QTest::keyClicks(ip1, "10.");
     EXPECT_EQ(ip1->text(), "10");
     EXPECT_EQ(f.focusWidget(), f.Edit("E_Ethernet_Eth0_IP2"));
+    // The octet reached by "." is typed over, so an address can be typed in one go.
+    for (char ch : std::string("1.2.3.255"))
+        QTest::keyClick(f.focusWidget(), ch);
+    const char* typed[][2] = {{"E_Ethernet_Eth0_IP1", "10"},  {"E_Ethernet_Eth0_IP2", "1"},
+                              {"E_Ethernet_Eth0_IP3", "2"},   {"E_Ethernet_Eth0_IP4", "3"},
+                              {"E_Ethernet_Eth0_SM1", "255"}, {"E_Ethernet_Eth0_SM2", "255"}};
+    for (const auto& [name, text] : typed)
+        EXPECT_EQ(f.Edit(name)->text().toStdString(), text) << name;
+    EXPECT_EQ(f.focusWidget(), f.Edit("E_Ethernet_Eth0_SM1"));
 
     // With DHCP the chain ends at the mask.
     if (!f.Check("CB_Ethernet_Eth0_Enable_DHCP")->isChecked())
