@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace pargen;
@@ -32,6 +33,23 @@ constexpr int Tab_Bar_Top = 69;
 constexpr int Tab_Bar_Height = 30;
 constexpr int Button_Panel_Height = 40;
 
+// A tab is as wide as its caption, within 25 and 300 px; a longer caption is elided.
+class Bus_Tab_Bar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override { return clamped(QTabBar::tabSizeHint(index)); }
+    QSize minimumTabSizeHint(int index) const override { return clamped(QTabBar::minimumTabSizeHint(index)); }
+
+private:
+    static QSize clamped(QSize s)
+    {
+        s.setWidth(std::clamp(s.width(), 25, 300));
+        return s;
+    }
+};
+
 } // namespace
 
 TFParGen::TFParGen(QWidget* parent)
@@ -39,8 +57,9 @@ TFParGen::TFParGen(QWidget* parent)
 {
     setObjectName("FParGen");
 
-    CT_BusSelection = new QTabBar(this);
+    CT_BusSelection = new Bus_Tab_Bar(this);
     CT_BusSelection->setObjectName("CT_BusSelection");
+    CT_BusSelection->setElideMode(Qt::ElideRight);
     CT_BusSelection->setExpanding(false);
     CT_BusSelection->setMovable(false);
     CT_BusSelection->setTabsClosable(false);

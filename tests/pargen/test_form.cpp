@@ -469,6 +469,18 @@ TEST_F(Form_Test, Type0HasNoProtocolCaptionAndNoOptionPanels)
     f.CT_BusSelection->setCurrentIndex(1);
     for (Group g : {Group::Ethernet_Connection, Group::Select_Protocol, Group::PROFINET})
         EXPECT_FALSE(shown(f.Panel(g)));
+    // The empty tab keeps the smallest tab width, so it can still be clicked.
+    EXPECT_GE(f.CT_BusSelection->tabRect(1).width(), 25);
+}
+
+TEST_F(Form_Test, TabsAreAsWideAsTheirCaptionsWithinLimits)
+{
+    Lang_Texts[893] = std::string(120, 'W');  // a long translation
+    TFParGen& f = open(300);
+    EXPECT_EQ(f.CT_BusSelection->tabRect(0).width(), 300);
+    const int normal = f.CT_BusSelection->tabRect(1).width();  // "Additional Protocol"
+    EXPECT_GT(normal, 25);
+    EXPECT_LT(normal, 300);
 }
 
 // ------------------------------------------------------------------ certificate and key buttons
