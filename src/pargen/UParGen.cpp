@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -516,8 +517,14 @@ void TFParGen::showEvent(QShowEvent* e)
 {
     tx::ui::Form::showEvent(e);
     // A window the system shows again (after it was minimised) keeps its edits.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        if (QScreen* s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
         FormShow();
+    }
 }
 
 void TFParGen::FormShow()

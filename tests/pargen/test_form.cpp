@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -159,6 +160,26 @@ TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
     EXPECT_EQ(f.CT_BusSelection->currentIndex(), 1);
     EXPECT_EQ(f.Edit("E_PROFINET_NameStation")->text(), "gateway-line7");
     EXPECT_EQ(f.Combo("CB_ProductCode")->currentText(), "GWK9H98-M4Y-E-VPN-Y8");
+}
+
+TEST_F(Form_Test, OpensAtTheScreenCentre)
+{
+    // The main window stands in a corner; the form still opens at the screen centre.
+    QWidget main_window;
+    main_window.setGeometry(0, 0, 200, 120);
+    main_window.show();
+    Product_Type = 300;
+    TFParGen f(&main_window);
+    f.resize(460, 500);
+    for (int showing = 0; showing < 2; ++showing) {
+        f.show();
+        QApplication::processEvents();
+        const QPoint centre = f.screen()->availableGeometry().center();
+        EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2)
+            << f.frameGeometry().center().x() << "," << f.frameGeometry().center().y();
+        f.hide();
+        f.move(0, 0);  // moved away: the next showing centres it again
+    }
 }
 
 TEST_F(Form_Test, FailedCheckShowsTheFirstErrorAndStaysOpen)
