@@ -504,8 +504,10 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
                 return KeyPress(w);
         }
     } else if (event->type() == QEvent::Wheel) {
+        // Only the vertical wheel scrolls the group; a sideways one takes its normal course.
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (FormMouseWheel(wheel->globalPosition().toPoint(), wheel->angleDelta().y()))
+        if (wheel->angleDelta().y() != 0 &&
+            FormMouseWheel(wheel->globalPosition().toPoint(), wheel->angleDelta().y()))
             return true;
     }
     return tx::ui::Form::eventFilter(watched, event);

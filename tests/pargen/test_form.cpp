@@ -404,13 +404,19 @@ TEST_F(Form_Test, WheelOverTheGroupScrollsItByTheSystemLines)
 
     QWidget* target = f.Control("CB_Ethernet_Interfaces_Conf");
     const int index_before = f.Combo("CB_Ethernet_Interfaces_Conf")->currentIndex();
-    auto wheel = [&](QWidget* w, int delta) {
+    auto wheel = [&](QWidget* w, int delta, int sideways = 0) {
         const QPointF local(5, 5);
-        QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(sideways, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
         return e.isAccepted();
     };
+    // A sideways wheel (or touchpad swipe) does not scroll the group down.
+    for (int sideways : {120, -120}) {
+        wheel(target, 0, sideways);
+        wheel(f.CPG_MQTT->viewport(), 0, sideways);
+        EXPECT_EQ(bar->value(), 0) << sideways;
+    }
     wheel(target, -120);
     EXPECT_EQ(bar->value(), 3 * bar->singleStep());
     // The combo box under the pointer does not change its choice.
