@@ -95,6 +95,14 @@ TFParGen::TFParGen(QWidget* parent)
 
     // Creation: texts, tab captions, ordering codes, then each group laid out once.
     L_SW_Code->setText(qs(SW_Code));
+    {
+        // This form's configurator code stands in 32 px letters.
+        QFont code_font = L_SW_Code->font();
+        code_font.setPixelSize(32);
+        L_SW_Code->setFont(code_font);
+        L_SW_Code->setGeometry(16, 4, 420, std::max(32, L_SW_Code->sizeHint().height()));
+        L_SW_Code->lower();  // the description below stays readable where the two meet
+    }
     set_client_size(Client_Width, 700, true);
     setMinimumHeight(Tab_Bar_Top + Tab_Bar_Height + Button_Panel_Height + 60);
     setFixedWidth(Client_Width);

@@ -104,6 +104,10 @@ TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
     TFParGen& f = open(300);
     EXPECT_EQ(f.windowTitle(), "Set Communication");
     EXPECT_EQ(f.L_SW_Code->text(), "CFK9H98");
+    // The configurator code in 32 px letters, not cut off by its label.
+    EXPECT_EQ(f.L_SW_Code->font().pixelSize(), 32);
+    EXPECT_GE(f.L_SW_Code->height(), f.L_SW_Code->sizeHint().height());
+    EXPECT_GE(f.L_SW_Code->width(), f.L_SW_Code->sizeHint().width());
     EXPECT_EQ(f.CT_BusSelection->tabText(0), "Programmable unit");
     EXPECT_EQ(f.CT_BusSelection->tabText(1), "Additional Protocol");
     EXPECT_EQ(f.width(), 460);
