@@ -18,6 +18,72 @@
 
 namespace tx::profinet::gsdml {
 
+// ---- element storage -------------------------------------------------------
+
+// A decoded file is thousands of small element objects, made one after the
+// other and dropped together. They come from per-thread free lists of a few
+// size classes instead of the general heap: taking or giving back a block is
+// a pointer swap. A block goes back to the list of the thread that frees it,
+// and the pool keeps its memory for the next file. Sanitizer builds use the
+// general heap so that they still see every object.
+namespace pool {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kEnabled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kEnabled = false;
+#else
+inline constexpr bool kEnabled = true;
+#endif
+#else
+inline constexpr bool kEnabled = true;
+#endif
+
+inline constexpr std::size_t kGrain = 16;     // block sizes are multiples of this
+inline constexpr std::size_t kClasses = 32;   // so blocks of up to 512 bytes are pooled
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Zero-initialised per thread; needs no constructor.
+struct ThreadLists {
+    FreeBlock* free[kClasses];
+    char* next;  // the unused rest of the current chunk
+    char* end;
+};
+inline thread_local ThreadLists lists;
+
+// Takes a block of size class `cls` from a fresh chunk.
+void* carve(std::size_t cls);
+
+inline void* allocate(std::size_t n)
+{
+    const std::size_t cls = (n + kGrain - 1) / kGrain;
+    if (!kEnabled || cls >= kClasses || n == 0)
+        return ::operator new(n);
+    if (FreeBlock* b = lists.free[cls]) {
+        lists.free[cls] = b->next;
+        return b;
+    }
+    return carve(cls);
+}
+
+inline void release(void* p, std::size_t n) noexcept
+{
+    const std::size_t cls = (n + kGrain - 1) / kGrain;
+    if (!kEnabled || cls >= kClasses || n == 0) {
+        ::operator delete(p);
+        return;
+    }
+    FreeBlock* b = static_cast<FreeBlock*>(p);
+    b->next = lists.free[cls];
+    lists.free[cls] = b;
+}
+
+} // namespace pool
+
 // ---- conversions -----------------------------------------------------------
 
 // A GSDML integer: leading blanks, then either an optional sign and decimal
