@@ -209,6 +209,25 @@ inline bool same_name(const char* a, const char* b)
     return *a == *b;
 }
 
+// Stores a zero-terminated value in a text field. Building the string to
+// size and swapping it in is cheaper than a general assign, and the fields
+// are nearly always still empty.
+inline void set_text(std::string& field, const char* text)
+{
+    std::string s(text);
+    field.swap(s);
+}
+
+// The initial value of a text field: most are empty, which needs no copy.
+template <std::size_t N>
+inline std::string text_default(const char (&def)[N])
+{
+    if constexpr (N == 1)
+        return std::string();
+    else
+        return std::string(def, N - 1);
+}
+
 namespace detail {
 
 template <class C>
@@ -219,7 +238,7 @@ bool store(C& obj, const Attr<C>& a, const char* text)
             auto& field = obj.*member;
             using F = std::remove_reference_t<decltype(field)>;
             if constexpr (std::is_same_v<F, std::string>) {
-                field.assign(text);
+                set_text(field, text);
             } else if constexpr (std::is_same_v<F, bool>) {
                 field = str_is_true(text);
             } else if constexpr (std::is_same_v<F, float>) {
@@ -286,7 +305,7 @@ inline bool read_child_attr(pugi::xml_node parent, const char* child, const char
     if (!c)
         return false;
     if (const pugi::xml_attribute a = c.attribute(attr))
-        field.assign(a.value());
+        set_text(field, a.value());
     return true;
 }
 

@@ -28,7 +28,7 @@ namespace {
 void child_text(pugi::xml_node parent, const char* name, std::string& field)
 {
     if (const pugi::xml_node c = parent.child(name))
-        field.assign(c.child_value());
+        gsdml::set_text(field, c.child_value());
 }
 
 } // namespace

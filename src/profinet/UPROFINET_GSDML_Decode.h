@@ -21,7 +21,7 @@ namespace tx::profinet {
 
 #define GSDML_TEXT(Name, Def)                                                                      \
 private:                                                                                           \
-    std::string F##Name = Def;                                                                     \
+    std::string F##Name = gsdml::text_default(Def);                                                \
                                                                                                    \
 public:                                                                                            \
     const std::string& Name() const { return F##Name; }                                            \
