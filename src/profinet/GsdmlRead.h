@@ -198,15 +198,12 @@ bool store_int(T& field, const char* text, std::int32_t def, bool strict)
 
 } // namespace detail
 
-// Exact name comparison, inline: element and attribute names are short, and
-// most that differ already differ in their first character.
+// Exact name comparison. Most names that differ already differ in their first
+// two characters, which are compared inline; the rest of a likely match goes
+// to the library compare, which takes many characters a step.
 inline bool same_name(const char* a, const char* b)
 {
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
+    return a[0] == b[0] && (a[0] == 0 || (a[1] == b[1] && (a[1] == 0 || std::strcmp(a + 2, b + 2) == 0)));
 }
 
 // Stores a zero-terminated value in a text field. Building the string to
