@@ -259,8 +259,11 @@ bool read_attrs(pugi::xml_node node, C& obj, const Attr<C> (&table)[N])
     // One pass over the element's attributes finds the value of each entry.
     const char* values[N] = {};
     std::size_t found = 0;
-    for (pugi::xml_attribute at = node.first_attribute(); at && found < N; at = at.next_attribute()) {
+    for (pugi::xml_attribute at = node.first_attribute(); found < N; at = at.next_attribute()) {
+        // Past the last attribute the name reads empty; a real one never does.
         const char* name = at.name();
+        if (!*name)
+            break;
         for (std::size_t i = 0; i < N; ++i) {
             if (!values[i] && same_name(name, table[i].name)) {
                 values[i] = at.value();
@@ -364,15 +367,18 @@ namespace detail {
 
 // 0: not this kind, 1: appended, -1: the item failed.
 template <class T, class L, class R>
-int take(pugi::xml_node c, const ItemKind<T, L, R>& k)
+int take(pugi::xml_node c, const char* name, const ItemKind<T, L, R>& k)
 {
-    if (!is_named(c, k.name))
+    if (!same_name(name, k.name))
         return 0;
     auto obj = std::make_unique<T>();
     if (!std::invoke(k.read, *obj, c)) {
         FailureNote::note(c, std::string(k.name) + " could not be read");
         return -1;
     }
+    // Most lists hold a few items: room for four saves the first regrowths.
+    if (k.list->capacity() == 0)
+        k.list->reserve(4);
     k.list->push_back(std::move(obj));
     return 1;
 }
@@ -389,8 +395,9 @@ bool read_items(pugi::xml_node parent, const K&... kinds)
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
+        const char* name = c.name();
         int r = 0;
-        ((r == 0 ? (r = detail::take(c, kinds)) : r), ...);
+        ((r == 0 ? (r = detail::take(c, name, kinds)) : r), ...);
         if (r < 0)
             return false;
     }
