@@ -291,10 +291,9 @@ inline bool is_named(pugi::xml_node n, const char* name) { return same_name(n.na
 // The first child element named `name`, or an empty node.
 inline pugi::xml_node first_child(pugi::xml_node parent, const char* name)
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (same_name(c.name(), name))
-            return c;
-    return {};
+    // One library call walks the children, where a walk of our own would
+    // make several per child.
+    return parent.child(name);
 }
 
 // The attribute `attr` of the first child `child`, stored in `field` only when
@@ -369,7 +368,7 @@ namespace detail {
 template <class T, class L, class R>
 int take(pugi::xml_node c, const char* name, const ItemKind<T, L, R>& k)
 {
-    if (!same_name(name, k.name))
+    if (!same_name(name, k.name) || c.type() != pugi::node_element)
         return 0;
     auto obj = std::make_unique<T>();
     if (!std::invoke(k.read, *obj, c)) {
@@ -392,10 +391,15 @@ int take(pugi::xml_node c, const char* name, const ItemKind<T, L, R>& k)
 template <class... K>
 bool read_items(pugi::xml_node parent, const K&... kinds)
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
+    for (pugi::xml_node c = parent.first_child();; c = c.next_sibling()) {
+        // Only elements of the kinds are taken (their type is checked on a
+        // match). Text and comments have empty names, as has the end.
         const char* name = c.name();
+        if (!*name) {
+            if (!c)
+                break;
+            continue;
+        }
         int r = 0;
         ((r == 0 ? (r = detail::take(c, name, kinds)) : r), ...);
         if (r < 0)
