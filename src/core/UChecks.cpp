@@ -63,10 +63,13 @@ bool Check_IP_Address(std::string_view address, std::string& octet1, std::string
 bool Check_URL(std::string_view text)
 {
     // "\z" rather than "$": the match must reach the true end, so a text with a
-    // trailing line break is no URL.
+    // trailing line break is no URL. Case is ignored for ASCII letters only:
+    // the scheme is spelt in both cases and the pattern compiled case-sensitive,
+    // since a caseless UTF-8 match would let the Kelvin sign pass for "k" and
+    // the long s for "s" (a top label like "co" + U+212A is no host name).
     static const std::optional<tx::Regex> url = tx::Regex::compile(
-        R"(^((https?|ftp):\/\/)?((([\w-]+\.)+[a-zA-Z]{2,})|((\d{1,3}\.){3}\d{1,3}))(:\d{1,5})?(\/[^\s]*)?\z)",
-        true);
+        R"(^(([hH][tT][tT][pP][sS]?|[fF][tT][pP]):\/\/)?((([\w-]+\.)+[a-zA-Z]{2,})|((\d{1,3}\.){3}\d{1,3}))(:\d{1,5})?(\/[^\s]*)?\z)",
+        false);
     return url && url->match_whole(text);
 }
 

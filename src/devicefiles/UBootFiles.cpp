@@ -291,7 +291,7 @@ std::string Compose_Ethernet_Update_Sitara(const Sitara_Inputs& in)
         add_sitara_operation(ops, std::string("/api/configuration/") + end_point, bin + file, "",
                              description);
     };
-    if (t >= 0 && t < 100) {
+    if (t < 100) {
         conf("mqttBroker", "mqttBroker.json", "MQTT Broker");
         conf("mqttClientConverter", "mqttClientConverter.json", "MQTT Client");
     } else if (t >= 100 && t <= 199) {

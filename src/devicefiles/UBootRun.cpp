@@ -167,7 +167,9 @@ Update_Outcome Run_Ethernet_Update(const Update_Request& request, Update_Service
     out.ping_res = ping.ping_res;
     out.requests = ping.requests;
     if (ping.result != Ping_Result::Answered) {
-        if (ping.result == Ping_Result::Not_Found) {
+        // The message follows the last echo that was made: a request that went
+        // unanswered before the echo failed still means the device was not found.
+        if (ping.result == Ping_Result::Not_Found || ping.ping_res == 2) {
             out.step = Update_Step::Not_Found;
             out.message = Lang(1236);
         } else {

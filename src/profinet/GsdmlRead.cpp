@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tx::profinet::gsdml {
 
@@ -18,7 +19,7 @@ thread_local FailureNote* current_note = nullptr;
 
 std::optional<std::int32_t> to_int32(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+    while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         // parse_hex takes off exactly this one prefix.
@@ -54,7 +55,9 @@ float to_single_def(std::string_view text, float def)
     double v = 0;
     // from_chars reads the C-locale form only, whatever the user's settings.
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+    // A value beyond the range of the stored 32-bit number does not read either.
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+        std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
         return def;
     return static_cast<float>(v);
 }
@@ -102,6 +105,24 @@ std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t m
     }
     return out;
 }
+
+namespace pool {
+
+void* carve(std::size_t cls)
+{
+    const std::size_t size = cls * kGrain;
+    if (static_cast<std::size_t>(lists.end - lists.next) < size) {
+        // The tail of the old chunk (smaller than one block) is left unused.
+        constexpr std::size_t kChunk = 64 * 1024;
+        lists.next = static_cast<char*>(::operator new(kChunk));
+        lists.end = lists.next + kChunk;
+    }
+    void* p = lists.next;
+    lists.next += size;
+    return p;
+}
+
+} // namespace pool
 
 FailureNote::FailureNote() : previous_(current_note) { current_note = this; }
 

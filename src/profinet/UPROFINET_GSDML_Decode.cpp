@@ -24,11 +24,28 @@ using gsdml::Strict;
 
 namespace {
 
+// The text content of `node`: all its text and CDATA pieces, nested ones
+// included, in document order (a comment may split the text in two).
+std::string text_content(pugi::xml_node node)
+{
+    struct Collect : pugi::xml_tree_walker {
+        std::string text;
+        bool for_each(pugi::xml_node& n) override
+        {
+            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+                text += n.value();
+            return true;
+        }
+    } collect;
+    node.traverse(collect);
+    return std::move(collect.text);
+}
+
 // The text content of the first child `name`, when present.
 void child_text(pugi::xml_node parent, const char* name, std::string& field)
 {
     if (const pugi::xml_node c = parent.child(name))
-        field.assign(c.child_value());
+        field = text_content(c);
 }
 
 } // namespace
@@ -54,7 +71,7 @@ bool TProfileHeader::Read_ProfileHeader(pugi::xml_node node)
         child_text(ref, "ProfileTechnology", ISO15745Reference.ISO15745Technology);
     }
     for (const pugi::xml_node c : node.children("IASInterfaceType"))
-        IASInterfaceType.emplace_back(c.child_value());
+        IASInterfaceType.push_back(text_content(c));
     return true;
 }
 
@@ -434,9 +451,7 @@ const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotClust
 
 bool TSlotCluster::Read_SlotCluster(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 
-// Description files name the observer's type in the attribute `Type`.
-const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver),
-                                                    A("Type", &TObserver::FTypeObserver)};
+const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver)};
 
 bool TObserver::Read_Observer(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
 

@@ -111,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"www.example.com\nevil", false},
                       UrlCase{"www.ex\xC3\xA4mple.com", false},  // host labels are ASCII
                       UrlCase{"http://example.com/stra\xC3\x9F" "e", true},
+                      UrlCase{"HtTpS://Example.CoM/Path", true},
+                      UrlCase{"FtP://files.example.org", true},
+                      // Case is ignored for ASCII letters only: the Kelvin sign
+                      // is no "k", the long s no "s".
+                      UrlCase{"www.example.co\xE2\x84\xAA", false},
+                      UrlCase{"www.example.\xC5\xBF" "e", false},
+                      UrlCase{"http\xC5\xBF://www.example.com", false},
                       UrlCase{"", false}));
 
 // ---------------------------------------------------------------- characters

@@ -121,6 +121,9 @@ TEST_F(MainCommands, WithoutProjectOnlyTheFirstRowsWork)
         EXPECT_EQ(shown(), needs_project ? std::vector<std::string>{"Error! Project not Valid"}
                                          : std::vector<std::string>{})
             << static_cast<int>(c.button);
+        if (needs_project) {
+            EXPECT_EQ(msg::shown_messages().at(0).kind, tx::ui::MsgKind::Error);
+        }
     }
 }
 
@@ -326,6 +329,8 @@ TEST_F(MainCommands, EdeFileNameAndOverwriteQuestion)
         ASSERT_EQ(msg::shown_messages().size(), c.questions);
         if (c.questions) {
             EXPECT_EQ(shown()[0], "File already exists! Do you want to overwrite the file?");
+            EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Confirmation);
+            EXPECT_EQ(msg::shown_messages()[0].buttons, tx::ui::Buttons::YesNoCancel);
         }
         EXPECT_EQ(tx::ui::testing::last_file_request().directory.toStdString(), Project_Dir);
         EXPECT_EQ(tx::ui::testing::last_file_request().filter.toStdString(), "CSV (MS-DOS) (*.csv)");

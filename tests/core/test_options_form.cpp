@@ -1,4 +1,8 @@
+#include "CoreFixture.h"
 #include "core/UComon.h"
+#include "core/ULinks.h"
+#include "core/UMainActions.h"
+#include "core/UPallixeFirmWare.h"
 #include "core/ULanguage.h"
 #include "core/USettingFile.h"
 #include "core/USoftOptions.h"
@@ -500,6 +504,74 @@ TEST_F(OptionsForm, ManualCheckWithoutAnAnsweringServerSaysSo)
     // A language file may give the text of its own.
     Lang_Texts[322] = "Controllo non possibile";
     EXPECT_EQ(Could_Not_Check_Text(), "Controllo non possibile");
+}
+
+// The options form behind the main window's Options button.
+class OptionsFromMainWindow : public CoreFixture {
+protected:
+    void TearDown() override
+    {
+        Links() = Subsystem_Links{};
+        FSoftOptions = nullptr;
+        FPallixeFirmWare = nullptr;
+        CoreFixture::TearDown();
+    }
+};
+
+TEST_F(OptionsFromMainWindow, OkWritesTheSettingsAndSwitchesTheTimerCancelNothing)
+{
+    Product_Type = 300;
+    TFPallixeFirmWare w;
+    FPallixeFirmWare = &w;
+    TFSoftOptions options(&w);
+    options.Timer_Update = w.Timer_Update;
+    FSoftOptions = &options;
+    Links().forms["FSoftOptions"] = &options;
+    const fs::path settings = dir / "Pallix.xml";
+
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& o = static_cast<TFSoftOptions&>(f);
+        o.CB_En_Con->click();
+        o.CB_Update->click();
+        o.Btn_Cancel->click();
+    });
+    w.Btn_Click("Btn_Opz");
+    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_FALSE(w.Timer_Update->enabled());
+
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& o = static_cast<TFSoftOptions&>(f);
+        o.CB_En_Con->click();
+        o.CB_Update->click();
+        o.Btn_OK->click();
+    });
+    w.Btn_Click("Btn_Opz");
+    const std::string xml = dir.read("Pallix.xml");
+    EXPECT_NE(xml.find("<enable_internet>1</enable_internet>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<enable_update>1</enable_update>"), std::string::npos) << xml;
+    EXPECT_TRUE(w.Timer_Update->enabled());
+    EXPECT_EQ(w.Timer_Update->interval(), 60000);
+}
+
+TEST_F(OptionsFromMainWindow, PickedLanguageRelabelsTheMainWindowAtOnce)
+{
+    Product_Type = 300;
+    TFPallixeFirmWare w;
+    dir.write("LANGUAGE/Italiano.lng", "STR13 = Opzioni\nSTR300 = Opzioni Software\n");
+    TFSoftOptions options(&w);
+    TMainCommands commands(&w);
+    commands.Register_Set_Lang("TFPallixeFirmWare", [&] { w.Set_Lang(); });
+    commands.Register_Set_Lang("TFSoftOptions", [&] { options.Set_Lang(); });
+    options.Change_Language = [&] { commands.Change_Language(); };
+
+    options.show();
+    ASSERT_EQ(options.SL_Languages, std::vector<std::string>{"Italiano.lng"});
+    tx::ui::testing::set_next_answer(tx::ui::Answer::Yes);
+    options.LangClick(1);
+    EXPECT_EQ(w.Btn_Opz->toolTip().toStdString(), "Opzioni");
+    EXPECT_EQ(options.windowTitle().toStdString(), "Opzioni Software");
+    EXPECT_EQ(Current_Language, "English");
+    options.Btn_Cancel->click();
 }
 
 } // namespace

@@ -386,6 +386,10 @@ TEST_F(BootForm, FailuresStopBeforeAnythingIsWrittenOrStarted)
          "Error!!! Check the Ip Address", false, false},
         {"echo cannot be sent", "E", {"10", "0", "0", "9"}, false, tx::ui::MsgKind::Error,
          "Error!!! Check the Ip Address\nno ICMP socket", true, false},
+        {"echo fails after an unanswered request", "NE", {"10", "0", "0", "9"}, false,
+         tx::ui::MsgKind::Warning, "Device Not Found!", true, false},
+        {"echo fails after an answer", "DE", {"10", "0", "0", "9"}, false, tx::ui::MsgKind::Error,
+         "Error!!! Check the Ip Address\nno ICMP socket", true, false},
         {"firmware image missing", "DD", {"10", "0", "0", "9"}, true, tx::ui::MsgKind::Error,
          "The firmware image ", true, true},
     };

@@ -584,19 +584,32 @@ TEST_F(SitaraFile, BrokenParameterFileFallsBackToNoSuffix)
 
 TEST_F(SitaraFile, UnknownProductTypeUsesTheFallbackCodes)
 {
-    Sitara_Inputs in;
-    in.product_type = 28;
-    in.ip_address = "1.2.3.4";
-    in.project_dir = "/p";
-    in.firmware_cache = "/fw/cache/";
-    in.hardware_name = "GWK9C07";
-    const std::string xml = Compose_Ethernet_Update_Sitara(in);
-    EXPECT_EQ(xml, replace_all(sitara_text("TarvexOnline - Ethernet Update", "1.2.3.4", "CFK9C07",
-                                           "1.001", "GWK9C07", false, {kBroker, kClient, kNetwork})
-                                   .text,
-                               "@P@", "/p"));
-    Product_Type = 28;
-    EXPECT_EQ(Hardware_Name(), "GWK9C07");
+    // Outside the table: fallback title, codes and version; the configuration
+    // files still follow the ranges of the product type.
+    const std::pair<int, std::vector<SitaraOp>> rows[] = {
+        {28, {kBroker, kClient, kNetwork}},
+        {99, {kBroker, kClient, kNetwork}},
+        {-1, {kBroker, kClient, kNetwork}},
+        {150, {kHttpServer, kWebServer, kNetwork}},
+        {299, {kHttpClient, kNetwork}},
+        {301, {kNetwork}},
+    };
+    for (const auto& [type, ops] : rows) {
+        SCOPED_TRACE(type);
+        Sitara_Inputs in;
+        in.product_type = type;
+        in.ip_address = "1.2.3.4";
+        in.project_dir = "/p";
+        in.firmware_cache = "/fw/cache/";
+        in.hardware_name = "GWK9C07";
+        const std::string xml = Compose_Ethernet_Update_Sitara(in);
+        EXPECT_EQ(xml, replace_all(sitara_text("TarvexOnline - Ethernet Update", "1.2.3.4", "CFK9C07",
+                                               "1.001", "GWK9C07", false, ops)
+                                       .text,
+                                   "@P@", "/p"));
+        Product_Type = type;
+        EXPECT_EQ(Hardware_Name(), "GWK9C07");
+    }
 }
 
 TEST_F(SitaraFile, SaveIntoMissingProgramFolderFails)

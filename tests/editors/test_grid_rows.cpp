@@ -167,6 +167,13 @@ TEST_F(GridRows, PasteAcrossTablesAndItsRefusals)
         for (int n : c.texts)
             want.push_back(QString::fromStdString(Lang(n)));
         EXPECT_EQ(shown(), want) << c.what;
+        // The refusals are error boxes with OK; the overwrite question asks Yes or No.
+        for (std::size_t i = 0; i < msg::shown_messages().size() && i < c.texts.size(); ++i) {
+            const auto& m = msg::shown_messages()[i];
+            const bool question = c.texts[i] == 1300;
+            EXPECT_EQ(m.kind, question ? MsgKind::Confirmation : MsgKind::Error) << c.what;
+            EXPECT_EQ(m.buttons, question ? Buttons::YesNo : Buttons::Ok) << c.what;
+        }
     }
     EXPECT_EQ(Lang(1302), "Error!!! Copy a valid row before Paste it");
 }

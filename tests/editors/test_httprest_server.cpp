@@ -331,6 +331,8 @@ TEST_F(HttpRestServer, FormRowButtonsAndCheckFailure)
     msg::set_next_answer(tx::ui::Answer::Yes);
     form.Btn_DelRow->click();
     EXPECT_EQ(shown().back(), "Are you sure to delete the Row number 2?");
+    EXPECT_EQ(msg::shown_messages().back().kind, tx::ui::MsgKind::Confirmation);
+    EXPECT_EQ(msg::shown_messages().back().buttons, tx::ui::Buttons::YesNo);
     EXPECT_EQ(t.cell(2, 2), "/b");
 
     // An enabled row without method: the message, the form stays open, nothing written.
@@ -339,6 +341,8 @@ TEST_F(HttpRestServer, FormRowButtonsAndCheckFailure)
     t.set_cell(2, 3, "");
     form.Btn_OK->click();
     EXPECT_EQ(shown(), (std::vector<std::string>{"Error row 2!! Method must be selected"}));
+    EXPECT_EQ(msg::shown_messages().back().kind, tx::ui::MsgKind::Error);
+    EXPECT_EQ(msg::shown_messages().back().buttons, tx::ui::Buttons::Ok);
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(dir_.read("HTTP_REST_Server.xml"), before);
 

@@ -31,7 +31,8 @@ TEST_P(GsdmlInteger, ReadsDecimalOrPrefixedHexadecimal)
 INSTANTIATE_TEST_SUITE_P(
     Cases, GsdmlInteger,
     ::testing::Values(IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"-7", -7}, IntCase{"+7", 7},
-                      IntCase{"  12", 12}, IntCase{"\t12", 12}, IntCase{"12 ", std::nullopt},
+                      IntCase{"  12", 12}, IntCase{"\t12", std::nullopt}, IntCase{"\n12", std::nullopt},
+                      IntCase{"12 ", std::nullopt},
                       IntCase{"12x", std::nullopt}, IntCase{"1.5", std::nullopt}, IntCase{"", std::nullopt},
                       IntCase{"-", std::nullopt}, IntCase{"abc", std::nullopt},
                       IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", INT32_MIN},
@@ -86,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GsdmlDecimal,
                                            DecimalCase{"1e3", 1000.0f}, DecimalCase{"12,5", 0.0f},
                                            DecimalCase{"", 0.0f}, DecimalCase{"abc", 0.0f},
                                            DecimalCase{"1.5x", 0.0f}, DecimalCase{"inf", 0.0f},
-                                           DecimalCase{"nan", 0.0f}));
+                                           DecimalCase{"nan", 0.0f}, DecimalCase{"3.4e38", 3.4e38f},
+                                           DecimalCase{"1e39", 0.0f}, DecimalCase{"-1e39", 0.0f},
+                                           DecimalCase{"1e400", 0.0f}));
 
 // Attributes stored in the width of their field: the conversion default for
 // text that does not read, the low-order bits of a wider value.

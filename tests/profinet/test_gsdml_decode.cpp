@@ -83,6 +83,30 @@ TEST(GsdmlDocument, DefaultsOfAnIdentityWithoutAttributes)
     EXPECT_TRUE(read(h, "<ProfileHeader/>", &TProfileHeader::Read_ProfileHeader));
 }
 
+TEST(GsdmlDocument, HeaderTextsAreTheWholeTextOfTheirElement)
+{
+    struct Case {
+        const char* inside;  // the content of ProfileName
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Gateway", "Gateway"},
+        {"Gate<!-- a note -->way", "Gateway"},
+        {"Gate<![CDATA[<w>]]>ay", "Gate<w>ay"},
+        {"<b>Ga</b>te<i>way</i>", "Gateway"},
+        {" A &amp; B ", " A & B "},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<ProfileHeader><ProfileName>") + c.inside +
+                                "</ProfileName><IASInterfaceType>" + c.inside + "</IASInterfaceType></ProfileHeader>";
+        TProfileHeader h;
+        ASSERT_TRUE(read(h, xml, &TProfileHeader::Read_ProfileHeader)) << xml;
+        EXPECT_EQ(h.ProfileName, c.expected) << xml;
+        EXPECT_EQ(h.IASInterfaceType, (std::vector<std::string>{c.expected})) << xml;
+    }
+}
+
 TEST(GsdmlDocument, WhatRefusesAFile)
 {
     struct Case {
@@ -679,11 +703,15 @@ TEST(GsdmlEnergy, ListsCutShortDoNotFailTheElement)
     EXPECT_EQ(iso.T_DC_Min(), 0);
     EXPECT_FALSE(iso.IsochroneModeRequired());
 
+    // The observer's type comes from the attribute of its own name only.
     TReportingSystemEvents r;
-    ASSERT_TRUE(read(r, R"(<ReportingSystemEvents><Observer Type="A"/><!-- c --><X/><Observer Type="B"/></ReportingSystemEvents>)",
+    ASSERT_TRUE(read(r, R"(<ReportingSystemEvents><Observer TypeObserver="A"/><!-- c --><X/><Observer Type="B"/>
+        <Observer typeobserver="C"/></ReportingSystemEvents>)",
                      &TReportingSystemEvents::Read_ReportingSystemEvents));
-    ASSERT_EQ(r.ObserverList.size(), 2u);
-    EXPECT_EQ(r.ObserverList[1]->TypeObserver(), "B");
+    ASSERT_EQ(r.ObserverList.size(), 3u);
+    EXPECT_EQ(r.ObserverList[0]->TypeObserver(), "A");
+    EXPECT_EQ(r.ObserverList[1]->TypeObserver(), "");
+    EXPECT_EQ(r.ObserverList[2]->TypeObserver(), "");
 }
 
 TEST(GsdmlInterface, ChildrenAndTiming)
