@@ -3,23 +3,13 @@
 #include "core/UComon.h"
 #include "platform/Integers.h"
 #include "platform/Regex.h"
+#include "platform/Strings.h"
 #include "platform/Xml.h"
 
 #include <filesystem>
 #include <optional>
 
 namespace {
-
-// Blanks and control characters at both ends.
-std::string_view trim_controls(std::string_view text)
-{
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // One octet: decimal digits only, 0 to 255. Anything else (an empty part, a
 // sign, hexadecimal, inner blanks) does not read.
@@ -39,8 +29,8 @@ bool split_dot(std::string_view& rest, std::string& head)
     auto dot = rest.find('.');
     if (dot == std::string_view::npos)
         return false;
-    head = std::string(trim_controls(rest.substr(0, dot)));
-    rest = trim_controls(rest.substr(dot + 1));
+    head = std::string(tx::trim_controls(rest.substr(0, dot)));
+    rest = tx::trim_controls(rest.substr(dot + 1));
     return true;
 }
 
@@ -49,7 +39,7 @@ bool split_dot(std::string_view& rest, std::string& head)
 bool Check_IP_Address(std::string_view address, std::string& octet1, std::string& octet2,
                       std::string& octet3, std::string& octet4)
 {
-    std::string_view rest = trim_controls(address);
+    std::string_view rest = tx::trim_controls(address);
     if (!split_dot(rest, octet1))
         return false;
     if (!split_dot(rest, octet2))
@@ -85,7 +75,7 @@ bool Check_Invalid_Chars(std::string_view text)
 
 bool Str_Is_True(std::string_view text)
 {
-    std::string_view t = trim_controls(text);
+    std::string_view t = tx::trim_controls(text);
     if (t.size() != 4)
         return false;
     static constexpr char word[] = "TRUE";

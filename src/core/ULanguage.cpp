@@ -4,6 +4,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
 #include "platform/Integers.h"
+#include "platform/Strings.h"
 #include "platform/Text.h"
 
 #include <vector>
@@ -40,17 +41,6 @@ const std::vector<std::string>& builtin()
     return table;
 }
 
-// Removes blanks and control characters (everything up to U+0020) at both ends.
-std::string_view trim_controls(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
-        --e;
-    return s.substr(b, e - b);
-}
-
 } // namespace
 
 void Init_Lang_Default()
@@ -68,22 +58,22 @@ const std::string& Default_Lang_Text(int n)
 
 bool Apply_Lang_Line(std::string_view raw)
 {
-    const std::string_view line = trim_controls(raw);
+    const std::string_view line = tx::trim_controls(raw);
     if (line.substr(0, 3) != "STR")
         return false;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos || eq < 4)
         return false;
     // The key stands between "STR" and the one character before the "=".
-    const std::string_view key = trim_controls(line.substr(3, eq - 4));
+    const std::string_view key = tx::trim_controls(line.substr(3, eq - 4));
     const auto n = tx::parse_int(key);
     if (!n || *n < 0 || *n >= Lang_Texts_Count || *n >= static_cast<std::int64_t>(Lang_Texts.size()))
         return false;
-    std::string_view value = trim_controls(line.substr(eq + 1));
+    std::string_view value = tx::trim_controls(line.substr(eq + 1));
     if (value.empty())
         return false;
     if (const std::size_t remark = value.find("/#/"); remark != std::string_view::npos) {
-        value = trim_controls(value.substr(0, remark));
+        value = tx::trim_controls(value.substr(0, remark));
         if (value.empty())
             return false;
     }

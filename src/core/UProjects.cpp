@@ -2,6 +2,7 @@
 
 #include "core/UComon.h"
 #include "platform/Folders.h"
+#include "platform/Strings.h"
 
 #include <filesystem>
 
@@ -31,11 +32,7 @@ void Set_Files()
 
 std::string Upper_AZ(const std::string& s)
 {
-    std::string r = s;
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return r;
+    return tx::upper_ascii(s);
 }
 
 bool Is_Single_Folder_Name(const std::string& name)

@@ -4,6 +4,7 @@
 #include "core/UProductIdentity.h"
 #include "platform/Integers.h"
 #include "platform/Settings.h"
+#include "platform/Strings.h"
 
 #include <curl/curl.h>
 
@@ -15,26 +16,6 @@ namespace {
 
 // The answer is a short text; anything much longer is not a version answer.
 constexpr std::size_t Max_Answer_Bytes = 64 * 1024;
-
-std::string_view trim_blanks(std::string_view s)
-{
-    // Blanks and control characters at both ends, as the answer and the
-    // version texts are trimmed.
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string upper_ascii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 std::string html_escape(std::string_view s)
 {
@@ -194,7 +175,7 @@ int Conv_Version(std::string_view text)
 {
     const auto blank = text.find(' ');
     std::string_view part = blank == std::string_view::npos ? text : text.substr(blank + 1);
-    part = trim_blanks(part);
+    part = tx::trim_controls(part);
     if (part.size() < 5)
         return -1;
     const std::string digits{part[0], part[2], part[3], part[4]};
@@ -204,8 +185,8 @@ int Conv_Version(std::string_view text)
 
 Outcome judge_answer(std::string_view answer, std::string_view built_in)
 {
-    const std::string_view trimmed = trim_blanks(answer);
-    const std::string upper = upper_ascii(trimmed);
+    const std::string_view trimmed = tx::trim_controls(answer);
+    const std::string upper = tx::upper_ascii(trimmed);
     if (upper.empty() || upper == "VER. 0.000")
         return Outcome::NoVersion;
     const int mine = Conv_Version(built_in);

@@ -3,6 +3,7 @@
 #include "devicefiles/USaveBincc.h"
 
 #include "platform/Integers.h"
+#include "platform/Strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,14 +11,6 @@
 namespace tx::devicefiles {
 
 namespace {
-
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
-}
 
 // Drops everything up to and including the next '-' and trims; unchanged when
 // there is none.
@@ -147,7 +140,7 @@ json::Value cellular_interface(const TNetwork& n)
 
 void Decode_Product_Options(std::string_view code, bool& SimPresent, bool& eSimPresent, bool& VPNPresent)
 {
-    const std::string up = upper(code);
+    const std::string up = tx::upper_ascii(code);
     std::string_view rest = trim(up);
     if (rest.find('-') == std::string_view::npos)
         return;
@@ -166,7 +159,7 @@ void Decode_Product_Options(std::string_view code, bool& SimPresent, bool& eSimP
 
 int Decode_Interface_Conf(std::string_view text)
 {
-    return trim(upper(text)) == "SEPARATE ETHERNET INTERFACES" ? 0 : 1;
+    return trim(tx::upper_ascii(text)) == "SEPARATE ETHERNET INTERFACES" ? 0 : 1;
 }
 
 TNetwork Default_Network(const DeviceFileDefaults& defaults)

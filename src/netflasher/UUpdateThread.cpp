@@ -4,6 +4,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/Icmp.h"
 #include "platform/Integers.h"
+#include "platform/Strings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,12 +30,6 @@ bool contains(const std::string& text, const std::string& part)
 std::string trimmed(const std::string& s)
 {
     return std::string(tx::trim(s));
-}
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
 }
 
 std::string url_escape(const std::string& s)
@@ -74,6 +69,32 @@ bool server_ok(const Response& r)
 bool is_socket_failure(const Response& r)
 {
     return r.outcome == Outcome::Socket || r.outcome == Outcome::Timeout;
+}
+
+// A file sent to the device as the whole body of a POST.
+tx::http::Request file_post(std::string url, tx::http::Login login, const std::string& file,
+                            std::string content_type)
+{
+    tx::http::Request req;
+    req.method = "POST";
+    req.url = std::move(url);
+    req.login = std::move(login);
+    req.body = tx::http::Body::File;
+    req.file = file;
+    req.content_type = std::move(content_type);
+    return req;
+}
+
+// The end of an upload line: "OK", or why the device did not take the file.
+std::string upload_result(const Response& r)
+{
+    if (r.ok())
+        return "OK";
+    if (r.answered())
+        return "HTTP Error: " + r.status_line + " (" + r.body + ")";
+    if (is_socket_failure(r))
+        return "Socket Error: " + r.error;
+    return "General Errore: " + r.error;
 }
 
 } // namespace
@@ -482,7 +503,7 @@ bool TUpdateThread::Check_Software_Version()
         ended_ = true;
         return false;
     }
-    std::string answer = upper(trimmed(r.body));
+    std::string answer = tx::upper_ascii(trimmed(r.body));
     if (answer.empty() || answer == "VER. 0.000") {
         Rewrite(Fill("Check Software Version %s... Not Available", {Soft_Name}));
         return true;
@@ -622,14 +643,8 @@ bool TUpdateThread::Update_Microcontroller(const std::string& address)
     poller_->EndPoint = Device_Url(address, op.EndPointStatus());
     poller_->Start();
 
-    tx::http::Request req;
-    req.method = "POST";
-    req.url = Device_Url(address, op.EndPoint());
-    req.login = Device_Login();
-    req.body = tx::http::Body::File;
-    req.file = op.FileName();
-    req.content_type = "application/xml";
-    Response r = device_->perform(req);
+    Response r = device_->perform(
+        file_post(Device_Url(address, op.EndPoint()), Device_Login(), op.FileName(), "application/xml"));
     if (!r.ok()) {
         // The run ends here; the poller must not write over the failure.
         Stop_Poller();
@@ -674,14 +689,7 @@ void TUpdateThread::Update_Main_Firmware(const std::string& address, const std::
         return true;
     };
     Response r = device_->perform(req);
-    if (r.ok())
-        Rewrite(Fill("Update Main Firmware to device %s...OK", {address}));
-    else if (r.answered())
-        Rewrite(Fill("Update Main Firmware to device %s...HTTP Error: %s (%s)", {address, r.status_line, r.body}));
-    else if (is_socket_failure(r))
-        Rewrite(Fill("Update Main Firmware to device %s...Socket Error: %s", {address, r.error}));
-    else
-        Rewrite(Fill("Update Main Firmware to device %s...General Errore: %s", {address, r.error}));
+    Rewrite(Fill("Update Main Firmware to device %s...", {address}) + upload_result(r));
 }
 
 bool TUpdateThread::Wait_Reboot(const std::string& address, std::chrono::milliseconds limit)
@@ -710,25 +718,10 @@ bool TUpdateThread::Update_Configuration(const std::string& address)
         Rewrite(Fill("Update Configuration %s...File Not Found (%s)", {op.Description(), op.FileName()}));
         return false;
     }
-    tx::http::Request req;
-    req.method = "POST";
-    req.url = Device_Url(address, op.EndPoint());
-    req.login = Device_Login();
-    req.body = tx::http::Body::File;
-    req.file = op.FileName();
-    req.content_type = "application/json";
-    Response r = device_->perform(req);
-    if (r.ok()) {
-        Rewrite(Fill("Update Configuration %s...OK", {op.Description()}));
-        return true;
-    }
-    if (r.answered())
-        Rewrite(Fill("Update Configuration %s...HTTP Error: %s (%s)", {op.Description(), r.status_line, r.body}));
-    else if (is_socket_failure(r))
-        Rewrite(Fill("Update Configuration %s...Socket Error: %s", {op.Description(), r.error}));
-    else
-        Rewrite(Fill("Update Configuration %s...General Errore: %s", {op.Description(), r.error}));
-    return false;
+    Response r = device_->perform(
+        file_post(Device_Url(address, op.EndPoint()), Device_Login(), op.FileName(), "application/json"));
+    Rewrite(Fill("Update Configuration %s...", {op.Description()}) + upload_result(r));
+    return r.ok();
 }
 
 } // namespace nf

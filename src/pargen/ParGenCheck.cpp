@@ -3,6 +3,7 @@
 #include "core/UChecks.h"
 #include "core/UComon.h"
 #include "platform/Folders.h"
+#include "platform/Strings.h"
 
 #include <array>
 
@@ -11,16 +12,6 @@ namespace pargen {
 namespace {
 
 using Octets = std::array<int, 4>;
-
-std::string_view trimmed(std::string_view s)
-{
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
@@ -101,7 +92,7 @@ private:
 
     void not_blank(const std::string& element, int text)
     {
-        if (ok() && trimmed(v_.get(element)).empty())
+        if (ok() && tx::trim_controls(v_.get(element)).empty())
             fail(text);
     }
 
@@ -112,7 +103,7 @@ private:
         if (!ok())
             return;
         const std::string& name = v_.get(element);
-        if (!trimmed(name).empty() && !tx::folders::is_bare_file_name(name))
+        if (!tx::trim_controls(name).empty() && !tx::folders::is_bare_file_name(name))
             fail(Text_Certificate_Not_Bare_Name, name);
     }
 
@@ -146,8 +137,8 @@ private:
     void broker(const std::string& b)
     {
         range(b + "_Port", 0, 65535, 523);
-        if (ok() && trimmed(v_.get(b + "_Client_Certificate")).empty() !=
-                        trimmed(v_.get(b + "_Client_Key")).empty())
+        if (ok() && tx::trim_controls(v_.get(b + "_Client_Certificate")).empty() !=
+                        tx::trim_controls(v_.get(b + "_Client_Key")).empty())
             fail(765);
         bare_name(b + "_Client_Certificate");
         bare_name(b + "_Client_Key");
@@ -222,11 +213,11 @@ private:
                 if (!in_range(port, 0, 65535) || port == 10000 || port == 10001)
                     fail(858);
             }
-            if (ok() && Check_Invalid_Chars(trimmed(v_.get("BACnet_NAME_STA"))))
+            if (ok() && Check_Invalid_Chars(tx::trim_controls(v_.get("BACnet_NAME_STA"))))
                 fail(859);
             range("BACnet_DEV_IDE", 0, 4194303, 860);
         } else {
-            if (Check_Invalid_Chars(trimmed(v_.get("BACnet_Ser_NAME_STA"))))
+            if (Check_Invalid_Chars(tx::trim_controls(v_.get("BACnet_Ser_NAME_STA"))))
                 fail(861);
             range("BACnet_Ser_ID", 0, 127, 862);
             range("BACnet_Ser_Max_Master", 1, 127, 863);

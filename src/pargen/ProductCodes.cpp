@@ -1,5 +1,7 @@
 #include "pargen/ProductCodes.h"
 
+#include "platform/Strings.h"
+
 #include <cstdio>
 
 namespace pargen {
@@ -25,25 +27,6 @@ std::vector<std::string> variants_of(int t)
     default:
         return {""};
     }
-}
-
-std::string_view trim_blanks(std::string_view s)
-{
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string upper_ascii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 } // namespace
@@ -83,7 +66,7 @@ std::vector<std::string> Product_Codes(int t)
 
 int Product_Code_Index(int t, std::string_view code)
 {
-    const std::string wanted = upper_ascii(code);
+    const std::string wanted = tx::upper_ascii(code);
     const auto codes = Product_Codes(t);
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (codes[i] == wanted)  // the codes are upper case already
@@ -93,10 +76,10 @@ int Product_Code_Index(int t, std::string_view code)
 
 Product_Options GetOptionsFormProductCode(std::string_view code)
 {
-    std::string s = upper_ascii(trim_blanks(code));
+    std::string s = tx::upper_ascii(tx::trim_controls(code));
     auto dash = s.find('-');
     if (dash != std::string::npos)
-        s = std::string(trim_blanks(std::string_view(s).substr(dash)));
+        s = std::string(tx::trim_controls(std::string_view(s).substr(dash)));
     Product_Options o;
     o.M4Y = s.find("-M4Y") != std::string::npos;
     o.ESim = s.find("-E") != std::string::npos;

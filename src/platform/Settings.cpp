@@ -2,6 +2,7 @@
 
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
+#include "platform/Integers.h"
 
 #include <cstdlib>
 #include <map>
@@ -37,16 +38,6 @@ std::mutex g_mutex;
 std::optional<std::map<std::string, std::string>> g_file;  // values of tessrix.conf
 std::map<std::string, std::string> g_overrides;
 
-std::string trim_blanks(std::string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
-        --e;
-    return std::string(s.substr(b, e - b));
-}
-
 std::map<std::string, std::string> read_settings_file()
 {
     std::map<std::string, std::string> values;
@@ -58,13 +49,13 @@ std::map<std::string, std::string> read_settings_file()
         const std::size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
-        const std::string t = trim_blanks(line);
+        const std::string t(tx::trim(line));
         if (t.empty() || t[0] == '#')
             continue;
         const std::size_t eq = t.find('=');
         if (eq == std::string::npos)
             continue;
-        values[trim_blanks(std::string_view(t).substr(0, eq))] = trim_blanks(std::string_view(t).substr(eq + 1));
+        values[std::string(tx::trim(std::string_view(t).substr(0, eq)))] = tx::trim(std::string_view(t).substr(eq + 1));
     }
     return values;
 }

@@ -1,17 +1,14 @@
 #include "ui/GridTable.h"
 
+#include "platform/Strings.h"
+
 #include <algorithm>
 
 namespace tx::ui {
 
 std::string_view trim_blanks(std::string_view text)
 {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return tx::trim_controls(text);
 }
 
 GridColumn row_number_column(int header_text, int width, std::uint32_t colour)

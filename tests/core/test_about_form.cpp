@@ -2,6 +2,8 @@
 #include "core/UComon.h"
 #include "platform/Browser.h"
 
+#include "support/RecordingOpener.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -10,19 +12,6 @@
 
 namespace {
 
-class Recorder : public tx::UrlOpener {
-public:
-    explicit Recorder(std::vector<std::string>& seen) : seen_(seen) {}
-    bool open(const std::string& url) override
-    {
-        seen_.push_back(url);
-        return false; // not reported
-    }
-
-private:
-    std::vector<std::string>& seen_;
-};
-
 class AboutForm : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,7 +19,7 @@ protected:
         saved_type_ = Product_Type;
         Reset_Globals();
         setenv("TESSRIX_MAKER_WEB_SERVER", "maker.test", 1);
-        tx::set_url_opener(std::make_unique<Recorder>(opened_));
+        tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened_, false)); // failing: not reported
     }
     void TearDown() override
     {

@@ -3,6 +3,8 @@
 #include "platform/Browser.h"
 #include "platform/Settings.h"
 
+#include "support/RecordingOpener.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -169,22 +171,12 @@ TEST(Identity, HardwareCodeNeedsAConfiguratorCode)
     EXPECT_EQ(Hardware_Code("CFK9G5"), "");
 }
 
-struct RecordingOpener : tx::UrlOpener {
-    std::vector<std::string>* seen;
-    explicit RecordingOpener(std::vector<std::string>* s) : seen(s) {}
-    bool open(const std::string& url) override
-    {
-        seen->push_back(url);
-        return true;
-    }
-};
-
 class ProductPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
         saved_ = Product_Type;
-        tx::set_url_opener(std::make_unique<RecordingOpener>(&opened));
+        tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened));
         tx::settings::testing::set_override("Maker_Web_Server", "127.0.0.1:8080");
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "FirstStartSettings.h"
 #include "core/ULinks.h"
 #include "core/UNew_Project.h"
 #include "core/UOpenConf.h"
@@ -8,6 +9,8 @@
 #include "core/UUpdateTimer.h"
 #include "platform/Browser.h"
 #include "ui/Spinner.h"
+
+#include "support/RecordingOpener.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -104,24 +107,7 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolderMakesTheFoldersAndWritesTheSettingsA
     show_and_settle();
     w.close();
     EXPECT_FALSE(w.Last_Save_Failed());
-    EXPECT_EQ(dir.read("Pallix.xml"),
-              "<Conf_Settings>\n"
-              "  <lastproj>\n"
-              "    <projectname></projectname>\n"
-              "  </lastproj>\n"
-              "  <lastipadd>\n"
-              "    <ipaddress>192.168.2.205</ipaddress>\n"
-              "  </lastipadd>\n"
-              "  <lastlang>\n"
-              "    <language>English</language>\n"
-              "  </lastlang>\n"
-              "  <lastinternet>\n"
-              "    <enable_internet>0</enable_internet>\n"
-              "    <enable_update>0</enable_update>\n"
-              "    <enable_jump_field_tables>0</enable_jump_field_tables>\n"
-              "    <Double_Click_Auto_Size>0</Double_Click_Auto_Size>\n"
-              "  </lastinternet>\n"
-              "</Conf_Settings>\n");
+    EXPECT_EQ(dir.read("Pallix.xml"), kFirstStartSettings);
 }
 
 TEST_F(MainWindow, CatalogAndKeyFoldersOnlyForTheirProductTypes)
@@ -548,17 +534,8 @@ TEST_F(MainWindow, AFailedSettingsWriteAtCloseIsReported)
 
 TEST_F(MainWindow, TheMakersAddressOpensTheProductPage)
 {
-    struct Recorder : tx::UrlOpener {
-        std::vector<std::string>* seen;
-        explicit Recorder(std::vector<std::string>* s) : seen(s) {}
-        bool open(const std::string& url) override
-        {
-            seen->push_back(url);
-            return true;
-        }
-    };
-    std::vector<std::string> opened;
-    tx::set_url_opener(std::make_unique<Recorder>(&opened));
+        std::vector<std::string> opened;
+    tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened));
     tx::settings::testing::set_override("Maker_Web_Server", "127.0.0.1:8080");
     TFPallixeFirmWare& w = open_window(300);
     show_and_settle();

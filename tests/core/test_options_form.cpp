@@ -9,6 +9,7 @@
 #include "core/UUpdateTimer.h"
 #include "core/UVersionCheck.h"
 #include "platform/Browser.h"
+#include "support/RecordingOpener.h"
 #include "support/TempDir.h"
 #include "test_version_server.h"
 #include "ui/MessageBox.h"
@@ -28,19 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-class Recorder : public tx::UrlOpener {
-public:
-    explicit Recorder(std::vector<std::string>& seen) : seen_(seen) {}
-    bool open(const std::string& url) override
-    {
-        seen_.push_back(url);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& seen_;
-};
 
 class OptionsForm : public ::testing::Test {
 protected:
@@ -478,7 +466,7 @@ TEST_F(OptionsForm, ManualCheckShowsWhatTheServerSaid)
     EXPECT_EQ(server.last_query(), "CFK9H98");
 
     std::vector<std::string> opened;
-    tx::set_url_opener(std::make_unique<Recorder>(opened));
+    tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened));
     emit form_->LL_Check_Update->linkActivated("http://" + QString::fromStdString(server.host()) +
                                                "/Home/download/download.asp#GWK9H98");
     EXPECT_EQ(opened, std::vector<std::string>{"http://" + server.host() + "/Home/download/download.asp#GWK9H98"});

@@ -1,35 +1,16 @@
 #include "CoreFixture.h"
+#include "FirstStartSettings.h"
 #include "core/USettingFile.h"
 
 namespace {
 
 using SettingFile = CoreFixture;
 
-// What a first start writes at close: the start values, flags "0".
-const char* const kFirstStartBytes =
-    "<Conf_Settings>\n"
-    "  <lastproj>\n"
-    "    <projectname></projectname>\n"
-    "  </lastproj>\n"
-    "  <lastipadd>\n"
-    "    <ipaddress>192.168.2.205</ipaddress>\n"
-    "  </lastipadd>\n"
-    "  <lastlang>\n"
-    "    <language>English</language>\n"
-    "  </lastlang>\n"
-    "  <lastinternet>\n"
-    "    <enable_internet>0</enable_internet>\n"
-    "    <enable_update>0</enable_update>\n"
-    "    <enable_jump_field_tables>0</enable_jump_field_tables>\n"
-    "    <Double_Click_Auto_Size>0</Double_Click_Auto_Size>\n"
-    "  </lastinternet>\n"
-    "</Conf_Settings>\n";
-
 TEST_F(SettingFile, StartValuesAreWrittenAsTheFirstStartLayout)
 {
     Read_Setting(dir / "Pallix.xml");  // missing: start values
     ASSERT_TRUE(Save_Setting(dir / "Pallix.xml"));
-    EXPECT_EQ(dir.read("Pallix.xml"), kFirstStartBytes);
+    EXPECT_EQ(dir.read("Pallix.xml"), kFirstStartSettings);
 }
 
 TEST_F(SettingFile, WritesEveryValueAndReadsItBack)

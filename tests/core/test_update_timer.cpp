@@ -7,6 +7,8 @@
 #include "platform/Browser.h"
 #include "test_version_server.h"
 
+#include "support/RecordingOpener.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -15,19 +17,6 @@
 namespace {
 
 namespace v = tx::version;
-
-class LinkRecorder : public tx::UrlOpener {
-public:
-    explicit LinkRecorder(std::vector<std::string>& seen) : seen_(seen) {}
-    bool open(const std::string& url) override
-    {
-        seen_.push_back(url);
-        return false; // a failing opener is not reported
-    }
-
-private:
-    std::vector<std::string>& seen_;
-};
 
 class UpdateTimer : public ::testing::Test {
 protected:
@@ -120,7 +109,7 @@ TEST_F(UpdateTimer, SwitchingKeepsTheIntervalItHas)
 TEST_F(UpdateTimer, LabelFollowsTheLinkAndItsClickOpensTheAddress)
 {
     std::vector<std::string> opened;
-    tx::set_url_opener(std::make_unique<LinkRecorder>(opened));
+    tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened, false)); // failing: not reported
     QLabel label;
     label.hide();
     timer_.attach_link(&label);

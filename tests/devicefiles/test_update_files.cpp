@@ -5,6 +5,7 @@
 #include "core/UComon.h"
 #include "netflasher/UReadParams.h"
 #include "platform/Settings.h"
+#include "support/EnvGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,30 +21,6 @@ using namespace devicefiles;
 namespace fs = std::filesystem;
 
 namespace {
-
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (old_)
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 std::string replace_all(std::string s, const std::string& from, const std::string& to)
 {
@@ -622,26 +599,26 @@ TEST_F(SitaraFile, SaveIntoMissingProgramFolderFails)
 TEST_F(GlobalsFixture, FirmwareCacheFolder)
 {
     txtest::TempDir prog;
-    EnvVar base("TESSRIX_BASE_DIR", prog.path().string());
+    txtest::EnvGuard base("TESSRIX_BASE_DIR", prog.path().string());
     tx::settings::reload();
     {
-        EnvVar cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
-        EnvVar xdg("XDG_CACHE_HOME", "/home/u/xdg-cache");
+        txtest::EnvGuard cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
+        txtest::EnvGuard xdg("XDG_CACHE_HOME", "/home/u/xdg-cache");
         EXPECT_EQ(GetPathToTestExe(), "/home/u/xdg-cache/Tarvex/SitaraFW/");
     }
     {
-        EnvVar cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
-        EnvVar xdg("XDG_CACHE_HOME", std::nullopt);
-        EnvVar home("HOME", "/home/v");
+        txtest::EnvGuard cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
+        txtest::EnvGuard xdg("XDG_CACHE_HOME", std::nullopt);
+        txtest::EnvGuard home("HOME", "/home/v");
         EXPECT_EQ(GetPathToTestExe(), "/home/v/.cache/Tarvex/SitaraFW/");
     }
     {
         // The settings file beside the program, then the environment over it.
-        EnvVar cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
+        txtest::EnvGuard cache("TESSRIX_FIRMWARE_CACHE", std::nullopt);
         prog.write("tessrix.conf", "# firmware\nFirmware_Cache = /opt/fw\n");
         tx::settings::reload();
         EXPECT_EQ(GetPathToTestExe(), "/opt/fw/");
-        EnvVar env("TESSRIX_FIRMWARE_CACHE", "/srv/fw/");
+        txtest::EnvGuard env("TESSRIX_FIRMWARE_CACHE", "/srv/fw/");
         EXPECT_EQ(GetPathToTestExe(), "/srv/fw/");
     }
     tx::settings::reload();

@@ -1,5 +1,6 @@
 #include "pargen/UParGenFiles.h"
 
+#include "support/EnvGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -135,22 +136,19 @@ TEST_F(Keys, MissingGeneratorOrFolderIsReported)
 
 TEST_F(Keys, GeneratorIsTheOwnOneFirstThenTheSystems)
 {
-    const char* old_path = std::getenv("PATH");
-    const std::string saved = old_path ? old_path : "";
     fs::create_directories(tmp.path() / "bin");
     const fs::path system_one = tmp.write("bin/ssh-keygen", Good);
     fs::permissions(system_one, fs::perms::owner_all);
     tmp.write("bin2/ssh-keygen", Good);  // not executable: skipped
-    setenv("PATH", ("relative:" + (tmp.path() / "bin2").string() + ":" + (tmp.path() / "bin").string()).c_str(), 1);
+    txtest::EnvGuard path("PATH", "relative:" + (tmp.path() / "bin2").string() + ":" + (tmp.path() / "bin").string());
 
     EXPECT_EQ(Find_SSH_Keygen(keygen_dir), system_one);  // nothing of our own yet
     const fs::path own = generator(Good);
     EXPECT_EQ(Find_SSH_Keygen(keygen_dir), own);
     EXPECT_EQ(Find_SSH_Keygen({}), system_one);
 
-    setenv("PATH", (tmp.path() / "bin2").string().c_str(), 1);
+    txtest::EnvGuard bin2_only("PATH", (tmp.path() / "bin2").string());
     EXPECT_EQ(Find_SSH_Keygen(tmp.path() / "empty"), fs::path());
-    setenv("PATH", saved.c_str(), 1);
 }
 
 TEST_F(Keys, PresenceOfEitherFile)

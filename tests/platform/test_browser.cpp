@@ -1,6 +1,7 @@
 #include "platform/Browser.h"
 
-#include "EnvGuard.h"
+#include "support/EnvGuard.h"
+#include "support/RecordingOpener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +14,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class Recorder : public tx::UrlOpener {
-public:
-    explicit Recorder(std::vector<std::string>& seen) : seen_(seen) {}
-    bool open(const std::string& url) override
-    {
-        seen_.push_back(url);
-        return true;
-    }
-
-private:
-    std::vector<std::string>& seen_;
-};
-
 TEST(UrlOpener, ATestOpenerReplacesTheDefaultUntilReset)
 {
     std::vector<std::string> seen;
-    tx::set_url_opener(std::make_unique<Recorder>(seen));
+    tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(seen));
     EXPECT_TRUE(tx::url_opener().open("https://example.invalid/product"));
     EXPECT_EQ(seen, std::vector<std::string>{"https://example.invalid/product"});
 
     tx::set_url_opener(nullptr);
-    EXPECT_EQ(dynamic_cast<Recorder*>(&tx::url_opener()), nullptr);
+    EXPECT_EQ(dynamic_cast<txtest::RecordingOpener*>(&tx::url_opener()), nullptr);
     EXPECT_EQ(seen.size(), 1u);
 }
 

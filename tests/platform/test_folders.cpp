@@ -1,7 +1,7 @@
 #include "platform/Folders.h"
 
 #include "support/TempDir.h"
-#include "EnvGuard.h"
+#include "support/EnvGuard.h"
 
 #include <gtest/gtest.h>
 
