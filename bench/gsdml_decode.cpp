@@ -86,8 +86,8 @@ void BM_FullDecode(benchmark::State& state)
 BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
 // Run with --benchmark_repetitions=N on a busy machine: the ratio uses the
-// fastest repetition of each.
-// Remembers each benchmark's time per iteration to print the ratio at the end.
+// fastest repetition of each. Remembers each benchmark's time per iteration
+// to print the throughput of both and the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -109,9 +109,11 @@ public:
         const auto parse = seconds_.find("BM_BareParse"), decode = seconds_.find("BM_FullDecode");
         if (parse == seconds_.end() || decode == seconds_.end() || parse->second <= 0 || decode->second <= 0)
             return;
-        std::printf("corpus: %zu files, %.0f bytes\n", corpus().size(), bytes);
-        std::printf("bare parse:  %8.1f MB/s\n", bytes / parse->second / 1e6);
-        std::printf("full decode: %8.1f MB/s\n", bytes / decode->second / 1e6);
+        std::printf("corpus: %zu files, %.0f bytes (fastest run of each)\n", corpus().size(), bytes);
+        std::printf("bare parse (pugixml only): %8.1f MB/s  %8.3f ms\n", bytes / parse->second / 1e6,
+                    parse->second * 1e3);
+        std::printf("full decode (incl. parse): %8.1f MB/s  %8.3f ms\n", bytes / decode->second / 1e6,
+                    decode->second * 1e3);
         std::printf("decode / parse time ratio: %.2f (goal: at most 1.50)\n", decode->second / parse->second);
     }
 
@@ -125,6 +127,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Read the files before timing: neither benchmark's first run includes the disk.
+    if (corpus().empty())
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace pargen;
@@ -32,6 +34,23 @@ constexpr int Tab_Bar_Top = 69;
 constexpr int Tab_Bar_Height = 30;
 constexpr int Button_Panel_Height = 40;
 
+// A tab is as wide as its caption, within 25 and 300 px; a longer caption is elided.
+class Bus_Tab_Bar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override { return clamped(QTabBar::tabSizeHint(index)); }
+    QSize minimumTabSizeHint(int index) const override { return clamped(QTabBar::minimumTabSizeHint(index)); }
+
+private:
+    static QSize clamped(QSize s)
+    {
+        s.setWidth(std::clamp(s.width(), 25, 300));
+        return s;
+    }
+};
+
 } // namespace
 
 TFParGen::TFParGen(QWidget* parent)
@@ -39,8 +58,9 @@ TFParGen::TFParGen(QWidget* parent)
 {
     setObjectName("FParGen");
 
-    CT_BusSelection = new QTabBar(this);
+    CT_BusSelection = new Bus_Tab_Bar(this);
     CT_BusSelection->setObjectName("CT_BusSelection");
+    CT_BusSelection->setElideMode(Qt::ElideRight);
     CT_BusSelection->setExpanding(false);
     CT_BusSelection->setMovable(false);
     CT_BusSelection->setTabsClosable(false);
@@ -75,6 +95,14 @@ TFParGen::TFParGen(QWidget* parent)
 
     // Creation: texts, tab captions, ordering codes, then each group laid out once.
     L_SW_Code->setText(qs(SW_Code));
+    {
+        // This form's configurator code stands in 32 px letters.
+        QFont code_font = L_SW_Code->font();
+        code_font.setPixelSize(32);
+        L_SW_Code->setFont(code_font);
+        L_SW_Code->setGeometry(16, 4, 420, std::max(32, L_SW_Code->sizeHint().height()));
+        L_SW_Code->lower();  // the description below stays readable where the two meet
+    }
     set_client_size(Client_Width, 700, true);
     setMinimumHeight(Tab_Bar_Top + Tab_Bar_Height + Button_Panel_Height + 60);
     setFixedWidth(Client_Width);
@@ -451,8 +479,12 @@ bool TFParGen::KeyPress(QWidget* sender)
     });
     if (!next.empty()) {
         QWidget* target = Control(next);
-        if (can_focus(target))
-            target->setFocus(Qt::OtherFocusReason);
+        if (can_focus(target)) {
+            // Entered like a Tab step: its text is selected and the next digits replace it.
+            target->setFocus(Qt::TabFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(target))
+                e->selectAll();
+        }
     }
     return true;  // "." never enters an octet edit
 }
@@ -480,8 +512,10 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
                 return KeyPress(w);
         }
     } else if (event->type() == QEvent::Wheel) {
+        // Only the vertical wheel scrolls the group; a sideways one takes its normal course.
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (FormMouseWheel(wheel->globalPosition().toPoint(), wheel->angleDelta().y()))
+        if (wheel->angleDelta().y() != 0 &&
+            FormMouseWheel(wheel->globalPosition().toPoint(), wheel->angleDelta().y()))
             return true;
     }
     return tx::ui::Form::eventFilter(watched, event);
@@ -493,8 +527,14 @@ void TFParGen::showEvent(QShowEvent* e)
 {
     tx::ui::Form::showEvent(e);
     // A window the system shows again (after it was minimised) keeps its edits.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        if (QScreen* s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
         FormShow();
+    }
 }
 
 void TFParGen::FormShow()

@@ -106,6 +106,24 @@ std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t m
     return out;
 }
 
+namespace pool {
+
+void* carve(std::size_t cls)
+{
+    const std::size_t size = cls * kGrain;
+    if (static_cast<std::size_t>(lists.end - lists.next) < size) {
+        // The tail of the old chunk (smaller than one block) is left unused.
+        constexpr std::size_t kChunk = 64 * 1024;
+        lists.next = static_cast<char*>(::operator new(kChunk));
+        lists.end = lists.next + kChunk;
+    }
+    void* p = lists.next;
+    lists.next += size;
+    return p;
+}
+
+} // namespace pool
+
 FailureNote::FailureNote() : previous_(current_note) { current_note = this; }
 
 FailureNote::~FailureNote() { current_note = previous_; }

@@ -18,6 +18,72 @@
 
 namespace tx::profinet::gsdml {
 
+// ---- element storage -------------------------------------------------------
+
+// A decoded file is thousands of small element objects, made one after the
+// other and dropped together. They come from per-thread free lists of a few
+// size classes instead of the general heap: taking or giving back a block is
+// a pointer swap. A block goes back to the list of the thread that frees it,
+// and the pool keeps its memory for the next file. Sanitizer builds use the
+// general heap so that they still see every object.
+namespace pool {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kEnabled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kEnabled = false;
+#else
+inline constexpr bool kEnabled = true;
+#endif
+#else
+inline constexpr bool kEnabled = true;
+#endif
+
+inline constexpr std::size_t kGrain = 16;     // block sizes are multiples of this
+inline constexpr std::size_t kClasses = 32;   // so blocks of up to 512 bytes are pooled
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Zero-initialised per thread; needs no constructor.
+struct ThreadLists {
+    FreeBlock* free[kClasses];
+    char* next;  // the unused rest of the current chunk
+    char* end;
+};
+inline thread_local ThreadLists lists;
+
+// Takes a block of size class `cls` from a fresh chunk.
+void* carve(std::size_t cls);
+
+inline void* allocate(std::size_t n)
+{
+    const std::size_t cls = (n + kGrain - 1) / kGrain;
+    if (!kEnabled || cls >= kClasses || n == 0)
+        return ::operator new(n);
+    if (FreeBlock* b = lists.free[cls]) {
+        lists.free[cls] = b->next;
+        return b;
+    }
+    return carve(cls);
+}
+
+inline void release(void* p, std::size_t n) noexcept
+{
+    const std::size_t cls = (n + kGrain - 1) / kGrain;
+    if (!kEnabled || cls >= kClasses || n == 0) {
+        ::operator delete(p);
+        return;
+    }
+    FreeBlock* b = static_cast<FreeBlock*>(p);
+    b->next = lists.free[cls];
+    lists.free[cls] = b;
+}
+
+} // namespace pool
+
 // ---- conversions -----------------------------------------------------------
 
 // A GSDML integer: leading blanks (spaces only), then either an optional sign and decimal
@@ -133,15 +199,31 @@ bool store_int(T& field, const char* text, std::int32_t def, bool strict)
 
 } // namespace detail
 
-// Exact name comparison, inline: element and attribute names are short, and
-// most that differ already differ in their first character.
+// Exact name comparison. Most names that differ already differ in their first
+// two characters, which are compared inline; the rest of a likely match goes
+// to the library compare, which takes many characters a step.
 inline bool same_name(const char* a, const char* b)
 {
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
+    return a[0] == b[0] && (a[0] == 0 || (a[1] == b[1] && (a[1] == 0 || std::strcmp(a + 2, b + 2) == 0)));
+}
+
+// Stores a zero-terminated value in a text field. Building the string to
+// size and swapping it in is cheaper than a general assign, and the fields
+// are nearly always still empty.
+inline void set_text(std::string& field, const char* text)
+{
+    std::string s(text);
+    field.swap(s);
+}
+
+// The initial value of a text field: most are empty, which needs no copy.
+template <std::size_t N>
+inline std::string text_default(const char (&def)[N])
+{
+    if constexpr (N == 1)
+        return std::string();
+    else
+        return std::string(def, N - 1);
 }
 
 namespace detail {
@@ -154,7 +236,7 @@ bool store(C& obj, const Attr<C>& a, const char* text)
             auto& field = obj.*member;
             using F = std::remove_reference_t<decltype(field)>;
             if constexpr (std::is_same_v<F, std::string>) {
-                field.assign(text);
+                set_text(field, text);
             } else if constexpr (std::is_same_v<F, bool>) {
                 field = str_is_true(text);
             } else if constexpr (std::is_same_v<F, float>) {
@@ -178,8 +260,11 @@ bool read_attrs(pugi::xml_node node, C& obj, const Attr<C> (&table)[N])
     // One pass over the element's attributes finds the value of each entry.
     const char* values[N] = {};
     std::size_t found = 0;
-    for (pugi::xml_attribute at = node.first_attribute(); at && found < N; at = at.next_attribute()) {
+    for (pugi::xml_attribute at = node.first_attribute(); found < N; at = at.next_attribute()) {
+        // Past the last attribute the name reads empty; a real one never does.
         const char* name = at.name();
+        if (!*name)
+            break;
         for (std::size_t i = 0; i < N; ++i) {
             if (!values[i] && same_name(name, table[i].name)) {
                 values[i] = at.value();
@@ -207,10 +292,9 @@ inline bool is_named(pugi::xml_node n, const char* name) { return same_name(n.na
 // The first child element named `name`, or an empty node.
 inline pugi::xml_node first_child(pugi::xml_node parent, const char* name)
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (same_name(c.name(), name))
-            return c;
-    return {};
+    // One library call walks the children, where a walk of our own would
+    // make several per child.
+    return parent.child(name);
 }
 
 // The attribute `attr` of the first child `child`, stored in `field` only when
@@ -221,7 +305,7 @@ inline bool read_child_attr(pugi::xml_node parent, const char* child, const char
     if (!c)
         return false;
     if (const pugi::xml_attribute a = c.attribute(attr))
-        field.assign(a.value());
+        set_text(field, a.value());
     return true;
 }
 
@@ -283,15 +367,18 @@ namespace detail {
 
 // 0: not this kind, 1: appended, -1: the item failed.
 template <class T, class L, class R>
-int take(pugi::xml_node c, const ItemKind<T, L, R>& k)
+int take(pugi::xml_node c, const char* name, const ItemKind<T, L, R>& k)
 {
-    if (!is_named(c, k.name))
+    if (!same_name(name, k.name) || c.type() != pugi::node_element)
         return 0;
     auto obj = std::make_unique<T>();
     if (!std::invoke(k.read, *obj, c)) {
         FailureNote::note(c, std::string(k.name) + " could not be read");
         return -1;
     }
+    // Most lists hold a few items: room for four saves the first regrowths.
+    if (k.list->capacity() == 0)
+        k.list->reserve(4);
     k.list->push_back(std::move(obj));
     return 1;
 }
@@ -305,11 +392,17 @@ int take(pugi::xml_node c, const ItemKind<T, L, R>& k)
 template <class... K>
 bool read_items(pugi::xml_node parent, const K&... kinds)
 {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
+    for (pugi::xml_node c = parent.first_child();; c = c.next_sibling()) {
+        // Only elements of the kinds are taken (their type is checked on a
+        // match). Text and comments have empty names, as has the end.
+        const char* name = c.name();
+        if (!*name) {
+            if (!c)
+                break;
             continue;
+        }
         int r = 0;
-        ((r == 0 ? (r = detail::take(c, kinds)) : r), ...);
+        ((r == 0 ? (r = detail::take(c, name, kinds)) : r), ...);
         if (r < 0)
             return false;
     }

@@ -21,7 +21,7 @@ namespace tx::profinet {
 
 #define GSDML_TEXT(Name, Def)                                                                      \
 private:                                                                                           \
-    std::string F##Name = Def;                                                                     \
+    std::string F##Name = gsdml::text_default(Def);                                                \
                                                                                                    \
 public:                                                                                            \
     const std::string& Name() const { return F##Name; }                                            \
@@ -49,6 +49,10 @@ public:
     TGSDMLObject(const TGSDMLObject&) = delete;
     TGSDMLObject& operator=(const TGSDMLObject&) = delete;
     virtual ~TGSDMLObject() = default;
+
+    // Element objects are made and dropped in great numbers: see gsdml::pool.
+    static void* operator new(std::size_t n) { return gsdml::pool::allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { gsdml::pool::release(p, n); }
 };
 
 template <class T>

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -98,6 +99,10 @@ TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
     TFParGen& f = open(300);
     EXPECT_EQ(f.windowTitle(), "Set Communication");
     EXPECT_EQ(f.L_SW_Code->text(), "CFK9H98");
+    // The configurator code in 32 px letters, not cut off by its label.
+    EXPECT_EQ(f.L_SW_Code->font().pixelSize(), 32);
+    EXPECT_GE(f.L_SW_Code->height(), f.L_SW_Code->sizeHint().height());
+    EXPECT_GE(f.L_SW_Code->width(), f.L_SW_Code->sizeHint().width());
     EXPECT_EQ(f.CT_BusSelection->tabText(0), "Programmable unit");
     EXPECT_EQ(f.CT_BusSelection->tabText(1), "Additional Protocol");
     EXPECT_EQ(f.width(), 460);
@@ -154,6 +159,26 @@ TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
     EXPECT_EQ(f.CT_BusSelection->currentIndex(), 1);
     EXPECT_EQ(f.Edit("E_PROFINET_NameStation")->text(), "gateway-line7");
     EXPECT_EQ(f.Combo("CB_ProductCode")->currentText(), "GWK9H98-M4Y-E-VPN-Y8");
+}
+
+TEST_F(Form_Test, OpensAtTheScreenCentre)
+{
+    // The main window stands in a corner; the form still opens at the screen centre.
+    QWidget main_window;
+    main_window.setGeometry(0, 0, 200, 120);
+    main_window.show();
+    Product_Type = 300;
+    TFParGen f(&main_window);
+    f.resize(460, 500);
+    for (int showing = 0; showing < 2; ++showing) {
+        f.show();
+        QApplication::processEvents();
+        const QPoint centre = f.screen()->availableGeometry().center();
+        EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2)
+            << f.frameGeometry().center().x() << "," << f.frameGeometry().center().y();
+        f.hide();
+        f.move(0, 0);  // moved away: the next showing centres it again
+    }
 }
 
 TEST_F(Form_Test, FailedCheckShowsTheFirstErrorAndStaysOpen)
@@ -234,6 +259,15 @@ TEST_F(Form_Test, DotMovesAlongTheOctetsAndIsNeverTyped)
     QTest::keyClicks(ip1, "10.");
     EXPECT_EQ(ip1->text(), "10");
     EXPECT_EQ(f.focusWidget(), f.Edit("E_Ethernet_Eth0_IP2"));
+    // The octet reached by "." is typed over, so an address can be typed in one go.
+    for (char ch : std::string("1.2.3.255"))
+        QTest::keyClick(f.focusWidget(), ch);
+    const char* typed[][2] = {{"E_Ethernet_Eth0_IP1", "10"},  {"E_Ethernet_Eth0_IP2", "1"},
+                              {"E_Ethernet_Eth0_IP3", "2"},   {"E_Ethernet_Eth0_IP4", "3"},
+                              {"E_Ethernet_Eth0_SM1", "255"}, {"E_Ethernet_Eth0_SM2", "255"}};
+    for (const auto& [name, text] : typed)
+        EXPECT_EQ(f.Edit(name)->text().toStdString(), text) << name;
+    EXPECT_EQ(f.focusWidget(), f.Edit("E_Ethernet_Eth0_SM1"));
 
     // With DHCP the chain ends at the mask.
     if (!f.Check("CB_Ethernet_Eth0_Enable_DHCP")->isChecked())
@@ -369,13 +403,19 @@ TEST_F(Form_Test, WheelOverTheGroupScrollsItByTheSystemLines)
 
     QWidget* target = f.Control("CB_Ethernet_Interfaces_Conf");
     const int index_before = f.Combo("CB_Ethernet_Interfaces_Conf")->currentIndex();
-    auto wheel = [&](QWidget* w, int delta) {
+    auto wheel = [&](QWidget* w, int delta, int sideways = 0) {
         const QPointF local(5, 5);
-        QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(sideways, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
         return e.isAccepted();
     };
+    // A sideways wheel (or touchpad swipe) does not scroll the group down.
+    for (int sideways : {120, -120}) {
+        wheel(target, 0, sideways);
+        wheel(f.CPG_MQTT->viewport(), 0, sideways);
+        EXPECT_EQ(bar->value(), 0) << sideways;
+    }
     wheel(target, -120);
     EXPECT_EQ(bar->value(), 3 * bar->singleStep());
     // The combo box under the pointer does not change its choice.
@@ -455,6 +495,18 @@ TEST_F(Form_Test, Type0HasNoProtocolCaptionAndNoOptionPanels)
     f.CT_BusSelection->setCurrentIndex(1);
     for (Group g : {Group::Ethernet_Connection, Group::Select_Protocol, Group::PROFINET})
         EXPECT_FALSE(shown(f.Panel(g)));
+    // The empty tab keeps the smallest tab width, so it can still be clicked.
+    EXPECT_GE(f.CT_BusSelection->tabRect(1).width(), 25);
+}
+
+TEST_F(Form_Test, TabsAreAsWideAsTheirCaptionsWithinLimits)
+{
+    Lang_Texts[893] = std::string(120, 'W');  // a long translation
+    TFParGen& f = open(300);
+    EXPECT_EQ(f.CT_BusSelection->tabRect(0).width(), 300);
+    const int normal = f.CT_BusSelection->tabRect(1).width();  // "Additional Protocol"
+    EXPECT_GT(normal, 25);
+    EXPECT_LT(normal, 300);
 }
 
 // ------------------------------------------------------------------ certificate and key buttons
