@@ -1,5 +1,6 @@
 #pragma once
 // A fresh program state in a scratch program folder for every test.
+#include "support/EnvGuard.h"
 #include "support/TempDir.h"
 #include "core/UComon.h"
 #include "core/ULanguage.h"
@@ -9,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 
 class CoreFixture : public ::testing::Test {
 protected:
@@ -17,7 +18,7 @@ protected:
     {
         saved_type_ = Product_Type;
         Reset_Globals();
-        setenv("TESSRIX_BASE_DIR", dir.path().c_str(), 1);
+        base_dir_.emplace("TESSRIX_BASE_DIR", dir.path().string());
         tx::ui::testing::clear();
         tx::ui::testing::set_never_block(true);
         tx::ui::testing::clear_modals();
@@ -28,7 +29,7 @@ protected:
         EXPECT_EQ(tx::ui::testing::pending_modals(), 0u) << "a queued form action was not used";
         tx::ui::testing::clear_modals();
         tx::ui::testing::clear();
-        unsetenv("TESSRIX_BASE_DIR");
+        base_dir_.reset();
         Product_Type = saved_type_;
         Reset_Globals();
         tx::settings::reload();
@@ -46,5 +47,6 @@ protected:
     txtest::TempDir dir;
 
 private:
+    std::optional<txtest::EnvGuard> base_dir_;
     int saved_type_ = 300;
 };

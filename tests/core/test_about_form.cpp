@@ -2,6 +2,7 @@
 #include "core/UComon.h"
 #include "platform/Browser.h"
 
+#include "support/EnvGuard.h"
 #include "support/RecordingOpener.h"
 
 #include <QLabel>
@@ -18,16 +19,17 @@ protected:
     {
         saved_type_ = Product_Type;
         Reset_Globals();
-        setenv("TESSRIX_MAKER_WEB_SERVER", "maker.test", 1);
+        maker_.emplace("TESSRIX_MAKER_WEB_SERVER", "maker.test");
         tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened_, false)); // failing: not reported
     }
     void TearDown() override
     {
         tx::set_url_opener(nullptr);
-        unsetenv("TESSRIX_MAKER_WEB_SERVER");
+        maker_.reset();
         Product_Type = saved_type_;
         Reset_Globals();
     }
+    std::optional<txtest::EnvGuard> maker_;
     std::vector<std::string> opened_;
     int saved_type_ = 0;
 };

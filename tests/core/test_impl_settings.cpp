@@ -1,3 +1,4 @@
+#include "support/EnvGuard.h"
 #include "support/TempDir.h"
 #include "platform/Settings.h"
 
@@ -11,18 +12,19 @@ class ImplSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TESSRIX_BASE_DIR", dir.path().c_str(), 1);
-        unsetenv("TESSRIX_MAKER_WEB_SERVER");
+        base_dir_.emplace("TESSRIX_BASE_DIR", dir.path().string());
+        maker_.emplace("TESSRIX_MAKER_WEB_SERVER", std::nullopt);
         tx::settings::reload();
     }
     void TearDown() override
     {
-        unsetenv("TESSRIX_BASE_DIR");
-        unsetenv("TESSRIX_MAKER_WEB_SERVER");
+        maker_.reset();
+        base_dir_.reset();
         tx::settings::testing::clear_overrides();
         tx::settings::reload();
     }
     txtest::TempDir dir;
+    std::optional<txtest::EnvGuard> base_dir_, maker_;
 };
 
 TEST_F(ImplSettings, EnvironmentWinsOverFileWinsOverDefault)
