@@ -8,7 +8,6 @@
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 
 #include <algorithm>
@@ -246,15 +245,8 @@ bool TMainCommands::Start_Program(const std::string& program, const std::vector<
                                         .arg(qs(program), qs(st.message)));
         return false;
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < limit.count()) {
-        if (process->wait_for(std::chrono::milliseconds(10)))
-            return true;
-        // Keep painting; no input reaches the windows while the program runs.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (process->running())
+    // Keep painting; no input reaches the windows while the program runs.
+    if (!process->wait_pumping(limit, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }))
         running_ = std::move(process);
     return true;
 }

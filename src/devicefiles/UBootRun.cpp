@@ -102,16 +102,9 @@ public:
         out.started = p.start(program, {});
         if (!out.started)
             return out;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (p.wait_for(10ms)) {
-                out.ended = true;
-                return out;
-            }
-            if (std::chrono::steady_clock::now() >= deadline)
-                break;
-            if (pump)
-                pump();
+        if (p.wait_pumping(limit, pump)) {
+            out.ended = true;
+            return out;
         }
         survivors_.push_back(std::move(p));
         return out;

@@ -168,6 +168,21 @@ bool Process::wait_for(std::chrono::milliseconds limit)
     }
 }
 
+bool Process::wait_pumping(std::chrono::milliseconds limit, const std::function<void()>& pump)
+{
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+        if (wait_for(std::min(left, std::chrono::milliseconds(10))))
+            return true;
+        if (clock::now() >= deadline)
+            return false;
+        if (pump)
+            pump();
+    }
+}
+
 bool Process::running()
 {
     if (pid_ <= 0)

@@ -178,6 +178,32 @@ TEST(ProcessWait, ReturnsSoonAfterTheProgramEnds)
     EXPECT_EQ(p.exit_code(), 0);
 }
 
+TEST(ProcessWait, PumpingWaitKeepsCallingThePumpUntilTheEnd)
+{
+    tx::Process p;
+    ASSERT_TRUE(p.start("/bin/sleep", {"0.3"}));
+    int pumped = 0;
+    EXPECT_TRUE(p.wait_pumping(20s, [&] { ++pumped; }));
+    EXPECT_GE(pumped, 5);  // about every 10 ms for 300 ms
+    EXPECT_EQ(p.exit_code(), 0);
+}
+
+TEST(ProcessWait, PumpingWaitGivesUpAtItsLimitAndLeavesTheProgramRunning)
+{
+    tx::Process p;
+    ASSERT_TRUE(p.start("/bin/sleep", {"30"}));
+    int pumped = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(p.wait_pumping(200ms, [&] { ++pumped; }));
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(waited, 200ms);
+    EXPECT_LT(waited, 5s);
+    EXPECT_GT(pumped, 0);
+    EXPECT_TRUE(p.running());
+    p.kill();
+    EXPECT_TRUE(p.wait_for(5s));
+}
+
 char proc_state(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
