@@ -50,7 +50,7 @@ TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent)
     tx::ui::connect_committing(Btn_InsRow, this, [this] { Btn_InsRowClick(); });
     tx::ui::connect_committing(Btn_CopyRow, this, [this] { Btn_CopyRowClick(); });
     tx::ui::connect_committing(Btn_PasteRow, this, [this] { Btn_PasteRowClick(); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &tx::ui::Form::discard);
 
     ACG_HTTP_REST->set_key_press_handler([this](char& key) { Grid_Enter_Jump(table_, key); });
     ACG_HTTP_REST->set_double_click_handler(
@@ -97,7 +97,8 @@ void TFHTTPREST_Server::FormShow()
 {
     L_SW_Code->setText(qs(SW_Code));
     const std::string warning = httprest_server::Load(table_, HTTP_REST_Server_File);
-    table_.set_current(1, httprest_server::Col_Endpoint);
+    table_.mark_unmodified();
+    ACG_HTTP_REST->begin_showing(httprest_server::Col_Endpoint);
     Do_Copy = false;
     if (!warning.empty())
         tx::ui::message_box(this, tx::ui::MsgKind::Warning, qs(warning));
@@ -117,17 +118,20 @@ void TFHTTPREST_Server::Btn_OKClick()
 {
     if (!Controllo_dati())
         return;
+    if (!tx::ui::confirm_row_loss(this, table_, table_.loaded_rows()))
+        return;
     if (tx::Status st = httprest_server::Save(table_, HTTP_REST_Server_File); !st) {
         tx::ui::show_error(this, QStringLiteral("The file %1 could not be saved: %2")
                                      .arg(qs(HTTP_REST_Server_File), qs(st.message)));
         return;
     }
+    table_.mark_unmodified();
     accept();
 }
 
 void TFHTTPREST_Server::Btn_DelRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row < 1)
         return;
     if (tx::ui::ask_yes_no(this, with_row(2529, row)))
@@ -136,14 +140,14 @@ void TFHTTPREST_Server::Btn_DelRowClick()
 
 void TFHTTPREST_Server::Btn_InsRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row >= 1)
         Grid_Insert_Row(row, table_, true);
 }
 
 void TFHTTPREST_Server::Btn_CopyRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row < 1)
         return;
     Grid_Copy_Row(table_, row);
@@ -152,7 +156,7 @@ void TFHTTPREST_Server::Btn_CopyRowClick()
 
 void TFHTTPREST_Server::Btn_PasteRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row >= 1)
         Grid_Paste_Row(table_, row, Do_Copy, this);
 }

@@ -1,6 +1,8 @@
 #include "ui/Form.h"
 
+#include "ui/GridView.h"
 #include "ui/Look.h"
+#include "ui/MessageBox.h"
 
 #include <deque>
 
@@ -77,6 +79,20 @@ void Form::resizeEvent(QResizeEvent* e)
     on_resized();
 }
 
+bool Form::has_unsaved_changes() const { return grid_tables_modified(const_cast<Form*>(this)); }
+
+void Form::reject()
+{
+    if (isVisible())
+        commit_grid_edits(this);
+    if (isVisible() && has_unsaved_changes() &&
+        !ask_yes_no(this, QStringLiteral("The changes in this form are not saved. Close it and discard them?")))
+        return;
+    QDialog::reject();
+}
+
+void Form::discard() { QDialog::reject(); }
+
 int Form::show_modal()
 {
     if (g_modal_actions.empty())
@@ -87,7 +103,7 @@ int Form::show_modal()
     show();
     action(*this);
     if (isVisible())
-        reject();
+        discard();
     return result();
 }
 

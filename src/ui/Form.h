@@ -27,6 +27,16 @@ public:
     // form instead of a user; then the call never blocks.
     int show_modal();
 
+    // Escape and the close box end in reject(): with unsaved changes it asks
+    // before it discards them, and stays open on No. Cancel buttons call
+    // discard(), which closes without asking.
+    void reject() override;
+    void discard();
+    // True while the form holds edits that closing would lose. By default:
+    // a grid of the form shows a table changed since it was marked
+    // unmodified. Editors that keep objects behind their grids override it.
+    virtual bool has_unsaved_changes() const;
+
     // Client size (fixed unless the form is resizable).
     void set_client_size(int width, int height, bool resizable = false);
 
