@@ -310,8 +310,9 @@ TEST(GridViewKeys, KeysTypedRightAfterAClickOnTheCurrentCellLandInIt)
         EXPECT_EQ(f.table.cell(row, Text), c.typed) << c.what;
         EXPECT_EQ(f.table.current_row(), row) << c.what;
         for (int r = 1; r <= 3; ++r) {
-            if (r != row)
+            if (r != row) {
                 EXPECT_EQ(f.table.cell(r, Text), "/a" + std::to_string(r)) << c.what << " row " << r;
+            }
         }
     }
 }
