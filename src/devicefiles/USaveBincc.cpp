@@ -2,6 +2,7 @@
 #include "devicefiles/USaveBincc.h"
 
 #include "devicefiles/HttpFiles.h"
+#include "devicefiles/MqttClientFile.h"
 #include "devicefiles/ParGenReader.h"
 
 #include "core/UComon.h"
@@ -41,6 +42,7 @@ JsonWriter own_writer(Status (*create)(const ComposeContext&))
 DeviceFileWriters built_writers()
 {
     DeviceFileWriters w;
+    w.mqtt_client = Create_MQTT_Client_Json;
     w.http_server = own_writer(Create_HTTP_Server_Json);
     w.webserver = own_writer(Create_Webserver_Json);
     w.http_client = own_writer(Create_HTTP_Client_Json);
