@@ -2,6 +2,7 @@
 #include "devicefiles/USaveBincc.h"
 
 #include "devicefiles/ParGenReader.h"
+#include "devicefiles/UMQTT_Broker_Json.h"
 
 #include "core/UComon.h"
 #include "pargen/NetworkDefaults.h"
@@ -27,7 +28,9 @@ DeviceFileDefaults DeviceFileDefaults::current()
 
 DeviceFileWriters built_writers()
 {
-    return {};
+    DeviceFileWriters w;
+    w.mqtt_broker = Create_MQTT_Broker_Json;
+    return w;
 }
 
 ComposeContext ComposeContext::for_project(int product_type, const fs::path& project_dir)
