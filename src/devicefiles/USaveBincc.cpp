@@ -1,6 +1,7 @@
 // The compile step's dispatch by product type, and what its writers share.
 #include "devicefiles/USaveBincc.h"
 
+#include "devicefiles/MqttClientFile.h"
 #include "devicefiles/ParGenReader.h"
 #include "devicefiles/UMQTT_Broker_Json.h"
 
@@ -30,6 +31,7 @@ DeviceFileWriters built_writers()
 {
     DeviceFileWriters w;
     w.mqtt_broker = Create_MQTT_Broker_Json;
+    w.mqtt_client = Create_MQTT_Client_Json;
     return w;
 }
 

@@ -191,11 +191,6 @@ std::optional<Refusal> DeleteUser(User_List& users, int selected)
     return std::nullopt;
 }
 
-bool Error_In_Topic_Template(const std::string& text)
-{
-    return std::count(text.begin(), text.end(), '$') % 2 != 0;
-}
-
 std::optional<Refusal> Check_data(const User_List& users, const std::function<int(int user, int topic)>& row_of)
 {
     for (std::size_t u = 0; u < users.size(); ++u) {

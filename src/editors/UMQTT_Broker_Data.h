@@ -4,6 +4,7 @@
 // editor's two grids, the file MQTTBroker.xml, the user commands, the checks
 // and the moves between grids and objects. No display needed.
 #include "editors/URuleFile.h"
+#include "editors/UTopicKeywords.h"
 #include "platform/Result.h"
 #include "ui/GridTable.h"
 
@@ -85,8 +86,7 @@ std::optional<Refusal> ModifyUser(User_List& users, int selected, const std::str
                                   const std::string& password);
 std::optional<Refusal> DeleteUser(User_List& users, int selected);
 
-// True when the text holds an odd number of "$".
-bool Error_In_Topic_Template(const std::string& text);
+using topic_keywords::Error_In_Topic_Template;
 
 // The first failing topic of an enabled user: odd "$" count (1449) or no
 // access type (1450). The row number of the message is `row_of(user, topic)`,

@@ -319,3 +319,27 @@ TEST_F(MqttBrokerJson, TheProgrammableUnitWithBrokerCompilesCompletely)
                                        R"({"topic_list":[{"permission":"read","topic":"#"}]})", "[]"),
                               "10000", "[]"));
 }
+
+TEST(MqttBrokerCompose, BrokerTypesCompileCompletelyWithTheBuiltWriters)
+{
+    struct Case {
+        int type;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {0, {"network.json", "mqttBroker.json", "mqttClientConverter.json"}},
+        {7, {"network.json", "mqttBroker.json", "mqttClientConverter.json", "bank1.bin"}},
+        {23, {"network.json", "mqttBroker.json", "mqttClientConverter.json", "bank1.bin"}},
+        {300, {"network.json", "SandBox.json", "mqttBroker.json", "bank1.bin"}},
+    };
+    for (const auto& c : cases) {
+        Project project;
+        project.pargen({{"Select_Protocol_Name", "MQTT Broker"}});
+        auto ctx = project.context(c.type);
+        ctx.writers = built_writers();
+        const ComposeResult result = Compose_Device_Files(ctx);
+        EXPECT_TRUE(result.ok) << c.type << ": " << result.message;
+        EXPECT_EQ(result.written, c.written) << c.type;
+        EXPECT_TRUE(project.has_bin("mqttBroker.json")) << c.type;
+    }
+}
