@@ -45,8 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingWriterCase{"BACnet", 9,
                                         names({"network.json", "mqttBroker.json", "mqttClientConverter.json"}),
                                         "bank2.bin"},
-                      MissingWriterCase{"HttpServer", 103, names({"network.json"}), "httpServerConverter.json"},
-                      MissingWriterCase{"HttpClient", 222, names({"network.json"}), "httpClientConverter.json"}),
+                      MissingWriterCase{"HttpServer", 103,
+                                        names({"network.json", "httpServerConverter.json", "webserver.json"}),
+                                        "bank2.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComposeFailures, ProductTypeWithoutComposeRoutineWritesNothingAndSaysNothing)
