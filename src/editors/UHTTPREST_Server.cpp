@@ -50,7 +50,7 @@ TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent)
     tx::ui::connect_committing(Btn_InsRow, this, [this] { Btn_InsRowClick(); });
     tx::ui::connect_committing(Btn_CopyRow, this, [this] { Btn_CopyRowClick(); });
     tx::ui::connect_committing(Btn_PasteRow, this, [this] { Btn_PasteRowClick(); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &tx::ui::Form::discard);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ACG_HTTP_REST->set_key_press_handler([this](char& key) { Grid_Enter_Jump(table_, key); });
     ACG_HTTP_REST->set_double_click_handler(
@@ -97,7 +97,6 @@ void TFHTTPREST_Server::FormShow()
 {
     L_SW_Code->setText(qs(SW_Code));
     const std::string warning = httprest_server::Load(table_, HTTP_REST_Server_File);
-    table_.mark_unmodified();
     ACG_HTTP_REST->begin_showing(httprest_server::Col_Endpoint);
     Do_Copy = false;
     if (!warning.empty())
@@ -125,7 +124,6 @@ void TFHTTPREST_Server::Btn_OKClick()
                                      .arg(qs(HTTP_REST_Server_File), qs(st.message)));
         return;
     }
-    table_.mark_unmodified();
     accept();
 }
 

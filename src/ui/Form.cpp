@@ -4,6 +4,9 @@
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
+
 #include <deque>
 
 namespace tx::ui {
@@ -81,17 +84,42 @@ void Form::resizeEvent(QResizeEvent* e)
 
 bool Form::has_unsaved_changes() const { return grid_tables_modified(const_cast<Form*>(this)); }
 
-void Form::reject()
+bool Form::confirm_discard()
 {
-    if (isVisible())
-        commit_grid_edits(this);
-    if (isVisible() && has_unsaved_changes() &&
-        !ask_yes_no(this, QStringLiteral("The changes in this form are not saved. Close it and discard them?")))
-        return;
-    QDialog::reject();
+    commit_grid_edits(this);
+    return !has_unsaved_changes() ||
+           ask_yes_no(this, QStringLiteral("The changes in this form are not saved. Close it and discard them?"));
 }
 
-void Form::discard() { QDialog::reject(); }
+void Form::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    QDialog::setVisible(visible);
+    if (showing)
+        for (GridView* v : findChildren<GridView*>())
+            if (v->table())
+                v->table()->mark_unmodified();
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Cancel)) {
+        e->accept();
+        if (confirm_discard())
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (isVisible() && !confirm_discard()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
 
 int Form::show_modal()
 {
@@ -103,7 +131,7 @@ int Form::show_modal()
     show();
     action(*this);
     if (isVisible())
-        discard();
+        reject();
     return result();
 }
 

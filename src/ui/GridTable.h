@@ -16,7 +16,7 @@
 //   GridView* view = new GridView(table, form);
 //   table.set_texts(Lang-like function)          in Set_Lang
 //   table.clear_rows(); read_grid_rows(table, list_node)   when shown, then
-//   table.mark_unmodified() and view->begin_showing()
+//   view->begin_showing() (a Form marks its tables unmodified after showing)
 //   checks over rows 1..table.used_rows()        on OK, then
 //   confirm_row_loss(form, table, table.loaded_rows())  (GridView.h) before
 //   write_grid_rows(table, list_node[, columns]) when saving
@@ -179,8 +179,8 @@ public:
     void set_row_read_only(int row, bool read_only);
     void clear_read_only();
 
-    // Changes of data cells since mark_unmodified() (a load counts as a
-    // change until the editor marks the loaded state). Header texts, widths
+    // Changes of data cells since mark_unmodified() (a tx::ui::Form marks
+    // the tables of its grids each time it is shown). Header texts, widths
     // and the current cell are no changes.
     bool modified() const { return revision_ != saved_revision_; }
     void mark_unmodified() { saved_revision_ = revision_; }
