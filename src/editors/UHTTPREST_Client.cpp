@@ -5,6 +5,7 @@
 #include "editors/UHTTPREST_Client_Add_Modify.h"
 #include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Client_Tables.h"
+#include "editors/UTopicTemplate.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
 
@@ -415,5 +416,13 @@ void TFHTTPREST_Client::edit_entries(int slot, bool headers)
 
 void TFHTTPREST_Client::edit_template(int slot)
 {
-    (void)slot;
+    Save_Rules();
+    hc::TRule& rule = Clients_List[static_cast<std::size_t>(shown_client_)].Rules_List[static_cast<std::size_t>(slot)];
+    // The rule editor has no working mode or direction of its own: the legend
+    // is that of the start values.
+    std::string text = rule.Template;
+    if (!Show_Form_Template(text, 0, topic_keywords::Publish))
+        return;
+    rule.Template = std::move(text);
+    ShowRulesTable();
 }

@@ -24,25 +24,6 @@ void link(F*& global, const char* name, const char* form_class, QWidget* window)
         if (form)
             form->Set_Lang();
     });
-
-    if (!FHTTPREST_Client_Add_Modify)
-        FHTTPREST_Client_Add_Modify = new TFHTTPREST_Client_Add_Modify(window);
-    if (!FHTTPREST_Client_Header_Params)
-        FHTTPREST_Client_Header_Params = new TFHTTPREST_Client_Header_Params(window);
-    if (!FHTTPREST_Client)
-        FHTTPREST_Client = new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, window);
-    const std::pair<const char*, tx::ui::Form*> client_forms[] = {
-        {"HTTPREST_Client", FHTTPREST_Client},
-        {"HTTPREST_Client_Add_Modify", FHTTPREST_Client_Add_Modify},
-        {"HTTPREST_Client_Header_Params", FHTTPREST_Client_Header_Params}};
-    for (const auto& [name, form] : client_forms) {
-        Links().forms[std::string("F") + name] = form;
-        QPointer<tx::ui::Form> f = form;
-        Main_Commands().Register_Set_Lang(std::string("TF") + name, [f] {
-            if (f)
-                f->Set_Lang();
-        });
-    }
 }
 
 } // namespace
@@ -55,4 +36,14 @@ void Register_Editors(QWidget* window)
     if (!FTopicTemplate)
         FTopicTemplate = new TFTopicTemplate(window);
     link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
+    link(FHTTPREST_Client_Add_Modify, "FHTTPREST_Client_Add_Modify", "TFHTTPREST_Client_Add_Modify", window);
+    link(FHTTPREST_Client_Header_Params, "FHTTPREST_Client_Header_Params", "TFHTTPREST_Client_Header_Params", window);
+    if (!FHTTPREST_Client)
+        FHTTPREST_Client = new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, window);
+    Links().forms["FHTTPREST_Client"] = FHTTPREST_Client;
+    QPointer<TFHTTPREST_Client> client = FHTTPREST_Client;
+    Main_Commands().Register_Set_Lang("TFHTTPREST_Client", [client] {
+        if (client)
+            client->Set_Lang();
+    });
 }

@@ -7,6 +7,7 @@
 #include "editors/UHTTPREST_Client_Add_Modify.h"
 #include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Client_Tables.h"
+#include "editors/UTopicTemplate.h"
 #include "editors/URegisterEditors.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -310,6 +311,25 @@ TEST_F(HttpRestClientForm, HeadersAndParametersThroughTheirDialog)
     form.ACG_RulesDblClickCell(1, hc::RC_Parameters);
     EXPECT_TRUE(form.Clients_List[0].Rules_List[0].Parameters_List.empty());
     EXPECT_EQ(form.rules_table().cell(1, hc::RC_Parameters), "");
+
+    // The template cell opens the template editor; the path typed before stays.
+    TFTopicTemplate templ;
+    FTopicTemplate = &templ;
+    form.rules_table().set_cell(1, hc::RC_Path, "/typed first");
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& t = static_cast<TFTopicTemplate&>(f);
+        EXPECT_EQ(t.Text(), "$VALUE$");
+        EXPECT_EQ(t.TopicTemplate, 1);
+        t.Set_Text("{\n\"v\": $VALUE$\n}");
+        t.Btn_OK->click();
+    });
+    form.ACG_RulesDblClickCell(1, hc::RC_Template);
+    EXPECT_EQ(form.Clients_List[0].Rules_List[0].Template, "{\r\n\"v\": $VALUE$\r\n}");
+    EXPECT_EQ(form.Clients_List[0].Rules_List[0].Path, "/typed first");
+    EXPECT_EQ(form.rules_table().cell(1, hc::RC_Template), "{\r\n\"v\": $VALUE$\r\n}");
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) { static_cast<TFTopicTemplate&>(f).Set_Text("dropped"); });
+    form.ACG_RulesDblClickCell(1, hc::RC_Template);
+    EXPECT_EQ(form.Clients_List[0].Rules_List[0].Template, "{\r\n\"v\": $VALUE$\r\n}") << "Cancel";
 
     // Cancel leaves the headers as they were.
     tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
