@@ -22,3 +22,5 @@ std::string upper_ascii(std::string_view text)
 }
 
 } // namespace tx
+
+bool Str_Is_True(std::string_view text) { return tx::upper_ascii(tx::trim_controls(text)) == "TRUE"; }

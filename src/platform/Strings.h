@@ -13,3 +13,6 @@ std::string_view trim_controls(std::string_view text);
 std::string upper_ascii(std::string_view text);
 
 } // namespace tx
+
+// The trimmed text (blanks and control characters) is "TRUE" in any case.
+bool Str_Is_True(std::string_view text);

@@ -1,7 +1,7 @@
 #include "CoreFixture.h"
 #include "core/UComon.h"
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "core/UPallixeFirmWare.h"
 #include "core/ULanguage.h"
 #include "core/USettingFile.h"
