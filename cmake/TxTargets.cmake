@@ -11,8 +11,9 @@
 #   ui        the Qt widgets layer                -> platform, ui
 #   forms     a subsystem's forms                 -> platform, logic, ui, forms
 #   app       the programs                        -> everything
-#   test      test suites and test support        -> everything
-# Only ui, forms, app and test may include Qt headers.
+#   test      headless test suites and support    -> platform, logic, test
+#   formtest  form test suites and their support  -> everything
+# Only ui, forms, app and formtest may include Qt headers.
 
 set_property(GLOBAL PROPERTY TX_MANIFEST "")
 
@@ -77,22 +78,46 @@ function(tx_add_program name)
   tx_manifest_add(${name} app SOURCES ${srcs} DEPENDS ${A_DEPENDS})
 endfunction()
 
-# tx_add_test_library(<name> SOURCES <files>... DEPENDS <libraries>...)
+# tx_add_test_library(<name> [FORMS] SOURCES <files>... DEPENDS <libraries>...)
+# Shared test helpers; FORMS for helpers that need Qt.
 function(tx_add_test_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "FORMS" "" "SOURCES;DEPENDS" ${ARGN})
   tx_absolute_sources(srcs ${A_SOURCES})
+  set(kind test)
+  if(A_FORMS)
+    set(kind formtest)
+  endif()
   add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPENDS})
-  tx_manifest_add(${name} test SOURCES ${srcs} DEPENDS ${A_DEPENDS})
+  if(NOT A_FORMS)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  endif()
+  tx_manifest_add(${name} ${kind} SOURCES ${srcs} DEPENDS ${A_DEPENDS})
 endfunction()
 
-# tx_add_test_suite(<name> SOURCES <files>... DEPENDS <libraries>...)
-# One GoogleTest program test_<name>; its cases become CTest tests.
+# tx_add_test_suite(<name> [FORMS] SOURCES <files>... DEPENDS <libraries>...)
+# One GoogleTest program test_<name>; its cases become CTest tests. A suite
+# without FORMS tests headless logic: it links no Qt at all. FORMS suites
+# drive real widgets (offscreen) under a QApplication.
 function(tx_add_test_suite name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "FORMS" "" "SOURCES;DEPENDS" ${ARGN})
   tx_absolute_sources(srcs ${A_SOURCES})
-  add_executable(test_${name} ${srcs} ${TX_TEST_MAIN})
-  target_link_libraries(test_${name} PRIVATE tx_test_support ${A_DEPENDS})
+  if(NOT srcs)
+    return()
+  endif()
+  if(A_FORMS)
+    set(kind formtest)
+    set(support tx_test_support tx_test_forms_support)
+  else()
+    set(kind test)
+    set(support tx_test_support GTest::gtest_main)
+  endif()
+  add_executable(test_${name} ${srcs})
+  target_link_libraries(test_${name} PRIVATE ${support} ${A_DEPENDS})
+  if(NOT A_FORMS)
+    set_target_properties(test_${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     TX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TX_BINARY_DIR="${CMAKE_BINARY_DIR}"
@@ -100,7 +125,7 @@ function(tx_add_test_suite name)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
-  tx_manifest_add(test_${name} test SOURCES ${srcs} DEPENDS tx_test_support ${A_DEPENDS})
+  tx_manifest_add(test_${name} ${kind} SOURCES ${srcs} DEPENDS ${support} ${A_DEPENDS})
 endfunction()
 
 # tx_add_bench(<name> SOURCES <files>... DEPENDS <libraries>...)

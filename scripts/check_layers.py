@@ -12,7 +12,8 @@ The check fails when
   - a file includes a project header of a target that its own target does not
     depend on (directly or through its dependencies);
   - a file includes a header of a layer its layer may not see;
-  - a file of a headless layer (platform, logic) includes a Qt header.
+  - a file of a headless layer (platform, logic, headless tests) includes a
+    Qt header.
 
 Run by CTest as "layer_check"; "layer_check_self_test" shows that each rule
 catches what it should.
@@ -30,9 +31,10 @@ ALLOWED = {
     "ui": {"platform", "ui"},
     "forms": {"platform", "logic", "ui", "forms"},
     "app": {"platform", "logic", "ui", "forms", "app"},
-    "test": {"platform", "logic", "ui", "forms", "app", "test"},
+    "test": {"platform", "logic", "test"},
+    "formtest": {"platform", "logic", "ui", "forms", "app", "test", "formtest"},
 }
-QT_LAYERS = {"ui", "forms", "app", "test"}
+QT_LAYERS = {"ui", "forms", "app", "formtest"}
 SOURCE_FOLDERS = ("src", "app", "tests", "bench")
 SOURCE_EXTENSIONS = (".cpp", ".h", ".hpp", ".cc")
 
@@ -124,7 +126,7 @@ def check(manifest, root):
                     other = owner.get(found)
                     if other is None or other == target:
                         continue
-                    if kind == "test" and kinds[other] == "test":
+                    if kinds[other] in ("test", "formtest") and kinds[other] in ALLOWED[kind]:
                         continue  # test suites share their fixtures
                     if other not in reach:
                         faults.append(f"{where}: includes {rel(found, root)} of {other}, "
@@ -158,6 +160,8 @@ def self_test():
         ("undeclared dependency", {"src/l/L.cpp": '#include "m/M.h"\n'}, 1),
         ("unknown project header", {"src/l/L.cpp": '#include "l/Gone.h"\n'}, 1),
         ("unlisted file", {"src/l/Extra.cpp": "\n"}, 1),
+        ("headless test includes a widget header", {"tests/l/T.cpp": '#include "u/U.h"\n'}, 1),
+        ("headless test includes Qt", {"tests/l/T.cpp": "#include <QApplication>\n"}, 1),
         ("forms may see logic and ui", {"src/f/F.cpp": '#include "l/L.h"\n#include "u/U.h"\n#include <QWidget>\n'}, 0),
     ]
     base_files = {
@@ -166,6 +170,7 @@ def self_test():
         "src/m/M.h": "", "src/m/M.cpp": "",
         "src/u/U.h": "#include <QWidget>\n", "src/u/U.cpp": '#include "u/U.h"\n',
         "src/f/F.cpp": '#include "l/L.h"\n',
+        "tests/l/T.cpp": '#include "l/L.h"\n',
     }
     targets = [
         ("tx_p", "platform", ["src/p/P.h", "src/p/P.cpp"], []),
@@ -173,6 +178,7 @@ def self_test():
         ("tx_m", "logic", ["src/m/M.h", "src/m/M.cpp"], ["tx_p"]),
         ("tx_u", "ui", ["src/u/U.h", "src/u/U.cpp"], ["tx_p", "Qt6::Widgets"]),
         ("tx_f", "forms", ["src/f/F.cpp"], ["tx_l", "tx_u"]),
+        ("test_l", "test", ["tests/l/T.cpp"], ["tx_l", "tx_u"]),
     ]
     failures = 0
     for title, changes, expected in cases:

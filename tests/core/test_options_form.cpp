@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "CoreFormFixture.h"
 #include "core/UComon.h"
 #include "core/ULinks.h"
 #include "core/UMainCommands.h"
@@ -495,14 +495,14 @@ TEST_F(OptionsForm, ManualCheckWithoutAnAnsweringServerSaysSo)
 }
 
 // The options form behind the main window's Options button.
-class OptionsFromMainWindow : public CoreFixture {
+class OptionsFromMainWindow : public CoreFormFixture {
 protected:
     void TearDown() override
     {
         Links() = Subsystem_Links{};
         FSoftOptions = nullptr;
         FPallixeFirmWare = nullptr;
-        CoreFixture::TearDown();
+        CoreFormFixture::TearDown();
     }
 };
 
