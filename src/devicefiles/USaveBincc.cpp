@@ -1,6 +1,7 @@
 // The compile step's dispatch by product type, and what its writers share.
 #include "devicefiles/USaveBincc.h"
 
+#include "devicefiles/MqttClientFile.h"
 #include "devicefiles/ParGenReader.h"
 
 #include "core/UComon.h"
@@ -27,7 +28,9 @@ DeviceFileDefaults DeviceFileDefaults::current()
 
 DeviceFileWriters built_writers()
 {
-    return {};
+    DeviceFileWriters w;
+    w.mqtt_client = Create_MQTT_Client_Json;
+    return w;
 }
 
 ComposeContext ComposeContext::for_project(int product_type, const fs::path& project_dir)
