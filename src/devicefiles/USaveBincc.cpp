@@ -1,6 +1,7 @@
 // The compile step's dispatch by product type, and what its writers share.
 #include "devicefiles/USaveBincc.h"
 
+#include "devicefiles/Bank2.h"
 #include "devicefiles/ParGenReader.h"
 
 #include "core/UComon.h"
@@ -27,7 +28,10 @@ DeviceFileDefaults DeviceFileDefaults::current()
 
 DeviceFileWriters built_writers()
 {
-    return {};
+    DeviceFileWriters w;
+    w.modbus_rules = Build_Modbus_Bank2;
+    w.bacnet_objects = Build_BACnet_Bank2;
+    return w;
 }
 
 ComposeContext ComposeContext::for_project(int product_type, const fs::path& project_dir)
