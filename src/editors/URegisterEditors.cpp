@@ -2,7 +2,9 @@
 
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
+#include "editors/UBACnet_EDE_File.h"
 #include "editors/UHTTPREST_Server.h"
+#include "ui/MessageBox.h"
 
 #include <QPointer>
 
@@ -16,4 +18,12 @@ void Register_Editors(QWidget* window)
         if (server)
             server->Set_Lang();
     });
+
+    // The EDE export has no window of its own; a failure is shown over the
+    // main window.
+    QPointer<QWidget> owner = window;
+    Links().create_bacnet_ede_file = [owner](const std::string& file) {
+        if (tx::Status st = bacnet_ede::Create_BACnet_EDE_File(file); !st)
+            tx::ui::show_error(owner, QString::fromStdString(st.message));
+    };
 }
