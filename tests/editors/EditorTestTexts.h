@@ -44,6 +44,29 @@ inline void install_editor_texts()
         {2527, "Error row %d!! Endpoints has invalid character"},
         {2528, "Error row %d!! Method must be selected"},
         {2529, "Are you sure to delete the Row number %d?"},
+        {904, "Error Certificates!! A certificate or key field must hold the bare name of a file in the "
+              "Certificates folder: \"%s\""},
+        {2926, "Error! URL cannot be empty"},
+        {2927, "Error! Server Certificate cannot be empty"},
+        {2928, "Error! Client Certificate cannot be empty"},
+        {2929, "Error! Client Key cannot be empty"},
+        {2930, "Error! Client Key Password can be assigned only if Client Key is present"},
+        {2931, "This file is already present in Certificates folder. Do you want to overwrite?"},
+        {2933, "Error! URL  is not correct"},
+        {3021, "Error in Row %d! The Value cannot be Empty"},
+        {3022, "Error in Row %d! Key and Value cannot hold control characters (line breaks, tabs, ...)"},
+        {3166, "Do you really want to delete the Selected Client?"},
+        {3167, "Error! Maximum Number of Clinets Reached (%d)"},
+        {3168, "Error in Clietn Row %d and in Rule Row %d! Read cannot be empty"},
+        {3169, "Error in Clietn Row %d and in Rule Row %d! Method cannot be empty"},
+        {3171, "Error in Clietn Row %d and in Rule Row %d! Timeout must between %d and %d seconds"},
+        {3172, "Error in Clietn Row %d and in Rule Row %d! Time must between %d and %d milliseconds"},
+        {3173, "Error in Clietn Row %d and in Rule Row %d! Template cannot be empty"},
+        {3174, "Error in Client Row %d and in Rule Row %d! Path, Header and Parameter keys and values cannot hold "
+               "control characters (line breaks, tabs, ...)"},
+        {3175, "The file %s was read with these findings:"},
+        {3176, "The file %s was not read completely. Replace it with the clients shown?"},
+        {3177, "The file %s could not be saved:"},
     };
     for (const auto& [n, t] : texts)
         Lang_Texts[static_cast<std::size_t>(n)] = t;
