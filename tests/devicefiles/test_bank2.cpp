@@ -149,6 +149,21 @@ TEST(Bank2Modbus, RecordsAndRuleCountThroughTheCompileStep)
     EXPECT_EQ(u32_at(bank1, 2044), checksum(bank1));
 }
 
+// With the writers of this build, product type 103 compiles completely.
+TEST(Bank2Modbus, ProductType103CompilesWithTheBuiltWriters)
+{
+    Project p;
+    p.write("ModbusTCPM_SetAccess.xml", Modbus_File);
+    ComposeContext ctx = p.context(103);
+    ctx.writers = built_writers();
+    const ComposeResult result = Compose_Device_Files(ctx);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.written, (std::vector<std::string>{"network.json", "httpServerConverter.json", "webserver.json",
+                                                        "bank1.bin", "bank2.bin"}));
+    EXPECT_EQ(p.bin("bank2.bin").size(), 32768u);
+    EXPECT_EQ(u32_at(p.bin("bank1.bin"), 72), 2u);
+}
+
 TEST(Bank2Modbus, MissingFileGivesAnEmptyTable)
 {
     Project p;

@@ -46,9 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingWriterCase{"ModbusSlave", 7, names({"network.json"}), "mqttBroker.json"},
                       MissingWriterCase{"BACnet", 9, names({"network.json"}), "mqttBroker.json"},
                       MissingWriterCase{"Profinet", 23, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"HttpServer", 103,
-                                        names({"network.json", "httpServerConverter.json", "webserver.json"}),
-                                        "bank2.bin"},
                       MissingWriterCase{"UnitMqtt", 300, names({"network.json", "SandBox.json"}),
                                         "mqttBroker.json"}),
     [](const auto& info) { return std::string(info.param.name); });
