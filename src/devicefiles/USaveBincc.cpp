@@ -5,6 +5,7 @@
 #include "devicefiles/HttpFiles.h"
 #include "devicefiles/MqttClientFile.h"
 #include "devicefiles/ParGenReader.h"
+#include "devicefiles/UMQTT_Broker_Json.h"
 
 #include "core/UComon.h"
 #include "pargen/NetworkDefaults.h"
@@ -43,6 +44,7 @@ JsonWriter own_writer(Status (*create)(const ComposeContext&))
 DeviceFileWriters built_writers()
 {
     DeviceFileWriters w;
+    w.mqtt_broker = Create_MQTT_Broker_Json;
     w.mqtt_client = Create_MQTT_Client_Json;
     w.http_server = own_writer(Create_HTTP_Server_Json);
     w.webserver = own_writer(Create_Webserver_Json);

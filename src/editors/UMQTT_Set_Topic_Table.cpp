@@ -286,11 +286,6 @@ Broker_Topics Read_Broker_Topics(const std::string& path)
     return out;
 }
 
-bool Error_In_Topic_Template(const std::string& text)
-{
-    return std::count(text.begin(), text.end(), '$') % 2 != 0;
-}
-
 namespace {
 
 struct Failure {
