@@ -342,6 +342,21 @@ INSTANTIATE_TEST_SUITE_P(Limits, Bank2BACnet,
                          ::testing::Values(LimitCase{true, 0x3FF0, 1023}, LimitCase{false, 0x7FF0, 2047}),
                          [](const auto& info) { return info.param.limit ? "Names32" : "Names16"; });
 
+// With the writers of this build, product type 9 compiles completely.
+TEST(Bank2BACnetBuilt, ProductType9CompilesWithTheBuiltWriters)
+{
+    Project p;
+    p.write("BACnet_Slave.xml", bacnet_with(bacnet_row("Analog Value", "v"), ""));
+    ComposeContext ctx = p.context(9);
+    ctx.writers = built_writers();
+    const ComposeResult result = Compose_Device_Files(ctx);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.written, (std::vector<std::string>{"network.json", "mqttBroker.json", "mqttClientConverter.json",
+                                                        "bank1.bin", "bank2.bin"}));
+    EXPECT_EQ(p.bin("bank2.bin").size(), 67584u);
+    EXPECT_EQ(u32_at(p.bin("bank1.bin"), 320), 1u);
+}
+
 TEST(Bank2BACnetFailures, RowsTheStepCannotTake)
 {
     struct Case {
