@@ -1,13 +1,15 @@
 #include "editors/URegisterEditors.h"
 
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
+#include "editors/UBACnet_EDE_File.h"
 #include "editors/UHTTPREST_Client.h"
 #include "editors/UHTTPREST_Client_Add_Modify.h"
 #include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UTopicTemplate.h"
+#include "ui/MessageBox.h"
 
 #include <QPointer>
 
@@ -46,4 +48,12 @@ void Register_Editors(QWidget* window)
         if (client)
             client->Set_Lang();
     });
+
+    // The EDE export has no window of its own; a failure is shown over the
+    // main window.
+    QPointer<QWidget> owner = window;
+    Links().create_bacnet_ede_file = [owner](const std::string& file) {
+        if (tx::Status st = bacnet_ede::Create_BACnet_EDE_File(file); !st)
+            tx::ui::show_error(owner, QString::fromStdString(st.message));
+    };
 }

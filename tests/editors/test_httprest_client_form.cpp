@@ -3,6 +3,7 @@
 #include "core/ULanguage.h"
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "editors/UHTTPREST_Client.h"
 #include "editors/UHTTPREST_Client_Add_Modify.h"
 #include "editors/UHTTPREST_Client_Header_Params.h"
