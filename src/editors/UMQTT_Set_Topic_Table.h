@@ -2,6 +2,7 @@
 // The MQTT publish and subscribe rules: the two tables' descriptions, the file
 // MQTT_Set_Topic.xml, the topic names offered from MQTTBroker.xml and the row
 // checks. No display needed.
+#include "editors/UTopicKeywords.h"
 #include "platform/Result.h"
 #include "ui/GridTable.h"
 
@@ -72,7 +73,7 @@ struct Broker_Topics {
 Broker_Topics Read_Broker_Topics(const std::string& path);
 
 // True when the text holds an odd number of "$".
-bool Error_In_Topic_Template(const std::string& text);
+using topic_keywords::Error_In_Topic_Template;
 
 // The first failing row check.
 struct Row_Error {

@@ -2,6 +2,7 @@
 
 #include "core/UComon.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -158,6 +159,11 @@ std::vector<Legend_Row> Legend_Rows(int product_type, int working_mode, int pub_
     if (rows.empty())
         rows.push_back({});
     return rows;
+}
+
+bool Error_In_Topic_Template(const std::string& text)
+{
+    return std::count(text.begin(), text.end(), '$') % 2 != 0;
 }
 
 } // namespace topic_keywords

@@ -34,4 +34,7 @@ struct Legend_Row {
 // row when there is none.
 std::vector<Legend_Row> Legend_Rows(int product_type, int working_mode, int pub_sub);
 
+// A topic or template whose keywords are not closed: an odd number of "$".
+bool Error_In_Topic_Template(const std::string& text);
+
 } // namespace topic_keywords
