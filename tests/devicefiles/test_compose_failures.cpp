@@ -31,6 +31,10 @@ TEST_P(ComposeWithoutLaterWriters, FailsWithAMessageInsteadOfReportingSuccess)
         project.pargen({{"Select_Protocol_Name", "MQTT Broker"}});
     auto ctx = project.context(c.product_type);
     ctx.writers = built_writers();
+    // Every file of the build has its writer now; an empty slot still stops
+    // the step with a message.
+    ctx.writers.modbus_rules = nullptr;
+    ctx.writers.bacnet_objects = nullptr;
     auto result = Compose_Device_Files(ctx);
 
     EXPECT_FALSE(result.ok);
@@ -42,14 +46,12 @@ TEST_P(ComposeWithoutLaterWriters, FailsWithAMessageInsteadOfReportingSuccess)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ComposeWithoutLaterWriters,
-    ::testing::Values(MissingWriterCase{"Broker", 0, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"ModbusSlave", 7, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"BACnet", 9, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"Profinet", 23, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"HttpServer", 103, names({"network.json"}), "httpServerConverter.json"},
-                      MissingWriterCase{"HttpClient", 222, names({"network.json"}), "httpClientConverter.json"},
-                      MissingWriterCase{"UnitMqtt", 300, names({"network.json", "SandBox.json"}),
-                                        "mqttBroker.json"}),
+    ::testing::Values(MissingWriterCase{"BACnet", 9,
+                                        names({"network.json", "mqttBroker.json", "mqttClientConverter.json"}),
+                                        "bank2.bin"},
+                      MissingWriterCase{"HttpServer", 103,
+                                        names({"network.json", "httpServerConverter.json", "webserver.json"}),
+                                        "bank2.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComposeFailures, ProductTypeWithoutComposeRoutineWritesNothingAndSaysNothing)
