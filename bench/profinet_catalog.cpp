@@ -1,4 +1,3 @@
-// links: tx_profinet
 // Filling the PROFINET catalog from a folder of GSDML files, as the catalog
 // loader does at start, beside only decoding the same files from disk and
 // dropping them. The two alternate round by round after a warm-up round.
