@@ -3,6 +3,9 @@
 #include "core/ULinks.h"
 #include "core/UMainCommands.h"
 #include "editors/UBACnet_EDE_File.h"
+#include "editors/UHTTPREST_Client.h"
+#include "editors/UHTTPREST_Client_Add_Modify.h"
+#include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UTopicTemplate.h"
@@ -35,6 +38,16 @@ void Register_Editors(QWidget* window)
     if (!FTopicTemplate)
         FTopicTemplate = new TFTopicTemplate(window);
     link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
+    link(FHTTPREST_Client_Add_Modify, "FHTTPREST_Client_Add_Modify", "TFHTTPREST_Client_Add_Modify", window);
+    link(FHTTPREST_Client_Header_Params, "FHTTPREST_Client_Header_Params", "TFHTTPREST_Client_Header_Params", window);
+    if (!FHTTPREST_Client)
+        FHTTPREST_Client = new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, window);
+    Links().forms["FHTTPREST_Client"] = FHTTPREST_Client;
+    QPointer<TFHTTPREST_Client> client = FHTTPREST_Client;
+    Main_Commands().Register_Set_Lang("TFHTTPREST_Client", [client] {
+        if (client)
+            client->Set_Lang();
+    });
 
     // The EDE export has no window of its own; a failure is shown over the
     // main window.
