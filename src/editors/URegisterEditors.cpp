@@ -2,9 +2,12 @@
 
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
+#include "editors/UBACnetSlaveSetAccess.h"
 #include "editors/UBACnet_EDE_File.h"
+#include "editors/UBACnet_Eng_Unit.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
+#include "editors/UModbus_TCP_Master_Set_Access.h"
 #include "editors/UTopicTemplate.h"
 #include "ui/MessageBox.h"
 
@@ -35,6 +38,10 @@ void Register_Editors(QWidget* window)
     if (!FTopicTemplate)
         FTopicTemplate = new TFTopicTemplate(window);
     link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
+    link(FModbus_TCP_Master_Set_Access, "FModbus_TCP_Master_Set_Access", "TFModbus_TCP_Master_Set_Access", window);
+    link(FBACnetSlaveSetAccess, "FBACnetSlaveSetAccess", "TFBACnetSlaveSetAccess", window);
+    // The unit picker is opened by the BACnet objects editor.
+    link(FBACnet_Eng_Unit, "FBACnet_Eng_Unit", "TFBACnet_Eng_Unit", window);
 
     // The EDE export has no window of its own; a failure is shown over the
     // main window.
