@@ -1,7 +1,7 @@
 #include "editors/URegisterEditors.h"
 
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "editors/UBACnetSlaveSetAccess.h"
 #include "editors/UBACnet_EDE_File.h"
 #include "editors/UBACnet_Eng_Unit.h"
