@@ -6,6 +6,7 @@
 #include "core/ULanguage.h"
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "editors/UBACnetSlaveSetAccess.h"
 #include "editors/UBACnetSlaveSetAccess_Table.h"
 #include "editors/UBACnet_Eng_Unit.h"
