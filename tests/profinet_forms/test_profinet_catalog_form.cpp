@@ -8,6 +8,7 @@
 #include "core/UPallixeFirmWare.h"
 #include "profinet/GsdmlTestFiles.h"
 #include "profinet/UPROFINETCatalog.h"
+#include "support/PumpUntil.h"
 #include "support/ShownTexts.h"
 #include "ui/FileDialog.h"
 
@@ -25,17 +26,6 @@ namespace {
 using namespace tx::profinet;
 namespace fs = std::filesystem;
 
-bool wait_until(const std::function<bool()>& done, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 std::string description(const std::string& main, const std::string& product, const std::string& daps = "")
 {
@@ -261,8 +251,8 @@ TEST_F(CoreFormFixture, TheMainWindowsLoaderFillsTheCatalogFromItsFolder)
         FNew_Project = new TFNew_Project(window.get());
         FOpenConf = new TFOpenConf(window.get());
         window->show();
-        ASSERT_TRUE(wait_until([&] { return window->Catalog_Loader() && window->Catalog_Loader()->finished(); }));
-        ASSERT_TRUE(wait_until([&] { return !window->LLoadCat->isVisible(); }));
+        ASSERT_TRUE(txtest::pump_until([&] { return window->Catalog_Loader() && window->Catalog_Loader()->finished(); }));
+        ASSERT_TRUE(txtest::pump_until([&] { return !window->LLoadCat->isVisible(); }));
         window->Stop_Catalog_Loader();
         FNew_Project = nullptr;
         FOpenConf = nullptr;
