@@ -20,6 +20,6 @@ Status atomic_save(const std::filesystem::path& target, std::string_view bytes,
                    FileAccess access = FileAccess::Normal);
 
 // Reads a whole file; nullopt when it cannot be opened or read.
-std::optional<std::string> read_file(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> read_file(const std::filesystem::path& path);
 
 } // namespace tx

@@ -508,6 +508,24 @@ TEST_F(UpdateRun, ChangedDeviceKeyAcceptedGoesOn)
     EXPECT_EQ(tx::http::PinStore(tmp / "keys").key_of(device->host_port()), certs().device_new.key_fingerprint());
 }
 
+TEST_F(UpdateRun, DeviceKeyThatCannotBeStoredRefusesTheDevice)
+{
+    // The key file's folder is a regular file: no one, root included, can
+    // write the file, so the device's key cannot be kept.
+    tmp.write("blocker", "not a folder");
+    const auto keys = tmp / "blocker" / "keys";
+    settings.Device_Keys = keys.string();
+    Lines lines = run();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3].rfind(Dev + "Failed [", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(keys.string()), std::string::npos) << lines[3];
+    EXPECT_TRUE(ended_at_once);
+    EXPECT_FALSE(ui.button());
+    EXPECT_TRUE(ui.questions().empty());
+    // Nothing, not even the login, reached the device.
+    EXPECT_TRUE(device->requests().empty());
+}
+
 TEST_F(UpdateRun, DeviceWithoutAnswerEndsTheRunAtOnce)
 {
     struct Case {
