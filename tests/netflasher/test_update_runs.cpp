@@ -682,6 +682,63 @@ TEST_F(UpdateRun, StopDuringADownloadEndsTheThreadPromptly)
     EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin.part"));
 }
 
+TEST_F(UpdateRun, StopEndsEveryWaitAndTransferPromptly)
+{
+    const std::string firmware_line = "Update Main Firmware to device 127.0.0.1...";
+    struct Case {
+        const char* what;
+        std::string running_line;  // the start of the line shown while the thread waits
+        bool microcontroller;
+        std::chrono::milliseconds upload_delay;
+        std::chrono::milliseconds reboot_first;
+    } cases[] = {
+        {"microcontroller wait", "Update Microcontroller...", true, std::chrono::milliseconds(0),
+         std::chrono::milliseconds(20)},
+        {"firmware upload", firmware_line, false, std::chrono::milliseconds(2500), std::chrono::milliseconds(20)},
+        {"reboot wait", "Waiting reboot...", false, std::chrono::milliseconds(0), std::chrono::milliseconds(20000)},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", "fw");
+        timings.Micro_Wait = std::chrono::milliseconds(20000);
+        timings.Reboot_First = c.reboot_first;
+        Reply upload = Reply::text(200, "ok");
+        upload.delay = c.upload_delay;
+        device->script("POST", "/api/firmware/updateFile", {upload});
+        shared.Kinetis_Operations.clear();
+        if (c.microcontroller) {
+            device->script("GET", "/api/microcontrollers/0/updateFileProgress", {Reply::json(R"({"info":"No info"})")});
+            shared.Kinetis_Operations = {{"/api/microcontrollers/0/updateFile",
+                                          tmp.write("bin/Ethernet_Update.xml", "<ops/>").string(),
+                                          "/api/microcontrollers/0/updateFileProgress", ""}};
+        }
+        ScriptedUi fresh;
+        auto t = make_thread(fresh);
+        t->Pinger = [](const std::string&, std::chrono::milliseconds) { return 0; };  // no internet, no reboot
+        t->Start();
+        auto showing = [&] {
+            const Lines lines = fresh.lines();
+            return !lines.empty() && lines.back().rfind(c.running_line, 0) == 0;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!showing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(showing()) << c.what << ": " << (fresh.lines().empty() ? "" : fresh.lines().back());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well inside the wait
+        const auto start = std::chrono::steady_clock::now();
+        t->Stop();
+        t->Join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << c.what;
+        EXPECT_TRUE(t->Finished()) << c.what;
+        EXPECT_FALSE(t->Ended_At_Once()) << c.what;
+        EXPECT_FALSE(fresh.button()) << c.what;
+        const Lines lines = fresh.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "... Update Finished"), 0) << c.what;
+        for (const auto& r : device->requests())
+            EXPECT_EQ(r.path.find("/api/configuration"), std::string::npos) << c.what << ": " << r.path;
+    }
+}
+
 TEST_F(UpdateRun, ChunkedDownloadShowsNoPercentAndAFileThatCannotGoStopsIt)
 {
     // Chunked: no length, so no percentage lines, only the start and the end.
