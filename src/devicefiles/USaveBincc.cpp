@@ -1,7 +1,10 @@
 // The compile step's dispatch by product type, and what its writers share.
 #include "devicefiles/USaveBincc.h"
 
+#include "devicefiles/HttpFiles.h"
+#include "devicefiles/MqttClientFile.h"
 #include "devicefiles/ParGenReader.h"
+#include "devicefiles/UMQTT_Broker_Json.h"
 
 #include "core/UComon.h"
 #include "pargen/NetworkDefaults.h"
@@ -25,9 +28,27 @@ DeviceFileDefaults DeviceFileDefaults::current()
     return d;
 }
 
+namespace {
+
+JsonWriter own_writer(Status (*create)(const ComposeContext&))
+{
+    return [create](const ComposeContext& ctx) {
+        Status st = create(ctx);
+        return st ? WriterOutcome::written() : WriterOutcome::failed(std::move(st.message));
+    };
+}
+
+} // namespace
+
 DeviceFileWriters built_writers()
 {
-    return {};
+    DeviceFileWriters w;
+    w.mqtt_broker = Create_MQTT_Broker_Json;
+    w.mqtt_client = Create_MQTT_Client_Json;
+    w.http_server = own_writer(Create_HTTP_Server_Json);
+    w.webserver = own_writer(Create_Webserver_Json);
+    w.http_client = own_writer(Create_HTTP_Client_Json);
+    return w;
 }
 
 ComposeContext ComposeContext::for_project(int product_type, const fs::path& project_dir)

@@ -1,5 +1,6 @@
 #pragma once
 // Small ASCII text helpers shared by the readers and checks.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,12 @@ std::string_view trim_controls(std::string_view text);
 
 // The text with a-z turned to A-Z; every other byte kept as it is.
 std::string upper_ascii(std::string_view text);
+// The text with A-Z turned to a-z.
+std::string lower_ascii(std::string_view text);
+
+// Replaces each "%s" or "%d" of `text`, left to right, by the next argument;
+// texts are never used as printf formats. "%%" becomes "%". A placeholder
+// without an argument stays as it is.
+std::string fill_args(std::string_view text, std::initializer_list<std::string> args);
 
 } // namespace tx

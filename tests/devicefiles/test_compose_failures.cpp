@@ -42,14 +42,12 @@ TEST_P(ComposeWithoutLaterWriters, FailsWithAMessageInsteadOfReportingSuccess)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ComposeWithoutLaterWriters,
-    ::testing::Values(MissingWriterCase{"Broker", 0, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"ModbusSlave", 7, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"BACnet", 9, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"Profinet", 23, names({"network.json"}), "mqttBroker.json"},
-                      MissingWriterCase{"HttpServer", 103, names({"network.json"}), "httpServerConverter.json"},
-                      MissingWriterCase{"HttpClient", 222, names({"network.json"}), "httpClientConverter.json"},
-                      MissingWriterCase{"UnitMqtt", 300, names({"network.json", "SandBox.json"}),
-                                        "mqttBroker.json"}),
+    ::testing::Values(MissingWriterCase{"BACnet", 9,
+                                        names({"network.json", "mqttBroker.json", "mqttClientConverter.json"}),
+                                        "bank2.bin"},
+                      MissingWriterCase{"HttpServer", 103,
+                                        names({"network.json", "httpServerConverter.json", "webserver.json"}),
+                                        "bank2.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ComposeFailures, ProductTypeWithoutComposeRoutineWritesNothingAndSaysNothing)

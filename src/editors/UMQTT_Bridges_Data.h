@@ -1,0 +1,115 @@
+#pragma once
+// The bridges of the gateway's MQTT broker to remote brokers, each with the
+// topics that pass between a local and a remote name. The data objects behind
+// the bridges editor's two grids, the file MQTT_Bridges.xml, the checks and
+// the moves between grids and objects. No display needed.
+#include "editors/URuleFile.h"
+#include "platform/Result.h"
+#include "ui/GridTable.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mqtt_bridges {
+
+inline constexpr int Topic_Rows = 512;
+
+// The protocol versions of the Version list, in list order.
+extern const std::vector<std::string> Versioni_SL;
+
+struct TBridgeTopic {
+    bool Enable = true;
+    std::string LocalTopic;
+    std::string RemoteTopic;
+    std::string Direction = "IN";  // "IN", "OUT", "BOTH"
+    std::string QoS = "QoS0";      // "QoS0", "QoS1", "QoS2"
+    std::string Mnemonic;
+};
+
+struct TBridge {
+    std::string Address;
+    std::string Port;
+    std::string Version;
+    bool CleanSession = false;
+    std::string KeepAlive;
+    bool Retain = false;
+    bool Unsecure = false;  // shown as "Insecure"
+    std::string RemoteIDClient;
+    std::string User;
+    std::string Password;
+    bool EnTLS = false;
+    std::string CACert;      // bare file names in the project's Certificates folder
+    std::string ClientCert;
+    std::string PrivateKey;
+    std::string Mnemonic;
+    std::vector<TBridgeTopic> Topics_List;
+
+    void DeleteTopicList() { Topics_List.clear(); }
+};
+
+// Never empty while the editor shows it: one empty bridge at least.
+using Bridge_List = std::vector<TBridge>;
+
+// Flags of this file: "TRUE" after upper-casing and trimming blanks and
+// control characters.
+bool Bridge_Flag(const std::string& text);
+
+// ------------------------------------------------------------------ the file
+
+using Load_Report = rule_file::Findings;
+
+// One empty bridge, then what `path` holds (the first bridge element fills
+// it, each further one adds a bridge); nothing more when the file does not
+// exist. Read as far as it goes, like the broker file; topics beyond the
+// grid's 512 rows are counted, not loaded.
+Load_Report Load_Configuration(const std::filesystem::path& path, Bridge_List& bridges);
+
+// Bridges without an address are left out, with their topics.
+std::string File_Text(const Bridge_List& bridges, int product_type);
+tx::Status Save_Configuration(const std::filesystem::path& path, const Bridge_List& bridges, int product_type);
+
+// ------------------------------------------------------------------ the checks
+
+struct Refusal {
+    int text = 0;
+    std::string message;
+    int bridge = -1;  // list index
+    int topic = -1;   // index in the bridge's topic list, -1: a field of the bridge
+};
+
+// The first failing check over the bridges with an address (1859 to 1865,
+// then 1868 to 1871 topic by topic); bridge and topic numbers count from 1.
+std::optional<Refusal> Check_Data(const Bridge_List& bridges);
+
+// ------------------------------------------------------------------ the grids
+
+enum Bridges_Col {
+    BCol_N = 0, BCol_Address = 1, BCol_Port = 2, BCol_Version = 3, BCol_CleanSession = 4, BCol_KeepAlive = 5,
+    BCol_Retain = 6, BCol_RemoteIDClient = 7, BCol_User = 8, BCol_Password = 9, BCol_TLS = 10,
+    BCol_Insecure = 11, BCol_CACert = 12, BCol_ClientCert = 13, BCol_PrivateKey = 14, BCol_Mnemonic = 15
+};
+enum Topics_Col {
+    TCol_N = 0, TCol_Enable = 1, TCol_LocalTopic = 2, TCol_RemoteTopic = 3, TCol_Direction = 4, TCol_QoS = 5,
+    TCol_Mnemonic = 6
+};
+
+tx::ui::GridDescription Bridges_Description();
+tx::ui::GridDescription Topics_Description();
+
+// True for the certificate columns (12 to 14).
+bool Certificate_Column(int col);
+
+// Bridge grid: row r shows bridge r.
+void ShowBridgesTable(const Bridge_List& bridges, tx::ui::GridTable& grid);
+// Every row back into its bridge; check cells give True only for "Y".
+void Save_Bridges(const tx::ui::GridTable& grid, Bridge_List& bridges);
+
+void ShowBridgeTopicsTable(const TBridge& bridge, tx::ui::GridTable& grid);
+void DeleteBridgeTopicsTable(tx::ui::GridTable& grid, int start_row);
+void SaveBridgeTopics(const tx::ui::GridTable& grid, TBridge& bridge);
+// The stored topic that a taken-back row shows (see rule_file::index_of_row).
+std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
+
+} // namespace mqtt_bridges

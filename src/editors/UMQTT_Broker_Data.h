@@ -1,0 +1,123 @@
+#pragma once
+// Who may use the gateway's MQTT broker: the anonymous access and the named
+// users, each with the topics it may use. The data objects behind the broker
+// editor's two grids, the file MQTTBroker.xml, the user commands, the checks
+// and the moves between grids and objects. No display needed.
+#include "editors/URuleFile.h"
+#include "editors/UTopicKeywords.h"
+#include "platform/Result.h"
+#include "ui/GridTable.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mqtt_broker {
+
+inline constexpr int Topic_Rows = 512;
+
+// One topic permission.
+struct TTopic {
+    bool Enable = true;
+    std::string Topic;
+    std::string AccessType = "Read";  // "Read", "Write", "ReadWrite", "Deny"; empty when none chosen
+    std::string Mnemonic;
+};
+
+// One broker user; entry 0 of a user list is the anonymous access.
+struct TUser {
+    bool Enable = true;
+    std::string UserName;
+    std::string Password;
+    std::string Mnemonic;
+    std::vector<TTopic> TopicList;
+
+    void DeleteTopicList() { TopicList.clear(); }
+};
+
+// The anonymous user: enabled, unnamed, no topics.
+TUser Anonymous_User();
+
+// The user list as the editor holds it: the anonymous user first, then the
+// named users in the order they were added or loaded.
+using User_List = std::vector<TUser>;
+
+// ------------------------------------------------------------------ the file
+
+// A message for the user about what the file held that the editor could not
+// take as it stands (empty when there is nothing to say), and whether the
+// file was read whole (when not, OK asks before it overwrites it).
+using Load_Report = rule_file::Findings;
+
+// The anonymous user alone, then what `path` holds; nothing more when the
+// file does not exist. A file that is broken or lacks elements or attributes
+// is read as far as it goes; a missing attribute reads as the empty text
+// (a missing Enable therefore as False). Topics beyond the grid's 512 rows
+// are not loaded and are counted in the warning.
+Load_Report Load_Configuration(const std::filesystem::path& path, User_List& users);
+
+// The file text: root, version comment, every user and topic (disabled ones
+// included), texts unchanged.
+std::string File_Text(const User_List& users, int product_type);
+// Saves the file (owner-only: it holds passwords).
+tx::Status Save_Configuration(const std::filesystem::path& path, const User_List& users, int product_type);
+
+// ------------------------------------------------------------------ the checks
+
+// A refusal or a failed check: the language text, its arguments put in.
+struct Refusal {
+    int text = 0;
+    std::string message;
+    int user = -1;   // index in the user list of the user it names, -1: none
+    int topic = -1;  // index in that user's topic list, -1: none
+};
+
+// True when no named user other than the one at `own_index` (a list index,
+// -1 for none) has `name` (exact comparison).
+bool CheckUserPass(const User_List& users, const std::string& name, int own_index);
+
+// The user commands. `selected` is the list index of the user whose row is
+// selected, -1 for none. On success the list is changed; on a refusal it is
+// not.
+std::optional<Refusal> AddUser(User_List& users, const std::string& name, const std::string& password);
+std::optional<Refusal> ModifyUser(User_List& users, int selected, const std::string& name,
+                                  const std::string& password);
+std::optional<Refusal> DeleteUser(User_List& users, int selected);
+
+using topic_keywords::Error_In_Topic_Template;
+
+// The first failing topic of an enabled user: odd "$" count (1449) or no
+// access type (1450). The row number of the message is `row_of(user, topic)`,
+// the row the topic is shown in; by default its position in the list + 1.
+std::optional<Refusal> Check_data(const User_List& users,
+                                  const std::function<int(int user, int topic)>& row_of = {});
+
+// ------------------------------------------------------------------ the grids
+
+enum Users_Col { UCol_N = 0, UCol_Enable = 1, UCol_User = 2, UCol_Password = 3, UCol_Mnemonic = 4 };
+enum Topics_Col { TCol_N = 0, TCol_Enable = 1, TCol_Topic = 2, TCol_AccessType = 3, TCol_Mnemonic = 4 };
+
+tx::ui::GridDescription Users_Description();
+tx::ui::GridDescription Topics_Description();
+
+// Users grid: one row per user (row r shows entry r - 1); row 1 is the
+// anonymous access ("1", ticked, "Anonymous Access").
+void ShowUsersTable(const User_List& users, tx::ui::GridTable& grid);
+// Takes Enable and Mnemonic of rows 2 onwards back; row 1 never.
+void SaveUsers(const tx::ui::GridTable& grid, User_List& users);
+
+// Topics grid: topic n in row n, the rows after the last topic cleared
+// (enabled, all else empty).
+void ShowUserTopicsTable(const TUser& user, tx::ui::GridTable& grid);
+void DeleteUserTopicsTable(tx::ui::GridTable& grid, int start_row);
+// The user's topics become the grid's rows with a Topic, in row order.
+void SaveTopicsforUser(const tx::ui::GridTable& grid, TUser& user);
+// The index in the taken-back list of the topic that grid row `row` shows
+// (the n-th row with a Topic shows topic n); nullopt for a row without one.
+std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
+// The grid row that shows topic `index` of the taken-back list.
+int Row_Of_Topic(const tx::ui::GridTable& grid, int index);
+
+} // namespace mqtt_broker

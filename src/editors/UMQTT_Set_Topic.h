@@ -1,0 +1,79 @@
+#pragma once
+// The MQTT publish and subscribe rules editor: a modal form with the publish
+// and the subscribe table on two pages. Each showing reloads
+// MQTT_Set_Topic_File and the topic names of MQTTBroker_File; OK checks the
+// rules and writes the file only when every check passes (and, when the file
+// did not read completely, only after the user agreed); Cancel writes nothing.
+// A double click on a Template cell opens the template editor.
+#include "editors/UMQTT_Set_Topic_Table.h"
+#include "ui/Form.h"
+#include "ui/GridView.h"
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QTabWidget;
+
+class TFMQTT_Set_Topic : public tx::ui::Form {
+    Q_OBJECT
+public:
+    // The tables are laid out for the Product_Type of the moment.
+    explicit TFMQTT_Set_Topic(QWidget* parent = nullptr);
+    ~TFMQTT_Set_Topic() override;
+
+    void Set_Lang() override;
+    // Reloads both tables, the topic lists and the option (also run by every
+    // showing).
+    void FormShow();
+    // The row checks; shows the first failure and returns false.
+    bool Controllo_dati();
+    // Opens the template editor on a Template cell of `grid`.
+    void Show_Form_Topic(tx::ui::GridView* grid, int row, int col);
+    void ACG_MQTT_DblClickCell(tx::ui::GridView* grid, int row, int col);
+
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+
+    mqtt_set_topic::Rules& rules() { return rules_; }
+    // The table of the page shown.
+    tx::ui::GridTable& shown_table();
+    bool subscribe_shown() const;
+
+    int Byte_IN = mqtt_set_topic::Default_Byte_IN;
+    int Byte_OUT = mqtt_set_topic::Default_Byte_OUT;
+    int Working_Mode = 1;
+    std::vector<std::string> TopicsListPub, TopicsListSub;
+    std::vector<std::string> Hint_MQTT_Set_Topic_Pub, Hint_MQTT_Set_Topic_Sub;
+    bool Do_Copy_Pub = false;
+    bool Do_Copy_Sub = false;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TS_MQTT_Publish = nullptr;
+    QWidget* TS_MQTT_Subscribe = nullptr;
+    tx::ui::GridView* ACG_Pub = nullptr;
+    tx::ui::GridView* ACG_Sub = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_CopyRow = nullptr;
+    QPushButton* Btn_PasteRow = nullptr;
+    QCheckBox* CB_Allow_CR_LF = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void on_resized() override;
+
+private:
+    int product_type_;
+    mqtt_set_topic::Rules rules_;
+    // The file did not read completely when the form was shown.
+    bool load_incomplete_ = false;
+};
+
+// The single instance, created with the other forms at start.
+extern TFMQTT_Set_Topic* FMQTT_Set_Topic;
