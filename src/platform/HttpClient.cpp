@@ -347,6 +347,12 @@ Status set_body(CURL* c, Transfer& t)
     } else {
         t.headers.add("Expect:");
         t.headers.add("Connection: keep-alive");
+        // libcurl sends a request again when a kept connection turns out to
+        // be dead and nothing came back. A device that took the whole body
+        // and then dropped the connection would get it twice (a firmware
+        // flashed twice), so a post always opens a connection of its own,
+        // which is never retried. Later requests may still reuse it.
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
         switch (request.body) {
         case Body::None:
             curl_easy_setopt(c, CURLOPT_POST, 1L);

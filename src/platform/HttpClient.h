@@ -11,7 +11,9 @@
 //   request carries a login; redirects are not followed, so a login never
 //   travels to another host.
 // - Posts are HTTP/1.1 with "Connection: keep-alive" and never wait for
-//   "100 Continue".
+//   "100 Continue". Each post opens a connection of its own, so that a body
+//   is never sent twice (libcurl repeats a request whose kept connection
+//   turned out dead).
 // - Progress callbacks can stop a transfer; abort() stops it from any thread.
 #include "platform/Pinning.h"
 

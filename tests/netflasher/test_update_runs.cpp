@@ -418,6 +418,10 @@ TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
 {
     Reply dropped = Reply::text(200, "never");
     dropped.mode = Reply::Mode::Drop;
+    // The whole file is taken, then the connection closes without an answer:
+    // the failure is logged and the file is not sent a second time.
+    Reply hangup;
+    hangup.mode = Reply::Mode::Hangup;
     struct Case {
         const char* what;
         std::string path;
@@ -436,6 +440,10 @@ TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
         {"configuration dropped", "/api/configuration/sandbox", dropped, "Update Configuration SandBox...Socket Error: ",
          7},
         {"configuration file missing", "", Reply{}, "Update Configuration SandBox...File Not Found (", 7},
+        {"firmware taken, no answer", "/api/firmware/updateFile", hangup,
+         "Update Main Firmware to device 127.0.0.1...Socket Error: ", 5},
+        {"configuration taken, no answer", "/api/configuration/sandbox", hangup,
+         "Update Configuration SandBox...Socket Error: ", 7},
     };
     std::string cached = pattern_bytes(2000, 5);
     put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", cached);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -189,6 +190,49 @@ TEST(HttpClientPost, BodiesLoginAndHeaders)
     for (const auto& r : log) {
         EXPECT_FALSE(r.has_header("Expect")) << r.path;
         EXPECT_EQ(r.header("Connection"), "keep-alive") << r.path;
+    }
+}
+
+// A device that takes a whole body and then closes the connection without an
+// answer: the client must not send the body again on a connection of its own.
+TEST(HttpClientPost, BodyIsNeverSentTwiceWhenAKeptConnectionDies)
+{
+    txtest::TempDir tmp;
+    const auto file = tmp.write("network.json", std::string(200000, 'n'));
+    TestServer server(tls(certs().good));
+    server.script("GET", "/api/state", {Reply::json(R"({"version":"1.0.0"})")});
+    Reply hangup;
+    hangup.mode = Reply::Mode::Hangup;
+    server.script("POST", "/upload", {hangup});
+
+    struct Case {
+        const char* what;
+        Body body;
+    } cases[] = {{"bytes", Body::Bytes}, {"file", Body::File}, {"multipart", Body::MultipartFile}, {"none", Body::None}};
+    Client client(chain_options());
+    for (const auto& c : cases) {
+        server.clear_log();
+        // A request before keeps a live connection for the post to reuse.
+        ASSERT_TRUE(client.get(server.url("/api/state")).ok()) << c.what;
+        Request post;
+        post.method = "POST";
+        post.url = server.url("/upload");
+        post.login = Login{"dizad", "dizad"};
+        post.body = c.body;
+        post.bytes = R"({"password":"x"})";
+        post.file = file;
+        post.content_type = "application/json";
+        Response r = client.perform(post);
+        EXPECT_EQ(r.outcome, Outcome::Socket) << c.what << ": " << r.error;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        auto log = server.requests();
+        const auto posts = std::count_if(log.begin(), log.end(), [](const auto& q) { return q.method == "POST"; });
+        EXPECT_EQ(posts, 1) << c.what;
+        for (const auto& q : log)
+            if (q.method == "POST")
+                EXPECT_EQ(q.header("Connection"), "keep-alive") << c.what;
+        // The client goes on working afterwards.
+        EXPECT_TRUE(client.get(server.url("/api/state")).ok()) << c.what;
     }
 }
 
