@@ -1,10 +1,15 @@
 #include "editors/URegisterEditors.h"
 
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
+#include "editors/UBACnet_EDE_File.h"
+#include "editors/UHTTPREST_Client.h"
+#include "editors/UHTTPREST_Client_Add_Modify.h"
+#include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UTopicTemplate.h"
+#include "ui/MessageBox.h"
 
 #include <QPointer>
 
@@ -33,4 +38,22 @@ void Register_Editors(QWidget* window)
     if (!FTopicTemplate)
         FTopicTemplate = new TFTopicTemplate(window);
     link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
+    link(FHTTPREST_Client_Add_Modify, "FHTTPREST_Client_Add_Modify", "TFHTTPREST_Client_Add_Modify", window);
+    link(FHTTPREST_Client_Header_Params, "FHTTPREST_Client_Header_Params", "TFHTTPREST_Client_Header_Params", window);
+    if (!FHTTPREST_Client)
+        FHTTPREST_Client = new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, window);
+    Links().forms["FHTTPREST_Client"] = FHTTPREST_Client;
+    QPointer<TFHTTPREST_Client> client = FHTTPREST_Client;
+    Main_Commands().Register_Set_Lang("TFHTTPREST_Client", [client] {
+        if (client)
+            client->Set_Lang();
+    });
+
+    // The EDE export has no window of its own; a failure is shown over the
+    // main window.
+    QPointer<QWidget> owner = window;
+    Links().create_bacnet_ede_file = [owner](const std::string& file) {
+        if (tx::Status st = bacnet_ede::Create_BACnet_EDE_File(file); !st)
+            tx::ui::show_error(owner, QString::fromStdString(st.message));
+    };
 }
