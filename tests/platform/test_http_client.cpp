@@ -228,9 +228,11 @@ TEST(HttpClientPost, BodyIsNeverSentTwiceWhenAKeptConnectionDies)
         auto log = server.requests();
         const auto posts = std::count_if(log.begin(), log.end(), [](const auto& q) { return q.method == "POST"; });
         EXPECT_EQ(posts, 1) << c.what;
-        for (const auto& q : log)
-            if (q.method == "POST")
+        for (const auto& q : log) {
+            if (q.method == "POST") {
                 EXPECT_EQ(q.header("Connection"), "keep-alive") << c.what;
+            }
+        }
         // The client goes on working afterwards.
         EXPECT_TRUE(client.get(server.url("/api/state")).ok()) << c.what;
     }
