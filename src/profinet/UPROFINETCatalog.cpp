@@ -93,11 +93,6 @@ TFPROFINETCatalog::TFPROFINETCatalog(QWidget* parent) : tx::ui::Form(parent, 69,
     TW_Catalog->setSelectionMode(QAbstractItemView::SingleSelection);
     TW_Catalog->setUniformRowHeights(true);
     connect(TW_Catalog, &QTreeWidget::itemSelectionChanged, this, [this] { TW_CatalogClick(); });
-    // A double click on a device takes it, as OK does.
-    connect(TW_Catalog, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
-        if (Selected_GSDML)
-            accept();
-    });
 
     Btn_Cancel = add_panel_button("Btn_Cancel", 8);
     Btn_OK = add_panel_button("Btn_OK", 126);
