@@ -179,6 +179,7 @@ TEST_F(HttpRestClientForm, AddModifyAndDeleteConnectionsThroughTheDialog)
     EXPECT_EQ(form.client_table().row_texts(1),
               (std::vector<std::string>{"N", "", "N", "", "", "", "", ""}));
     EXPECT_FALSE(form.ACG_Rules->isEnabled());
+    grab(form, "httprest_client_empty.png");
     form.Btn_Modify_Client->click();
     form.Btn_Delete_Client->click();
     EXPECT_EQ(tx::ui::testing::pending_modals(), 0u);
