@@ -187,6 +187,7 @@ void TFHTTPREST_Client::FormShow()
     CopyRule.reset();
     const hc::Load_Report report = hc::Load_HTTP_REST_Client_Configuration(HTTP_REST_Client_File, Clients_List);
     load_lost_data_ = report.loses_data();
+    loaded_ = Clients_List;
     ShowClientsTable();
     client_table_.set_current(1, hc::CC_URL);
     showing_ = false;
@@ -195,6 +196,15 @@ void TFHTTPREST_Client::FormShow()
     if (!report.clean())
         tx::ui::message_box(this, tx::ui::MsgKind::Warning,
                             with_file(3175, HTTP_REST_Client_File) + QLatin1Char('\n') + qs(report.describe()));
+}
+
+bool TFHTTPREST_Client::has_unsaved_changes() const
+{
+    if (shown_client_ < 0 || shown_client_ >= static_cast<int>(Clients_List.size()))
+        return Clients_List != loaded_;
+    std::vector<hc::TClient> now = Clients_List;
+    hc::Save_Rules(rules_table_, now[static_cast<std::size_t>(shown_client_)]);
+    return now != loaded_;
 }
 
 int TFHTTPREST_Client::selected_client() const
@@ -287,6 +297,7 @@ void TFHTTPREST_Client::Btn_OKClick()
         return;
     }
     load_lost_data_ = false;
+    loaded_ = Clients_List;
     accept();
 }
 

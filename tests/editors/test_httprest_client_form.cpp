@@ -355,10 +355,15 @@ TEST_F(HttpRestClientForm, FailedCheckBrokenFileAndFailedSave)
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(dir_.read("HTTP_REST_Client.xml"), before);
 
+    EXPECT_TRUE(form.has_unsaved_changes());
+
     // A new showing drops the edits.
     form.hide();
     form.show();
     EXPECT_EQ(form.Clients_List[1].Rules_List[0].TimeOut, "5");
+    EXPECT_FALSE(form.has_unsaved_changes());
+    form.rules_table().set_cell(3, hc::RC_Mnemonic, "typed, not stored yet");
+    EXPECT_TRUE(form.has_unsaved_changes());
 
     // A broken file: reported when shown, and OK asks before replacing it.
     msg::clear();
