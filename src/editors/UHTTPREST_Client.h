@@ -49,7 +49,7 @@ public:
 
     // The connections differ from those loaded at the showing (the rule
     // table's cells included).
-    bool has_unsaved_changes() const;
+    bool has_unsaved_changes() const override;
 
     // The connection of the selected client row; -1 for the placeholder row.
     int selected_client() const;
@@ -93,6 +93,9 @@ private:
     void edit_template(int slot);
     // The selected rule slot of the shown connection, or -1.
     int selected_slot() const;
+    // The same for a row command: -1 also when the selected row was out of
+    // view (the grid shows it and says so).
+    int command_slot();
     void select_client(int index);
 
     TFHTTPREST_Client_Add_Modify* add_modify_;
