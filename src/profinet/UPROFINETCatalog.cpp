@@ -122,11 +122,7 @@ void TFPROFINETCatalog::Set_Lang()
     Btn_AddDevice->setToolTip(q(Lang(2207)));
 }
 
-void TFPROFINETCatalog::on_resized()
-{
-    const int top = P_Title->height();
-    tx::ui::place(TW_Catalog, 0, top, width(), std::max(0, P_Button->y() - top));
-}
+void TFPROFINETCatalog::on_resized() { place_content(TW_Catalog); }
 
 void TFPROFINETCatalog::showEvent(QShowEvent* e)
 {
