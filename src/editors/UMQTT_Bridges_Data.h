@@ -26,6 +26,8 @@ struct TBridgeTopic {
     std::string Direction = "IN";  // "IN", "OUT", "BOTH"
     std::string QoS = "QoS0";      // "QoS0", "QoS1", "QoS2"
     std::string Mnemonic;
+
+    bool operator==(const TBridgeTopic&) const = default;
 };
 
 struct TBridge {
@@ -47,6 +49,7 @@ struct TBridge {
     std::vector<TBridgeTopic> Topics_List;
 
     void DeleteTopicList() { Topics_List.clear(); }
+    bool operator==(const TBridge&) const = default;
 };
 
 // Never empty while the editor shows it: one empty bridge at least.
@@ -111,5 +114,53 @@ void DeleteBridgeTopicsTable(tx::ui::GridTable& grid, int start_row);
 void SaveBridgeTopics(const tx::ui::GridTable& grid, TBridge& bridge);
 // The stored topic that a taken-back row shows (see rule_file::index_of_row).
 std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
+
+// ------------------------------------------------------------------ the editor
+
+// What the bridges editor holds while it is shown. The topic grid shows the
+// topics of the bridge in the selected bridge row and takes them back into
+// that bridge only, so one bridge's topics never overwrite another's.
+class Bridges_Session {
+public:
+    Bridges_Session();
+
+    tx::ui::GridTable& bridges_grid() { return bridges_grid_; }
+    tx::ui::GridTable& topics_grid() { return topics_grid_; }
+    const Bridge_List& bridges() const { return bridges_; }
+
+    // Loads the file, draws both grids with bridge row 1 selected.
+    Load_Report Show(const std::filesystem::path& path);
+    void Take_Back();
+    // The list index of the bridge in the selected bridge row; -1 for none.
+    int selected_bridge() const;
+    int shown_bridge() const { return shown_bridge_; }
+    // The topic grid follows the selected bridge row (after Take_Back).
+    void Show_Selected_Bridge();
+    // The certificate cells of a row are editable only with its TLS ticked.
+    void Update_Certificate_Cells(int row);
+    // A certificate cell that a double click may fill: TLS ticked.
+    bool Certificate_Pick_Allowed(int row, int col) const;
+
+    struct Topic_Choice {
+        bool valid = false;
+        int index = -1;
+    };
+    // Delete Row: the stored topic the selected topic row shows.
+    Topic_Choice Topic_For_Delete() const;
+    void Delete_Topic(int index);
+
+    // The checks over the taken-back objects; a failure selects the bridge
+    // (its topics shown) and the topic's row.
+    std::optional<Refusal> Check();
+    tx::Status Save(const std::filesystem::path& path, int product_type) const;
+    bool Changed() const;
+
+private:
+    Bridge_List bridges_;
+    Bridge_List loaded_;
+    tx::ui::GridTable bridges_grid_;
+    tx::ui::GridTable topics_grid_;
+    int shown_bridge_ = -1;
+};
 
 } // namespace mqtt_bridges

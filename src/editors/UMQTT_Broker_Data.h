@@ -24,6 +24,8 @@ struct TTopic {
     std::string Topic;
     std::string AccessType = "Read";  // "Read", "Write", "ReadWrite", "Deny"; empty when none chosen
     std::string Mnemonic;
+
+    bool operator==(const TTopic&) const = default;
 };
 
 // One broker user; entry 0 of a user list is the anonymous access.
@@ -35,6 +37,7 @@ struct TUser {
     std::vector<TTopic> TopicList;
 
     void DeleteTopicList() { TopicList.clear(); }
+    bool operator==(const TUser&) const = default;
 };
 
 // The anonymous user: enabled, unnamed, no topics.
@@ -119,5 +122,64 @@ void SaveTopicsforUser(const tx::ui::GridTable& grid, TUser& user);
 std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
 // The grid row that shows topic `index` of the taken-back list.
 int Row_Of_Topic(const tx::ui::GridTable& grid, int index);
+
+// ------------------------------------------------------------------ the editor
+
+// What the broker editor holds while it is shown: the user list, the two
+// grids and which user's topics the topics grid shows. Taking the grids back
+// into the objects is one explicit step (Take_Back) that every command, every
+// change of the selected user and OK run first.
+class Broker_Session {
+public:
+    Broker_Session();
+
+    tx::ui::GridTable& users_grid() { return users_grid_; }
+    tx::ui::GridTable& topics_grid() { return topics_grid_; }
+    const User_List& users() const { return users_; }
+
+    // Loads the file and draws both grids; the users-grid row stays where it
+    // was (row 1 the first time), limited to the rows there are.
+    Load_Report Show(const std::filesystem::path& path);
+    // Both grids into the objects: Enable and Mnemonic of the users grid, and
+    // the topics grid into the user whose topics it shows.
+    void Take_Back();
+    // The list index of the user in the selected users-grid row; -1 for none.
+    int selected_user() const;
+    // The topics grid follows the selected users-grid row (after Take_Back).
+    void Show_Selected_User();
+    // The user the topics grid shows; -1 for none.
+    int shown_user() const { return shown_user_; }
+    // "User Name : " and the shown user's name ("Anonymous" for the first).
+    std::string Topics_Label() const;
+
+    std::optional<Refusal> Add(const std::string& name, const std::string& password);
+    std::optional<Refusal> Modify(const std::string& name, const std::string& password);
+    std::optional<Refusal> Delete();
+
+    // Delete Row: the stored topic of the selected topics-grid row, or the
+    // refusal 1453 when the row shows none.
+    struct Topic_Choice {
+        std::optional<Refusal> refusal;
+        int index = -1;
+    };
+    Topic_Choice Topic_For_Delete() const;
+    void Delete_Topic(int index);
+
+    // The checks over the taken-back objects; the row named in a message of
+    // the shown user is the row it is shown in. A failure selects the user
+    // and the topic's row.
+    std::optional<Refusal> Check();
+    tx::Status Save(const std::filesystem::path& path, int product_type) const;
+
+    // The objects differ from what the file gave (after Take_Back).
+    bool Changed() const;
+
+private:
+    User_List users_;
+    User_List loaded_;
+    tx::ui::GridTable users_grid_;
+    tx::ui::GridTable topics_grid_;
+    int shown_user_ = -1;
+};
 
 } // namespace mqtt_broker
