@@ -1,6 +1,7 @@
 // The compile step's dispatch by product type, and what its writers share.
 #include "devicefiles/USaveBincc.h"
 
+#include "devicefiles/Bank2.h"
 #include "devicefiles/HttpFiles.h"
 #include "devicefiles/MqttClientFile.h"
 #include "devicefiles/ParGenReader.h"
@@ -48,6 +49,8 @@ DeviceFileWriters built_writers()
     w.http_server = own_writer(Create_HTTP_Server_Json);
     w.webserver = own_writer(Create_Webserver_Json);
     w.http_client = own_writer(Create_HTTP_Client_Json);
+    w.modbus_rules = Build_Modbus_Bank2;
+    w.bacnet_objects = Build_BACnet_Bank2;
     return w;
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
+#include "editors/UBACnet_EDE_File.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UTopicTemplate.h"
+#include "ui/MessageBox.h"
 
 #include <QPointer>
 
@@ -33,4 +35,12 @@ void Register_Editors(QWidget* window)
     if (!FTopicTemplate)
         FTopicTemplate = new TFTopicTemplate(window);
     link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
+
+    // The EDE export has no window of its own; a failure is shown over the
+    // main window.
+    QPointer<QWidget> owner = window;
+    Links().create_bacnet_ede_file = [owner](const std::string& file) {
+        if (tx::Status st = bacnet_ede::Create_BACnet_EDE_File(file); !st)
+            tx::ui::show_error(owner, QString::fromStdString(st.message));
+    };
 }

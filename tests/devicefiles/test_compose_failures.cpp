@@ -31,6 +31,10 @@ TEST_P(ComposeWithoutLaterWriters, FailsWithAMessageInsteadOfReportingSuccess)
         project.pargen({{"Select_Protocol_Name", "MQTT Broker"}});
     auto ctx = project.context(c.product_type);
     ctx.writers = built_writers();
+    // Every file of the build has its writer now; an empty slot still stops
+    // the step with a message.
+    ctx.writers.modbus_rules = nullptr;
+    ctx.writers.bacnet_objects = nullptr;
     auto result = Compose_Device_Files(ctx);
 
     EXPECT_FALSE(result.ok);

@@ -1,0 +1,44 @@
+#include "editors/URuleTables.h"
+
+#include "core/UComon.h"
+
+namespace rule_tables {
+
+tx::ui::GridColumn column(int header, tx::ui::CellKind kind, const char* attribute, int width, std::uint32_t colour)
+{
+    tx::ui::GridColumn c;
+    c.header_text = header;
+    c.kind = kind;
+    c.attribute = attribute;
+    c.width = width;
+    c.colour = colour;
+    return c;
+}
+
+tx::ui::GridColumn check_column(int header, const char* attribute, int width, std::uint32_t colour,
+                                const char* fallback)
+{
+    tx::ui::GridColumn c = column(header, tx::ui::CellKind::Check, attribute, width, colour);
+    c.align = tx::ui::CellAlign::Center;
+    if (fallback && *fallback) {
+        c.has_fallback = true;
+        c.fallback = fallback;
+    }
+    return c;
+}
+
+std::vector<std::string> number_items(int first, int last)
+{
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    for (int i = first; i <= last; ++i)
+        items.push_back(std::to_string(i));
+    return items;
+}
+
+std::string Row_Message(int prefix, int row, int text, const std::string& suffix)
+{
+    return Lang(prefix) + std::to_string(row) + Lang(text) + suffix;
+}
+
+} // namespace rule_tables

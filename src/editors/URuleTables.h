@@ -1,0 +1,41 @@
+#pragma once
+// What the rule editors over two-page tables share: building column
+// descriptions, the first failing row check, and what a load met.
+#include "ui/GridTable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rule_tables {
+
+// A column with its header text, editor, attribute, width and colour.
+tx::ui::GridColumn column(int header, tx::ui::CellKind kind, const char* attribute, int width,
+                          std::uint32_t colour = 0xFFFFFF);
+// A check column whose missing attribute reads as `fallback` (empty: none).
+tx::ui::GridColumn check_column(int header, const char* attribute, int width, std::uint32_t colour,
+                                const char* fallback);
+// The texts "first" to "last".
+std::vector<std::string> number_items(int first, int last);
+
+// The first failing row check of a table pair.
+struct Row_Error {
+    int page = 0;  // 0 the first (read) table, 1 the second (write) table
+    int row = 0;   // 0: not about one row
+    int col = 1;   // the cell to show
+    int text = 0;  // language text of the message
+    std::string message;
+};
+
+// "Error row " (text `prefix`) with the row number, the text and a suffix.
+std::string Row_Message(int prefix, int row, int text, const std::string& suffix = {});
+
+// What loading a rule file met. A partial load is one that left out part of
+// the file (it stopped early, or rows did not fit); saving then replaces the
+// file with less, which the editor asks about first.
+struct Load_Report {
+    std::string warning;  // for the user; empty when there is nothing to say
+    bool partial = false;
+};
+
+} // namespace rule_tables
