@@ -56,13 +56,7 @@ TFMQTT_Bridges::TFMQTT_Bridges(QWidget* parent) : tx::ui::Form(parent)
         if (col == br::BCol_TLS)
             session_.Update_Certificate_Cells(row);
     });
-    ACG_Bridges->set_double_click_handler([this](int row, int col) {
-        if (row == 0)
-            Grid_DblClick_AutoSize(session_.bridges_grid(), row, col);
-        else
-            ACG_BridgesDblClickCell(row, col);
-    });
-    mqtt_rule_form::hook_row_keys(ACG_BridgeTopics, session_.topics_grid());
+    ACG_Bridges->set_double_click_handler([this](int row, int col) { ACG_BridgesDblClickCell(row, col); });
 
     set_client_size(1150, 560, true);
     Set_Lang();
