@@ -191,15 +191,15 @@ void TFMQTT_Bridges::Btn_PasteRowClick()
 void TFMQTT_Bridges::Btn_DelRowClick()
 {
     session_.Take_Back();
-    const auto choice = session_.Topic_For_Delete();
-    if (!choice.valid) {
+    const auto index = session_.Topic_For_Delete();
+    if (!index) {
         tx::ui::show_error(this, qs(Lang(1873)));
         return;
     }
     if (tx::ui::message_box(this, tx::ui::MsgKind::Confirmation, qs(Lang(1872)), tx::ui::Buttons::YesNoCancel) !=
         tx::ui::Answer::Yes)
         return;
-    session_.Delete_Topic(choice.index);
+    session_.Delete_Topic(*index);
 }
 
 void TFMQTT_Bridges::Btn_OKClick()

@@ -381,114 +381,48 @@ std::optional<int> Topic_Of_Row(const GridTable& grid, int row)
 
 namespace mqtt_bridges {
 
-Bridges_Session::Bridges_Session() : bridges_grid_(Bridges_Description()), topics_grid_(Topics_Description())
+Bridges_Session::Bridges_Session() : Master_Detail(Bridges_Description(), Topics_Description())
 {
-    bridges_.emplace_back();
-    loaded_ = bridges_;
+    items_.emplace_back();
+    Loaded();
 }
 
 Load_Report Bridges_Session::Show(const std::filesystem::path& path)
 {
-    Load_Report report = Load_Configuration(path, bridges_);
-    loaded_ = bridges_;
-    shown_bridge_ = -1;
-    ShowBridgesTable(bridges_, bridges_grid_);
-    for (int r = 1; r <= bridges_grid_.data_rows(); ++r)
+    Load_Report report = Load_Configuration(path, items_);
+    Loaded();
+    ShowBridgesTable(items_, master_);
+    for (int r = 1; r <= master_.data_rows(); ++r)
         Update_Certificate_Cells(r);
-    bridges_grid_.set_current(1, BCol_Address);
-    Show_Selected_Bridge();
+    master_.set_current(1, BCol_Address);
+    Show_Selected();
     return report;
-}
-
-int Bridges_Session::selected_bridge() const
-{
-    const int row = bridges_grid_.current_row();
-    if (row < 1 || row > static_cast<int>(bridges_.size()))
-        return -1;
-    return row - 1;
-}
-
-void Bridges_Session::Take_Back()
-{
-    Save_Bridges(bridges_grid_, bridges_);
-    if (shown_bridge_ >= 0 && shown_bridge_ < static_cast<int>(bridges_.size()))
-        SaveBridgeTopics(topics_grid_, bridges_[static_cast<std::size_t>(shown_bridge_)]);
-}
-
-void Bridges_Session::Show_Selected_Bridge()
-{
-    shown_bridge_ = selected_bridge();
-    if (shown_bridge_ < 0)
-        DeleteBridgeTopicsTable(topics_grid_, 1);
-    else
-        ShowBridgeTopicsTable(bridges_[static_cast<std::size_t>(shown_bridge_)], topics_grid_);
 }
 
 void Bridges_Session::Update_Certificate_Cells(int row)
 {
-    const bool tls = bridges_grid_.cell(row, BCol_TLS) == "Y";
+    const bool tls = master_.cell(row, BCol_TLS) == "Y";
     for (int col : {BCol_CACert, BCol_ClientCert, BCol_PrivateKey})
-        bridges_grid_.set_cell_read_only(row, col, !tls);
+        master_.set_cell_read_only(row, col, !tls);
 }
 
 bool Bridges_Session::Certificate_Pick_Allowed(int row, int col) const
 {
-    return row >= 1 && row <= bridges_grid_.data_rows() && Certificate_Column(col) &&
-           bridges_grid_.cell(row, BCol_TLS) == "Y";
-}
-
-Bridges_Session::Topic_Choice Bridges_Session::Topic_For_Delete() const
-{
-    Topic_Choice c;
-    if (shown_bridge_ < 0)
-        return c;
-    const auto index = Topic_Of_Row(topics_grid_, topics_grid_.current_row());
-    if (!index || *index >= static_cast<int>(bridges_[static_cast<std::size_t>(shown_bridge_)].Topics_List.size()))
-        return c;
-    c.valid = true;
-    c.index = *index;
-    return c;
-}
-
-void Bridges_Session::Delete_Topic(int index)
-{
-    if (shown_bridge_ < 0)
-        return;
-    auto& list = bridges_[static_cast<std::size_t>(shown_bridge_)].Topics_List;
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return;
-    list.erase(list.begin() + index);
-    ShowBridgeTopicsTable(bridges_[static_cast<std::size_t>(shown_bridge_)], topics_grid_);
+    return row >= 1 && row <= master_.data_rows() && Certificate_Column(col) && master_.cell(row, BCol_TLS) == "Y";
 }
 
 std::optional<Refusal> Bridges_Session::Check()
 {
     Take_Back();
-    auto r = Check_Data(bridges_);
-    if (r) {
-        if (r->bridge != shown_bridge_) {
-            bridges_grid_.set_current(r->bridge + 1, bridges_grid_.current_col());
-            Show_Selected_Bridge();
-        }
-        if (r->topic >= 0)
-            topics_grid_.set_current(rule_file::row_of_index(topics_grid_, r->topic, TCol_LocalTopic),
-                                     TCol_LocalTopic);
-    }
+    auto r = Check_Data(items_);
+    if (r)
+        Select(r->bridge, r->topic);
     return r;
 }
 
 tx::Status Bridges_Session::Save(const std::filesystem::path& path, int product_type) const
 {
-    return Save_Configuration(path, bridges_, product_type);
-}
-
-bool Bridges_Session::Changed() const
-{
-    Bridge_List now = bridges_;
-    Save_Bridges(bridges_grid_, now);
-    if (shown_bridge_ >= 0 && shown_bridge_ < static_cast<int>(now.size()))
-        SaveBridgeTopics(topics_grid_, now[static_cast<std::size_t>(shown_bridge_)]);
-    return now != loaded_;
+    return Save_Configuration(path, items_, product_type);
 }
 
 } // namespace mqtt_bridges

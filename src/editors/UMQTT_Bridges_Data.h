@@ -117,50 +117,46 @@ std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
 
 // ------------------------------------------------------------------ the editor
 
+// How the bridges editor's grids meet its objects.
+struct Bridges_Traits {
+    using Item = TBridge;
+    static constexpr auto details = &TBridge::Topics_List;
+    static constexpr int detail_key = TCol_LocalTopic;
+    static void save_master(const tx::ui::GridTable& g, Bridge_List& b) { Save_Bridges(g, b); }
+    static void show_details(const TBridge& b, tx::ui::GridTable& g) { ShowBridgeTopicsTable(b, g); }
+    static void clear_details(tx::ui::GridTable& g, int start_row) { DeleteBridgeTopicsTable(g, start_row); }
+    static void save_details(const tx::ui::GridTable& g, TBridge& b) { SaveBridgeTopics(g, b); }
+};
+
 // What the bridges editor holds while it is shown. The topic grid shows the
 // topics of the bridge in the selected bridge row and takes them back into
 // that bridge only, so one bridge's topics never overwrite another's.
-class Bridges_Session {
+class Bridges_Session : public rule_file::Master_Detail<Bridges_Traits> {
 public:
     Bridges_Session();
 
-    tx::ui::GridTable& bridges_grid() { return bridges_grid_; }
-    tx::ui::GridTable& topics_grid() { return topics_grid_; }
-    const Bridge_List& bridges() const { return bridges_; }
+    tx::ui::GridTable& bridges_grid() { return master_; }
+    tx::ui::GridTable& topics_grid() { return detail_; }
+    const Bridge_List& bridges() const { return items_; }
 
     // Loads the file, draws both grids with bridge row 1 selected.
     Load_Report Show(const std::filesystem::path& path);
-    void Take_Back();
-    // The list index of the bridge in the selected bridge row; -1 for none.
-    int selected_bridge() const;
-    int shown_bridge() const { return shown_bridge_; }
-    // The topic grid follows the selected bridge row (after Take_Back).
-    void Show_Selected_Bridge();
+    int selected_bridge() const { return selected(); }
+    int shown_bridge() const { return shown(); }
+    void Show_Selected_Bridge() { Show_Selected(); }
     // The certificate cells of a row are editable only with its TLS ticked.
     void Update_Certificate_Cells(int row);
     // A certificate cell that a double click may fill: TLS ticked.
     bool Certificate_Pick_Allowed(int row, int col) const;
 
-    struct Topic_Choice {
-        bool valid = false;
-        int index = -1;
-    };
     // Delete Row: the stored topic the selected topic row shows.
-    Topic_Choice Topic_For_Delete() const;
-    void Delete_Topic(int index);
+    std::optional<int> Topic_For_Delete() const { return Detail_Of_Current_Row(); }
+    void Delete_Topic(int index) { Delete_Detail(index); }
 
     // The checks over the taken-back objects; a failure selects the bridge
     // (its topics shown) and the topic's row.
     std::optional<Refusal> Check();
     tx::Status Save(const std::filesystem::path& path, int product_type) const;
-    bool Changed() const;
-
-private:
-    Bridge_List bridges_;
-    Bridge_List loaded_;
-    tx::ui::GridTable bridges_grid_;
-    tx::ui::GridTable topics_grid_;
-    int shown_bridge_ = -1;
 };
 
 } // namespace mqtt_bridges

@@ -244,7 +244,9 @@ GridDescription Users_Description()
     enable.align = CellAlign::Center;
     d.columns.push_back(enable);
     d.columns.push_back(column(1426, CellKind::ReadOnly, 200, Blue));
-    d.columns.push_back(column(1427, CellKind::MaskedText, 200, Green));
+    GridColumn password = column(1427, CellKind::MaskedText, 200, Green);
+    password.read_only = true;  // names and passwords change through the user panel
+    d.columns.push_back(password);
     d.columns.push_back(column(1428, CellKind::Text, 470, White));
     return d;
 }
@@ -280,6 +282,8 @@ void ShowUsersTable(const User_List& users, GridTable& grid)
         } else {
             grid.set_row_texts(r, {u.Enable ? "Y" : "N", u.UserName, u.Password, u.Mnemonic});
         }
+        // The anonymous access cannot be changed in the grid.
+        grid.set_row_read_only(r, i == 0);
     }
 }
 
@@ -345,63 +349,38 @@ int Row_Of_Topic(const GridTable& grid, int index)
 
 namespace mqtt_broker {
 
-Broker_Session::Broker_Session() : users_grid_(Users_Description()), topics_grid_(Topics_Description())
+Broker_Session::Broker_Session() : Master_Detail(Users_Description(), Topics_Description())
 {
-    users_.push_back(Anonymous_User());
-    loaded_ = users_;
+    items_.push_back(Anonymous_User());
+    Loaded();
 }
 
 Load_Report Broker_Session::Show(const std::filesystem::path& path)
 {
-    const int row = users_grid_.current_row();
-    Load_Report report = Load_Configuration(path, users_);
-    loaded_ = users_;
-    shown_user_ = -1;
-    ShowUsersTable(users_, users_grid_);
-    users_grid_.set_current(std::clamp(row, 1, users_grid_.data_rows()), UCol_Mnemonic);
-    Show_Selected_User();
+    const int row = master_.current_row();
+    Load_Report report = Load_Configuration(path, items_);
+    Loaded();
+    ShowUsersTable(items_, master_);
+    master_.set_current(std::clamp(row, 1, master_.data_rows()), UCol_Mnemonic);
+    Show_Selected();
     return report;
-}
-
-int Broker_Session::selected_user() const
-{
-    const int row = users_grid_.current_row();
-    if (row < 1 || row > static_cast<int>(users_.size()))
-        return -1;
-    return row - 1;
-}
-
-void Broker_Session::Take_Back()
-{
-    SaveUsers(users_grid_, users_);
-    if (shown_user_ >= 0 && shown_user_ < static_cast<int>(users_.size()))
-        SaveTopicsforUser(topics_grid_, users_[static_cast<std::size_t>(shown_user_)]);
-}
-
-void Broker_Session::Show_Selected_User()
-{
-    shown_user_ = selected_user();
-    if (shown_user_ < 0)
-        DeleteUserTopicsTable(topics_grid_, 1);
-    else
-        ShowUserTopicsTable(users_[static_cast<std::size_t>(shown_user_)], topics_grid_);
 }
 
 std::string Broker_Session::Topics_Label() const
 {
-    if (shown_user_ < 0)
+    if (shown() < 0)
         return Lang(1451);
-    return Lang(1451) + (shown_user_ == 0 ? std::string("Anonymous") : users_[static_cast<std::size_t>(shown_user_)].UserName);
+    return Lang(1451) + (shown() == 0 ? std::string("Anonymous") : items_[static_cast<std::size_t>(shown())].UserName);
 }
 
 std::optional<Refusal> Broker_Session::Add(const std::string& name, const std::string& password)
 {
     Take_Back();
-    auto r = AddUser(users_, name, password);
+    auto r = AddUser(items_, name, password);
     if (!r) {
-        const int row = users_grid_.current_row();
-        ShowUsersTable(users_, users_grid_);
-        users_grid_.set_current(row, users_grid_.current_col());
+        const int row = master_.current_row();
+        ShowUsersTable(items_, master_);
+        master_.set_current(row, master_.current_col());
     }
     return r;
 }
@@ -409,23 +388,23 @@ std::optional<Refusal> Broker_Session::Add(const std::string& name, const std::s
 std::optional<Refusal> Broker_Session::Modify(const std::string& name, const std::string& password)
 {
     Take_Back();
-    auto r = ModifyUser(users_, selected_user(), name, password);
+    auto r = ModifyUser(items_, selected(), name, password);
     if (!r)
-        ShowUsersTable(users_, users_grid_);
+        ShowUsersTable(items_, master_);
     return r;
 }
 
 std::optional<Refusal> Broker_Session::Delete()
 {
     Take_Back();
-    auto r = DeleteUser(users_, selected_user());
+    auto r = DeleteUser(items_, selected());
     if (!r) {
         // The topics grid showed the user just removed: nothing goes back from it.
-        shown_user_ = -1;
-        const int row = users_grid_.current_row();
-        ShowUsersTable(users_, users_grid_);
-        users_grid_.set_current(std::min(row, users_grid_.data_rows()), users_grid_.current_col());
-        Show_Selected_User();
+        Forget_Shown();
+        const int row = master_.current_row();
+        ShowUsersTable(items_, master_);
+        master_.set_current(std::min(row, master_.data_rows()), master_.current_col());
+        Show_Selected();
     }
     return r;
 }
@@ -433,55 +412,26 @@ std::optional<Refusal> Broker_Session::Delete()
 Broker_Session::Topic_Choice Broker_Session::Topic_For_Delete() const
 {
     Topic_Choice c;
-    const auto index = shown_user_ < 0 ? std::nullopt : Topic_Of_Row(topics_grid_, topics_grid_.current_row());
-    if (!index || *index >= static_cast<int>(users_[static_cast<std::size_t>(shown_user_)].TopicList.size())) {
-        c.refusal = Refusal{1453, Lang(1453), shown_user_, -1};
-        return c;
-    }
-    c.index = *index;
+    if (const auto index = Detail_Of_Current_Row())
+        c.index = *index;
+    else
+        c.refusal = Refusal{1453, Lang(1453), shown(), -1};
     return c;
-}
-
-void Broker_Session::Delete_Topic(int index)
-{
-    if (shown_user_ < 0)
-        return;
-    auto& list = users_[static_cast<std::size_t>(shown_user_)].TopicList;
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return;
-    list.erase(list.begin() + index);
-    ShowUserTopicsTable(users_[static_cast<std::size_t>(shown_user_)], topics_grid_);
 }
 
 std::optional<Refusal> Broker_Session::Check()
 {
     Take_Back();
-    const int shown = shown_user_;
-    auto r = Check_data(users_, [this, shown](int u, int t) {
-        return u == shown ? Row_Of_Topic(topics_grid_, t) : t + 1;
-    });
-    if (r) {
-        if (r->user != shown_user_) {
-            users_grid_.set_current(r->user + 1, users_grid_.current_col());
-            Show_Selected_User();
-        }
-        topics_grid_.set_current(Row_Of_Topic(topics_grid_, r->topic), TCol_Topic);
-    }
+    const int now = shown();
+    auto r = Check_data(items_, [this, now](int u, int t) { return u == now ? Row_Of_Topic(detail_, t) : t + 1; });
+    if (r)
+        Select(r->user, r->topic);
     return r;
 }
 
 tx::Status Broker_Session::Save(const std::filesystem::path& path, int product_type) const
 {
-    return Save_Configuration(path, users_, product_type);
-}
-
-bool Broker_Session::Changed() const
-{
-    User_List now = users_;
-    SaveUsers(users_grid_, now);
-    if (shown_user_ >= 0 && shown_user_ < static_cast<int>(now.size()))
-        SaveTopicsforUser(topics_grid_, now[static_cast<std::size_t>(shown_user_)]);
-    return now != loaded_;
+    return Save_Configuration(path, items_, product_type);
 }
 
 } // namespace mqtt_broker

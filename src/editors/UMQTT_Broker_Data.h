@@ -125,30 +125,35 @@ int Row_Of_Topic(const tx::ui::GridTable& grid, int index);
 
 // ------------------------------------------------------------------ the editor
 
-// What the broker editor holds while it is shown: the user list, the two
-// grids and which user's topics the topics grid shows. Taking the grids back
-// into the objects is one explicit step (Take_Back) that every command, every
+// How the broker editor's grids meet its objects.
+struct Users_Traits {
+    using Item = TUser;
+    static constexpr auto details = &TUser::TopicList;
+    static constexpr int detail_key = TCol_Topic;
+    static void save_master(const tx::ui::GridTable& g, User_List& users) { SaveUsers(g, users); }
+    static void show_details(const TUser& u, tx::ui::GridTable& g) { ShowUserTopicsTable(u, g); }
+    static void clear_details(tx::ui::GridTable& g, int start_row) { DeleteUserTopicsTable(g, start_row); }
+    static void save_details(const tx::ui::GridTable& g, TUser& u) { SaveTopicsforUser(g, u); }
+};
+
+// What the broker editor holds while it is shown: the user list, the users
+// grid and the topics grid of the selected user. Taking the grids back into
+// the objects is one explicit step (Take_Back) that every command, every
 // change of the selected user and OK run first.
-class Broker_Session {
+class Broker_Session : public rule_file::Master_Detail<Users_Traits> {
 public:
     Broker_Session();
 
-    tx::ui::GridTable& users_grid() { return users_grid_; }
-    tx::ui::GridTable& topics_grid() { return topics_grid_; }
-    const User_List& users() const { return users_; }
+    tx::ui::GridTable& users_grid() { return master_; }
+    tx::ui::GridTable& topics_grid() { return detail_; }
+    const User_List& users() const { return items_; }
 
     // Loads the file and draws both grids; the users-grid row stays where it
     // was (row 1 the first time), limited to the rows there are.
     Load_Report Show(const std::filesystem::path& path);
-    // Both grids into the objects: Enable and Mnemonic of the users grid, and
-    // the topics grid into the user whose topics it shows.
-    void Take_Back();
-    // The list index of the user in the selected users-grid row; -1 for none.
-    int selected_user() const;
-    // The topics grid follows the selected users-grid row (after Take_Back).
-    void Show_Selected_User();
-    // The user the topics grid shows; -1 for none.
-    int shown_user() const { return shown_user_; }
+    int selected_user() const { return selected(); }
+    int shown_user() const { return shown(); }
+    void Show_Selected_User() { Show_Selected(); }
     // "User Name : " and the shown user's name ("Anonymous" for the first).
     std::string Topics_Label() const;
 
@@ -163,23 +168,13 @@ public:
         int index = -1;
     };
     Topic_Choice Topic_For_Delete() const;
-    void Delete_Topic(int index);
+    void Delete_Topic(int index) { Delete_Detail(index); }
 
     // The checks over the taken-back objects; the row named in a message of
     // the shown user is the row it is shown in. A failure selects the user
     // and the topic's row.
     std::optional<Refusal> Check();
     tx::Status Save(const std::filesystem::path& path, int product_type) const;
-
-    // The objects differ from what the file gave (after Take_Back).
-    bool Changed() const;
-
-private:
-    User_List users_;
-    User_List loaded_;
-    tx::ui::GridTable users_grid_;
-    tx::ui::GridTable topics_grid_;
-    int shown_user_ = -1;
 };
 
 } // namespace mqtt_broker
