@@ -1,4 +1,3 @@
-// links: tx_profinet
 // Decoding the shared GSDML corpus from memory against only parsing the same
 // bytes with pugixml. Prints the throughput of both and their time ratio.
 #include "profinet/UPROFINET_GSDML_Decode.h"

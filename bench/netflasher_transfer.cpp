@@ -1,4 +1,3 @@
-// links: tx_platform
 // Throughput of the update program's HTTPS client against the curl
 // command-line tool, on the same 100 MB file and the same test servers on
 // 127.0.0.1, in the same run: a firmware upload (multipart, to a device with

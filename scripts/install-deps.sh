@@ -3,7 +3,7 @@
 # apt-get; as anyone else it prints the command to run.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make pkg-config python3
   qt6-base-dev
   libpugixml-dev
   libcurl4-openssl-dev libssl-dev openssl curl

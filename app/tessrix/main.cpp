@@ -4,7 +4,7 @@
 #include "LinkDeviceFiles.h"
 #include "core/UAbout.h"
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "core/UNew_Project.h"
 #include "core/UOpenConf.h"
 #include "core/UPallixeFirmWare.h"

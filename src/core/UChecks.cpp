@@ -73,22 +73,6 @@ bool Check_Invalid_Chars(std::string_view text)
     return false;
 }
 
-bool Str_Is_True(std::string_view text)
-{
-    std::string_view t = tx::trim_controls(text);
-    if (t.size() != 4)
-        return false;
-    static constexpr char word[] = "TRUE";
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = t[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
 std::string Get_Protocol_Name(tx::Status* error)
 {
     if (error)

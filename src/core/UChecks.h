@@ -3,6 +3,7 @@
 // name fields, Boolean texts, and the protocol chosen for the programmable unit.
 // The checks never fail: an unusable text gives false.
 #include "platform/Result.h"
+#include "platform/Strings.h"  // Str_Is_True
 
 #include <string>
 #include <string_view>
@@ -23,9 +24,6 @@ bool Check_URL(std::string_view text);
 // True as soon as the text holds a character other than ASCII 0-9, A-Z, a-z.
 // An empty text gives false.
 bool Check_Invalid_Chars(std::string_view text);
-
-// The trimmed text is "TRUE" in any case.
-bool Str_Is_True(std::string_view text);
 
 // The protocol of the programmable unit stored in ParGen_File (element
 // Select_Protocol_Name under the root); empty when the file, the root or the

@@ -5,8 +5,6 @@
 // Main_Actions with what each button does; an action left empty does nothing
 // (its form is not part of this build yet), and a compile step left empty
 // fails, so nothing is ever reported as done that was not.
-#include <QString>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,12 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class QWidget;
-
-namespace tx {
-class Process;
-}
 
 enum class Main_Button {
     // work at any time
@@ -107,42 +99,3 @@ std::string EDE_File_Name(const std::string& chosen);
 // Language change: the Set_Lang of the main window and of the other forms,
 // in the fixed order; forms not registered are skipped.
 extern const std::vector<std::string> Change_Language_Order;
-
-class TMainCommands {
-public:
-    explicit TMainCommands(QWidget* window = nullptr);
-    ~TMainCommands();
-    TMainCommands(const TMainCommands&) = delete;
-    TMainCommands& operator=(const TMainCommands&) = delete;
-
-    Main_Actions actions;
-    // The window that owns the message boxes and dialogs.
-    void set_window(QWidget* window) { window_ = window; }
-
-    // The click dispatcher of every button.
-    void Btn_Click(Main_Button button);
-
-    void Update_Device();
-    void BACnet_EDE_File();
-
-    // Starts `program` with `args`, shown or hidden (`tipo` 0 shown) and waits
-    // for its end at most `limit` (150 s), painting but taking no input
-    // meanwhile. A start that fails is reported. True when it was started.
-    bool Start_Program(const std::string& program, const std::vector<std::string>& args, int tipo = 0,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(150000));
-    // A program started here is still running after the wait ran out.
-    bool Program_Still_Running();
-
-    // Registers the Set_Lang of a form by the name in Change_Language_Order.
-    void Register_Set_Lang(const std::string& form, std::function<void()> set_lang);
-    void Change_Language();
-
-private:
-    QWidget* window_;
-    std::unique_ptr<tx::Process> running_;
-    QString last_ede_name_;
-    std::vector<std::pair<std::string, std::function<void()>>> set_langs_;
-};
-
-// The commands of the main window (one for the program).
-TMainCommands& Main_Commands();

@@ -1,73 +1,174 @@
-// The commands behind the main window's buttons. Every button of the window
-// emits Button_Clicked(name) and then runs Btn_Click(name): this file is the
-// one place where a button gets its command. What each button does is in
-// UMainActions; here the window hands it its forms (reached through Links(),
-// core/ULinks.h, by the name of their global), its settings and its own
-// commands.
-#include "core/UPallixeFirmWare.h"
+#include "core/UMainCommands.h"
 
-#include "core/ULinks.h"
-#include "core/UMainActions.h"
-#include "core/UQt.h"
-#include "core/USettingFile.h"
-#include "core/UStepLayout.h"
+#include "core/UComon.h"
+#include "platform/Process.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
-#include "ui/Spinner.h"
-#include "core/UUpdateTimer.h"
 
-#include <QDialog>
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <filesystem>
 
 namespace {
 
-std::function<void()> form(const char* name)
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+void run(const std::function<void()>& f)
 {
-    return [name] { Show_Linked_Form(name); };
+    if (f)
+        f();
 }
 
 } // namespace
 
-void TFPallixeFirmWare::Btn_Click(const std::string& name)
+TMainCommands::TMainCommands(QWidget* window) : window_(window) {}
+
+TMainCommands::~TMainCommands() = default;
+
+void TMainCommands::Btn_Click(Main_Button button)
 {
-    const auto button = Main_Button_Named(name);
-    if (!button)
+    using B = Main_Button;
+    switch (button) {
+    case B::Btn_New: run(actions.Create_New_Project); return;
+    case B::Btn_Open: run(actions.Open_Project); return;
+    case B::Btn_Close: run(actions.Close_Window); return;
+    case B::Btn_Info: run(actions.Show_About); return;
+    case B::Btn_Opz:
+        if (actions.Show_Options && actions.Show_Options()) {
+            run(actions.Save_Setting);
+            if (actions.Set_Update_Timer)
+                actions.Set_Update_Timer(Opt_Enable_Internet && Opt_Enable_Update);
+        }
         return;
-    TMainCommands& commands = Main_Commands();
-    commands.set_window(this);
-    Main_Actions& a = commands.actions;
-    a.Create_New_Project = [this] { Create_New_Project(); };
-    a.Open_Project = [this] { Open_Project(); };
-    a.Close_Window = [this] { close(); };
-    a.Show_About = form("FAbout");
-    a.Show_Options = [] { return Show_Linked_Form("FSoftOptions") == QDialog::Accepted; };
-    a.Save_Setting = [this] {
-        if (tx::Status st = Save_Setting(Setting_File_Path()); !st)
-            tx::ui::show_error(this, QStr(st.message));
-    };
-    a.Set_Update_Timer = [this](bool) { Timer_Update->Switch(Opt_Enable_Internet, Opt_Enable_Update); };
-    a.Show_ParGen = form("FParGen");
-    a.CheckConfBtn = [this] { CheckConfBtn(); };
-    a.Show_MQTT_Broker = form("FMQTT_Broker");
-    a.Show_MQTT_Set_Topic = form("FMQTT_Set_Topic");
-    a.Show_MQTT_Bridges = form("FMQTT_Bridges");
-    a.Catalog_Loading = [this] { return ILoadCat->isVisible(); };
-    a.Show_PROFINET_Network = form("FPROFINET_Network_Access");
-    a.Show_Modbus_Set_Access = form("FModbus_TCP_Master_Set_Access");
-    a.Show_BACnet_SetAccess = form("FBACnetSlaveSetAccess");
-    a.Show_HTTPREST_Client = form("FHTTPREST_Client");
-    a.Show_HTTPREST_Server = form("FHTTPREST_Server");
-    a.Show_ChangeUserPassword = form("FChangeUserPassword");
-    a.PROFINET_XML = Links().profinet_xml;
-    a.Create_BACnet_EDE_File = Links().create_bacnet_ede_file;
-    a.Compose_Device_Files = Links().compose_device_files;
-    a.Show_Boot = Links().show_update_form;
-    a.Update_Program_Running = Links().update_program_running;
-    commands.Btn_Click(*button);
+    default: break;
+    }
+
+    if (Project_Dir.empty()) {
+        tx::ui::show_error(window_, qs(Lang(18)));
+        return;
+    }
+    switch (button) {
+    case B::Btn_Prm_Gen:
+        run(actions.Show_ParGen);
+        run(actions.CheckConfBtn);
+        break;
+    case B::Btn_Set_MQTT_Broker: run(actions.Show_MQTT_Broker); break;
+    case B::Btn_MQTT_Set_Topic: run(actions.Show_MQTT_Set_Topic); break;
+    case B::Btn_MQTT_Set_Bridges: run(actions.Show_MQTT_Bridges); break;
+    case B::Btn_PROFINET_Master_Access:
+        if (actions.Catalog_Loading && actions.Catalog_Loading())
+            tx::ui::message_box(window_, tx::ui::MsgKind::Information,
+                                QStringLiteral("The PROFINET catalog is still loading. Please wait until "
+                                               "\"Loading Catalog...\" disappears."));
+        else
+            run(actions.Show_PROFINET_Network);
+        break;
+    case B::Btn_Modbus_Set_Access:
+        if (Product_Type != 4 && Product_Type != 101)
+            run(actions.Show_Modbus_Set_Access);
+        break;
+    case B::Btn_BACnet_SetAccess:
+        if (Product_Type == 9 || Product_Type == 106)
+            run(actions.Show_BACnet_SetAccess);
+        break;
+    case B::Btn_BACnet_EDE_File: BACnet_EDE_File(); break;
+    case B::Btn_HTTP_REST:
+        if (Product_Type >= 100 && Product_Type <= 199)
+            run(actions.Show_HTTPREST_Server);
+        else
+            run(actions.Show_HTTPREST_Client);
+        break;
+    case B::Btn_PROFINET_XML: run(actions.PROFINET_XML); break;
+    case B::BtnChangeUserPass: run(actions.Show_ChangeUserPassword); break;
+    case B::Btn_CreateBin: Update_Device(); break;
+    default: break;  // buttons without a command
+    }
 }
 
-void TFPallixeFirmWare::CheckConfBtn()
+void TMainCommands::Update_Device()
 {
-    if (Product_Type != 300)
+    // Compiling rewrites the project's bin folder, which a running update
+    // program is still reading.
+    if (Program_Still_Running() || (actions.Update_Program_Running && actions.Update_Program_Running())) {
+        tx::ui::show_error(window_, QStringLiteral("The update program started before is still running. "
+                                                   "Wait until it has ended before starting a new update."));
         return;
-    HideBtn();
-    Lay_Out_Tools(Tools_300(Step_Protocol()));
+    }
+    if (!actions.Compose_Device_Files || !actions.Compose_Device_Files())
+        return;
+    int bacnet = -1;
+    if (Product_Type == 8 || Product_Type == 9 || Product_Type == 105 || Product_Type == 106)
+        bacnet = GetBacknetType();
+    if (actions.Show_Boot)
+        actions.Show_Boot(1, bacnet);
+}
+
+void TMainCommands::BACnet_EDE_File()
+{
+    tx::ui::FileDialogRequest req;
+    req.mode = tx::ui::FileDialogRequest::Mode::Save;
+    req.directory = qs(Project_Dir);
+    req.file_name = last_ede_name_;
+    req.filter = QStringLiteral("CSV (MS-DOS) (*.csv)");
+    auto chosen = tx::ui::file_dialog(window_, req);
+    if (!chosen)
+        return;
+    last_ede_name_ = *chosen;
+    const std::string name = EDE_File_Name(chosen->toStdString());
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec)) {
+        if (tx::ui::message_box(window_, tx::ui::MsgKind::Confirmation, qs(Lang(2811)),
+                                tx::ui::Buttons::YesNoCancel) != tx::ui::Answer::Yes)
+            return;
+    }
+    if (actions.Create_BACnet_EDE_File)
+        actions.Create_BACnet_EDE_File(name);
+}
+
+bool TMainCommands::Program_Still_Running()
+{
+    if (running_ && !running_->running())
+        running_.reset();
+    return running_ != nullptr;
+}
+
+bool TMainCommands::Start_Program(const std::string& program, const std::vector<std::string>& args, int tipo,
+                                  std::chrono::milliseconds limit)
+{
+    (void)tipo;  // the programs started here open their own window or none
+    auto process = std::make_unique<tx::Process>();
+    if (tx::Status st = process->start(program, args); !st) {
+        tx::ui::show_error(window_, QStringLiteral("The program %1 could not be started: %2")
+                                        .arg(qs(program), qs(st.message)));
+        return false;
+    }
+    // Keep painting; no input reaches the windows while the program runs.
+    if (!process->wait_pumping(limit, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }))
+        running_ = std::move(process);
+    return true;
+}
+
+void TMainCommands::Register_Set_Lang(const std::string& form, std::function<void()> set_lang)
+{
+    for (auto& [name, fn] : set_langs_)
+        if (name == form) {
+            fn = std::move(set_lang);
+            return;
+        }
+    set_langs_.emplace_back(form, std::move(set_lang));
+}
+
+void TMainCommands::Change_Language()
+{
+    for (const std::string& form : Change_Language_Order)
+        for (auto& [name, fn] : set_langs_)
+            if (name == form && fn)
+                fn();
+}
+
+TMainCommands& Main_Commands()
+{
+    static TMainCommands commands;
+    return commands;
 }

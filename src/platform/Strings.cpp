@@ -54,3 +54,5 @@ std::string fill_args(std::string_view text, std::initializer_list<std::string> 
 }
 
 } // namespace tx
+
+bool Str_Is_True(std::string_view text) { return tx::upper_ascii(tx::trim_controls(text)) == "TRUE"; }

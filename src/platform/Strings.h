@@ -21,3 +21,6 @@ std::string lower_ascii(std::string_view text);
 std::string fill_args(std::string_view text, std::initializer_list<std::string> args);
 
 } // namespace tx
+
+// The trimmed text (blanks and control characters) is "TRUE" in any case.
+bool Str_Is_True(std::string_view text);

@@ -1,6 +1,6 @@
 #include "profinet/GsdmlRead.h"
 
-#include "core/UChecks.h"
+#include "platform/Strings.h"
 #include "platform/Integers.h"
 
 #include <charconv>

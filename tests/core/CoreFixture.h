@@ -1,12 +1,11 @@
 #pragma once
-// A fresh program state in a scratch program folder for every test.
+// A fresh program state in a scratch program folder for every test (the
+// form tests add the message-box and form hooks: CoreFormFixture.h).
 #include "support/EnvGuard.h"
 #include "support/TempDir.h"
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "platform/Settings.h"
-#include "ui/Form.h"
-#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +18,10 @@ protected:
         saved_type_ = Product_Type;
         Reset_Globals();
         base_dir_.emplace("TESSRIX_BASE_DIR", dir.path().string());
-        tx::ui::testing::clear();
-        tx::ui::testing::set_never_block(true);
-        tx::ui::testing::clear_modals();
         tx::settings::reload();
     }
     void TearDown() override
     {
-        EXPECT_EQ(tx::ui::testing::pending_modals(), 0u) << "a queued form action was not used";
-        tx::ui::testing::clear_modals();
-        tx::ui::testing::clear();
         base_dir_.reset();
         Product_Type = saved_type_;
         Reset_Globals();

@@ -1,7 +1,7 @@
 // The main window's commands: the dispatcher, the step list of the
 // programmable unit, the BACnet type, the EDE file name and program starts.
 #include "core/UComon.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "core/UStepLayout.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"

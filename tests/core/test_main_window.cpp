@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "CoreFormFixture.h"
 #include "FirstStartSettings.h"
 #include "core/ULinks.h"
 #include "core/UNew_Project.h"
@@ -38,13 +38,13 @@ bool wait_until(const std::function<bool()>& done, int ms = 5000)
     return true;
 }
 
-class MainWindow : public CoreFixture {
+class MainWindow : public CoreFormFixture {
 protected:
     void TearDown() override
     {
         close_window();
         Links() = Subsystem_Links{};
-        CoreFixture::TearDown();
+        CoreFormFixture::TearDown();
     }
 
     TFPallixeFirmWare& open_window(int product_type)

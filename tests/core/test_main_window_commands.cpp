@@ -1,6 +1,6 @@
 // The main window's buttons through the real window: linked forms, the step
 // column after the parameter editor, the HTTP/REST button by product type.
-#include "CoreFixture.h"
+#include "CoreFormFixture.h"
 #include "core/ULinks.h"
 #include "core/UMainActions.h"
 #include "core/UPallixeFirmWare.h"
@@ -16,14 +16,14 @@ public:
     void Set_Lang() override {}
 };
 
-class MainWindowCommands : public CoreFixture {
+class MainWindowCommands : public CoreFormFixture {
 protected:
     void TearDown() override
     {
         FPallixeFirmWare = nullptr;
         window.reset();
         Links() = Subsystem_Links{};
-        CoreFixture::TearDown();
+        CoreFormFixture::TearDown();
     }
     TFPallixeFirmWare& open_window(int type)
     {

@@ -1,7 +1,7 @@
-#include "CoreFixture.h"
+#include "CoreFormFixture.h"
 #include "core/UComon.h"
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "core/UPallixeFirmWare.h"
 #include "core/ULanguage.h"
 #include "core/USettingFile.h"
@@ -495,14 +495,14 @@ TEST_F(OptionsForm, ManualCheckWithoutAnAnsweringServerSaysSo)
 }
 
 // The options form behind the main window's Options button.
-class OptionsFromMainWindow : public CoreFixture {
+class OptionsFromMainWindow : public CoreFormFixture {
 protected:
     void TearDown() override
     {
         Links() = Subsystem_Links{};
         FSoftOptions = nullptr;
         FPallixeFirmWare = nullptr;
-        CoreFixture::TearDown();
+        CoreFormFixture::TearDown();
     }
 };
 

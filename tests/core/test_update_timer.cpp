@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "CoreFormFixture.h"
 #include "core/UComon.h"
 #include "core/UPallixeFirmWare.h"
 #include "core/ULanguage.h"
@@ -158,7 +158,7 @@ TEST_F(UpdateTimer, RealCheckAgainstTestServer)
 }
 
 // The main window holds the check on its Timer_Update and shows LL_Update.
-class MainWindowUpdateCheck : public CoreFixture {};
+class MainWindowUpdateCheck : public CoreFormFixture {};
 
 TEST_F(MainWindowUpdateCheck, TimerOfTheWindowRunsTheCheckAndShowsTheLink)
 {

@@ -5,7 +5,7 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "editors/URegisterEditors.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"

@@ -3,7 +3,7 @@
 #include "core/UComon.h"
 #include "editors/UHTTPREST_Client_Rules.h"
 
-#include "EditorFixture.h"
+#include "EditorTablesFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ using hc::TRule;
 
 namespace {
 
-class HttpRestClientRules : public EditorFixture {
+class HttpRestClientRules : public EditorTablesFixture {
 protected:
     std::string path() const { return (dir_.path() / "HTTP_REST_Client.xml").string(); }
     txtest::TempDir dir_;

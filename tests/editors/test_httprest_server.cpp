@@ -2,7 +2,7 @@
 // offscreen.
 #include "core/UComon.h"
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "editors/URegisterEditors.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UHTTPREST_Server_Table.h"

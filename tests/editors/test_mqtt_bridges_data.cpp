@@ -2,7 +2,7 @@
 // between grids and objects.
 #include "editors/UMQTT_Bridges_Data.h"
 
-#include "EditorFixture.h"
+#include "EditorTablesFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ void expect_same(const br::Bridge_List& a, const br::Bridge_List& b)
     }
 }
 
-class MqttBridgesData : public EditorFixture {
+class MqttBridgesData : public EditorTablesFixture {
 protected:
     std::filesystem::path file() const { return dir_ / "MQTT_Bridges.xml"; }
     txtest::TempDir dir_;

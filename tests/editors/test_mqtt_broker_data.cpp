@@ -2,7 +2,7 @@
 // commands, the checks and the moves between grids and objects.
 #include "editors/UMQTT_Broker_Data.h"
 
-#include "EditorFixture.h"
+#include "EditorTablesFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ void expect_same(const mb::User_List& a, const mb::User_List& b)
     }
 }
 
-class MqttBrokerData : public EditorFixture {
+class MqttBrokerData : public EditorTablesFixture {
 protected:
     std::filesystem::path file() const { return dir_ / "MQTTBroker.xml"; }
     txtest::TempDir dir_;

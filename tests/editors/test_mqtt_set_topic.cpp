@@ -2,7 +2,7 @@
 // file MQTT_Set_Topic.xml and the topic lists from MQTTBroker.xml.
 #include "editors/UMQTT_Set_Topic_Table.h"
 
-#include "EditorFixture.h"
+#include "EditorTablesFixture.h"
 #include "MqttTestTexts.h"
 #include "support/TempDir.h"
 
@@ -45,11 +45,11 @@ void put(GridTable& t, int row, const Cells& cells)
         t.set_cell(row, c, v);
 }
 
-class MqttSetTopic : public EditorFixture {
+class MqttSetTopic : public EditorTablesFixture {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
+        EditorTablesFixture::SetUp();
         txtest::install_mqtt_texts();
     }
     txtest::TempDir dir_;

@@ -2,7 +2,7 @@
 // offscreen through their widgets.
 #include "core/UComon.h"
 #include "core/ULinks.h"
-#include "core/UMainActions.h"
+#include "core/UMainCommands.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UTopicTemplate.h"
 #include "editors/URegisterEditors.h"

@@ -2,7 +2,7 @@
 // and direction.
 #include "editors/UTopicKeywords.h"
 
-#include "EditorFixture.h"
+#include "EditorTablesFixture.h"
 #include "MqttTestTexts.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@ namespace tk = topic_keywords;
 
 namespace {
 
-class TopicKeywords : public EditorFixture {
+class TopicKeywords : public EditorTablesFixture {
 protected:
     void SetUp() override
     {
-        EditorFixture::SetUp();
+        EditorTablesFixture::SetUp();
         txtest::install_mqtt_texts();
     }
 };

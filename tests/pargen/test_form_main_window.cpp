@@ -1,5 +1,5 @@
 // The main window's Set Communication button opens the parameter editor.
-#include "core/CoreFixture.h"
+#include "core/CoreFormFixture.h"
 #include "core/ULinks.h"
 #include "core/UPallixeFirmWare.h"
 #include "pargen/UParGen.h"
@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Set_Communication : public CoreFixture {
+class Set_Communication : public CoreFormFixture {
 protected:
     void SetUp() override
     {
-        CoreFixture::SetUp();
+        CoreFormFixture::SetUp();
         Product_Type = 300;
         window = std::make_unique<TFPallixeFirmWare>();
         FPallixeFirmWare = window.get();
@@ -29,7 +29,7 @@ protected:
         Links() = Subsystem_Links{};
         FPallixeFirmWare = nullptr;
         window.reset();  // owns the editor
-        CoreFixture::TearDown();
+        CoreFormFixture::TearDown();
     }
     std::unique_ptr<TFPallixeFirmWare> window;
     TFParGen* editor = nullptr;
