@@ -4,6 +4,8 @@
 #include "core/UMainCommands.h"
 #include "editors/UBACnet_EDE_File.h"
 #include "editors/UHTTPREST_Server.h"
+#include "editors/UMQTT_Bridges.h"
+#include "editors/UMQTT_Broker.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UTopicTemplate.h"
 #include "ui/MessageBox.h"
@@ -29,7 +31,9 @@ void link(F*& global, const char* name, const char* form_class, QWidget* window)
 
 void Register_Editors(QWidget* window)
 {
+    link(FMQTT_Broker, "FMQTT_Broker", "TFMQTT_Broker", window);
     link(FMQTT_Set_Topic, "FMQTT_Set_Topic", "TFMQTT_Set_Topic", window);
+    link(FMQTT_Bridges, "FMQTT_Bridges", "TFMQTT_Bridges", window);
     // The template editor keeps the texts of program start; the editors
     // that use it open it themselves.
     if (!FTopicTemplate)
