@@ -162,6 +162,8 @@ TEST_F(MqttBridgesForm, TwoBridgesKeepTheirOwnTopicsThroughTheForm)
     EXPECT_EQ(topics.cell(1, br::TCol_LocalTopic), "two/a");
     type_into(form.ACG_BridgeTopics, 2, br::TCol_LocalTopic, "two/b");
     type_into(form.ACG_BridgeTopics, 2, br::TCol_RemoteTopic, "r2");
+    pick(form.ACG_BridgeTopics, 2, br::TCol_Direction, "BOTH");
+    pick(form.ACG_BridgeTopics, 2, br::TCol_QoS, "QoS2");
     select_bridge(form, 1);
     EXPECT_EQ(topics.cell(1, br::TCol_LocalTopic), "one/a");
     EXPECT_EQ(topics.cell(2, br::TCol_LocalTopic), "");
