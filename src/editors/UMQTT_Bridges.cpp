@@ -1,7 +1,6 @@
 #include "editors/UMQTT_Bridges.h"
 
 #include "core/UComon.h"
-#include "core/UGridRows.h"
 #include "editors/UMQTT_Rule_Form.h"
 #include "pargen/UParGenFiles.h"
 #include "ui/FileDialog.h"
@@ -144,10 +143,8 @@ void TFMQTT_Bridges::ACG_BridgesDblClickCell(int row, int col)
     const auto chosen = tx::ui::file_dialog(this, req);
     if (!chosen)
         return;
-    const pargen::Import_Result r = pargen::Import_Certificate(dir, chosen->toStdString(), [this] {
-        return tx::ui::message_box(this, tx::ui::MsgKind::Confirmation, qs(Lang(1858)),
-                                   tx::ui::Buttons::YesNoCancel) == tx::ui::Answer::Yes;
-    });
+    const pargen::Import_Result r = pargen::Import_Certificate(
+        dir, chosen->toStdString(), [this] { return mqtt_rule_form::ask_yes(this, 1858); });
     if (r.outcome == pargen::Import_Outcome::Failed) {
         tx::ui::show_error(this, qs("The file could not be copied into the Certificates folder: " + r.message));
         return;
@@ -159,33 +156,20 @@ void TFMQTT_Bridges::ACG_BridgesDblClickCell(int row, int col)
 void TFMQTT_Bridges::Btn_InsRowClick()
 {
     session_.Take_Back();
-    if (session_.shown_bridge() < 0)
-        return;
-    const int row = ACG_BridgeTopics->row_for_command(this);
-    if (row < 1)
-        return;
-    Grid_Insert_Row(row, session_.topics_grid(), true);
-    ACG_BridgeTopics->setFocus();
+    if (session_.shown_bridge() >= 0)
+        mqtt_rule_form::insert_row(this, ACG_BridgeTopics, session_.topics_grid());
 }
 
 void TFMQTT_Bridges::Btn_CopyRowClick()
 {
     session_.Take_Back();
-    const int row = ACG_BridgeTopics->row_for_command(this);
-    if (row < 1)
-        return;
-    Grid_Copy_Row(session_.topics_grid(), row);
-    Do_Copy = true;
+    mqtt_rule_form::copy_row(this, ACG_BridgeTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Bridges::Btn_PasteRowClick()
 {
     session_.Take_Back();
-    const int row = ACG_BridgeTopics->row_for_command(this);
-    if (row < 1)
-        return;
-    Grid_Paste_Row(session_.topics_grid(), row, Do_Copy, this);
-    ACG_BridgeTopics->setFocus();
+    mqtt_rule_form::paste_row(this, ACG_BridgeTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Bridges::Btn_DelRowClick()
@@ -196,8 +180,7 @@ void TFMQTT_Bridges::Btn_DelRowClick()
         tx::ui::show_error(this, qs(Lang(1873)));
         return;
     }
-    if (tx::ui::message_box(this, tx::ui::MsgKind::Confirmation, qs(Lang(1872)), tx::ui::Buttons::YesNoCancel) !=
-        tx::ui::Answer::Yes)
+    if (!mqtt_rule_form::ask_yes(this, 1872))
         return;
     session_.Delete_Topic(*index);
 }

@@ -1,7 +1,6 @@
 #include "editors/UMQTT_Broker.h"
 
 #include "core/UComon.h"
-#include "core/UGridRows.h"
 #include "editors/UMQTT_Rule_Form.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
@@ -211,33 +210,20 @@ void TFMQTT_Broker::Btn_User_DeleteClick()
 void TFMQTT_Broker::Btn_InsRowClick()
 {
     session_.Take_Back();
-    if (session_.shown_user() < 0)
-        return;
-    const int row = ACG_UserTopics->row_for_command(this);
-    if (row < 1)
-        return;
-    Grid_Insert_Row(row, session_.topics_grid(), true);
-    ACG_UserTopics->setFocus();
+    if (session_.shown_user() >= 0)
+        mqtt_rule_form::insert_row(this, ACG_UserTopics, session_.topics_grid());
 }
 
 void TFMQTT_Broker::Btn_CopyRowClick()
 {
     session_.Take_Back();
-    const int row = ACG_UserTopics->row_for_command(this);
-    if (row < 1)
-        return;
-    Grid_Copy_Row(session_.topics_grid(), row);
-    Do_Copy = true;
+    mqtt_rule_form::copy_row(this, ACG_UserTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Broker::Btn_PasteRowClick()
 {
     session_.Take_Back();
-    const int row = ACG_UserTopics->row_for_command(this);
-    if (row < 1)
-        return;
-    Grid_Paste_Row(session_.topics_grid(), row, Do_Copy, this);
-    ACG_UserTopics->setFocus();
+    mqtt_rule_form::paste_row(this, ACG_UserTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Broker::Btn_DelRowClick()
@@ -248,8 +234,7 @@ void TFMQTT_Broker::Btn_DelRowClick()
         Show_Refusal(*choice.refusal);
         return;
     }
-    if (tx::ui::message_box(this, tx::ui::MsgKind::Confirmation, qs(Lang(1452)), tx::ui::Buttons::YesNoCancel) !=
-        tx::ui::Answer::Yes)
+    if (!mqtt_rule_form::ask_yes(this, 1452))
         return;
     session_.Delete_Topic(choice.index);
 }

@@ -21,6 +21,39 @@ void hook_row_keys(tx::ui::GridView* view, tx::ui::GridTable& table)
     view->set_double_click_handler([t](int row, int col) { Grid_DblClick_AutoSize(*t, row, col); });
 }
 
+void insert_row(QWidget* form, tx::ui::GridView* view, tx::ui::GridTable& table)
+{
+    const int row = view->row_for_command(form);
+    if (row < 1)
+        return;
+    Grid_Insert_Row(row, table, true);
+    view->setFocus();
+}
+
+void copy_row(QWidget* form, tx::ui::GridView* view, tx::ui::GridTable& table, bool& do_copy)
+{
+    const int row = view->row_for_command(form);
+    if (row < 1)
+        return;
+    Grid_Copy_Row(table, row);
+    do_copy = true;
+}
+
+void paste_row(QWidget* form, tx::ui::GridView* view, tx::ui::GridTable& table, bool do_copy)
+{
+    const int row = view->row_for_command(form);
+    if (row < 1)
+        return;
+    Grid_Paste_Row(table, row, do_copy, form);
+    view->setFocus();
+}
+
+bool ask_yes(QWidget* form, int question)
+{
+    return tx::ui::message_box(form, tx::ui::MsgKind::Confirmation, qs(Lang(question)),
+                               tx::ui::Buttons::YesNoCancel) == tx::ui::Answer::Yes;
+}
+
 bool save_or_report(QWidget* form, bool incomplete_file, const std::string& path,
                     const std::function<tx::Status()>& save)
 {

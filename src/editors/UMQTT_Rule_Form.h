@@ -27,6 +27,15 @@ void label_buttons(std::initializer_list<Button_Texts> buttons);
 // Enter moves on (Grid_Enter_Jump), a double click on a header sizes the column.
 void hook_row_keys(tx::ui::GridView* view, tx::ui::GridTable& table);
 
+// The Insert, Copy and Paste Row commands on a topic grid, on the row
+// `view` gives a command (none: nothing happens). Insert and Paste put the
+// focus back into the grid; Copy sets `do_copy`.
+void insert_row(QWidget* form, tx::ui::GridView* view, tx::ui::GridTable& table);
+void copy_row(QWidget* form, tx::ui::GridView* view, tx::ui::GridTable& table, bool& do_copy);
+void paste_row(QWidget* form, tx::ui::GridView* view, tx::ui::GridTable& table, bool do_copy);
+// Asks `question` (Yes, No, Cancel); true only for Yes.
+bool ask_yes(QWidget* form, int question);
+
 // Saves through `save`; with `incomplete_file` it first asks whether to
 // replace a file that was not read whole. False (the form stays open) on No
 // and on a failed save, which is reported.
