@@ -3,6 +3,10 @@
 #include "editors/UMQTT_Broker.h"
 
 #include "core/UComon.h"
+#include "core/ULinks.h"
+#include "core/UMainCommands.h"
+#include "editors/UMQTT_Bridges.h"
+#include "editors/URegisterEditors.h"
 #include "ui/MessageBox.h"
 
 #include "EditorFixture.h"
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -195,4 +200,47 @@ TEST_F(MqttBrokerForm, RowButtonsRefusalsAndABrokenFile)
     EXPECT_NE(form.result(), QDialog::Accepted);
     ASSERT_EQ(txtest::shown_texts().size(), 2u);
     EXPECT_NE(txtest::shown_texts()[1].find("could not be saved"), std::string::npos);
+}
+
+// The main window's MQTT broker and bridges steps open the two editors;
+// a language change relabels them.
+TEST_F(MqttBrokerForm, MainWindowStepsOpenBothEditors)
+{
+    QWidget window;
+    Register_Editors(&window);
+    ASSERT_NE(FMQTT_Broker, nullptr);
+    ASSERT_NE(FMQTT_Bridges, nullptr);
+    EXPECT_EQ(Linked_Form("FMQTT_Broker"), FMQTT_Broker);
+    EXPECT_EQ(Linked_Form("FMQTT_Bridges"), FMQTT_Bridges);
+
+    TMainCommands commands(&window);
+    commands.actions.Show_MQTT_Broker = [] { Show_Linked_Form("FMQTT_Broker"); };
+    commands.actions.Show_MQTT_Bridges = [] { Show_Linked_Form("FMQTT_Bridges"); };
+    struct Case {
+        Main_Button button;
+        QDialog* form;
+        QPushButton* cancel;
+    };
+    for (const Case& c : {Case{Main_Button::Btn_Set_MQTT_Broker, FMQTT_Broker, FMQTT_Broker->Btn_Cancel},
+                          Case{Main_Button::Btn_MQTT_Set_Bridges, FMQTT_Bridges, FMQTT_Bridges->Btn_Cancel}}) {
+        QDialog* opened = nullptr;
+        QTimer::singleShot(0, [&] {
+            opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (opened)
+                c.cancel->click();
+        });
+        commands.Btn_Click(c.button);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, c.form);
+        EXPECT_FALSE(c.form->isVisible());
+    }
+    EXPECT_FALSE(std::filesystem::exists(MQTTBroker_File)) << "Cancel writes nothing";
+
+    Lang_Texts[1400] = "Broker relabelled";
+    Lang_Texts[1800] = "Bridges relabelled";
+    Main_Commands().Change_Language();
+    EXPECT_EQ(FMQTT_Broker->windowTitle().toStdString(), "Broker relabelled");
+    EXPECT_EQ(FMQTT_Bridges->windowTitle().toStdString(), "Bridges relabelled");
+    for (const char* name : {"FMQTT_Broker", "FMQTT_Bridges", "FMQTT_Set_Topic", "FHTTPREST_Server"})
+        Links().forms.erase(name);
 }
