@@ -13,6 +13,7 @@
 #include "devicefiles/UChangeUserPassword.h"
 #include "editors/URegisterEditors.h"
 #include "pargen/UParGen.h"
+#include "profinet/PROFINET_Catalog.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -59,7 +60,10 @@ int main(int argc, char** argv)
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,
     // FProfinetFileName, FHTTPREST_Client, FHTTPREST_Client_Add_Modify,
     // FHTTPREST_Client_Header_Params (FChangeUserPassword, the last one, is above).
-    // Links().load_catalog is set by the PROFINET subsystem.
+    // The catalog loader thread fills the program's one catalog.
+    Links().load_catalog = [](const std::string& dir, std::stop_token stop) {
+        tx::profinet::Load_Catalog(tx::profinet::Catalog_Root, dir, stop);
+    };
 
     main_window->show();
     const int rc = app.exec();

@@ -2,11 +2,17 @@
 
 #include "core/ULinks.h"
 #include "core/UMainCommands.h"
+#include "editors/UBACnetSlaveSetAccess.h"
 #include "editors/UBACnet_EDE_File.h"
+#include "editors/UBACnet_Eng_Unit.h"
+#include "editors/UHTTPREST_Client.h"
+#include "editors/UHTTPREST_Client_Add_Modify.h"
+#include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Bridges.h"
 #include "editors/UMQTT_Broker.h"
 #include "editors/UMQTT_Set_Topic.h"
+#include "editors/UModbus_TCP_Master_Set_Access.h"
 #include "editors/UTopicTemplate.h"
 #include "ui/MessageBox.h"
 
@@ -39,6 +45,20 @@ void Register_Editors(QWidget* window)
     if (!FTopicTemplate)
         FTopicTemplate = new TFTopicTemplate(window);
     link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
+    link(FModbus_TCP_Master_Set_Access, "FModbus_TCP_Master_Set_Access", "TFModbus_TCP_Master_Set_Access", window);
+    link(FBACnetSlaveSetAccess, "FBACnetSlaveSetAccess", "TFBACnetSlaveSetAccess", window);
+    // The unit picker is opened by the BACnet objects editor.
+    link(FBACnet_Eng_Unit, "FBACnet_Eng_Unit", "TFBACnet_Eng_Unit", window);
+    link(FHTTPREST_Client_Add_Modify, "FHTTPREST_Client_Add_Modify", "TFHTTPREST_Client_Add_Modify", window);
+    link(FHTTPREST_Client_Header_Params, "FHTTPREST_Client_Header_Params", "TFHTTPREST_Client_Header_Params", window);
+    if (!FHTTPREST_Client)
+        FHTTPREST_Client = new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, window);
+    Links().forms["FHTTPREST_Client"] = FHTTPREST_Client;
+    QPointer<TFHTTPREST_Client> client = FHTTPREST_Client;
+    Main_Commands().Register_Set_Lang("TFHTTPREST_Client", [client] {
+        if (client)
+            client->Set_Lang();
+    });
 
     // The EDE export has no window of its own; a failure is shown over the
     // main window.
