@@ -46,7 +46,7 @@ TFMQTT_Bridges::TFMQTT_Bridges(QWidget* parent) : tx::ui::Form(parent)
     tx::ui::connect_committing(Btn_InsRow, this, [this] { Btn_InsRowClick(); });
     tx::ui::connect_committing(Btn_CopyRow, this, [this] { Btn_CopyRowClick(); });
     tx::ui::connect_committing(Btn_PasteRow, this, [this] { Btn_PasteRowClick(); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &tx::ui::Form::discard);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(ACG_Bridges, &tx::ui::GridView::current_row_changed, this, [this](int, int) { Bridge_Row_Changed(); });
     connect(ACG_Bridges, &tx::ui::GridView::focus_left, this, [this] { session_.Take_Back(); });

@@ -82,7 +82,7 @@ TFMQTT_Broker::TFMQTT_Broker(QWidget* parent) : tx::ui::Form(parent)
     tx::ui::connect_committing(Btn_InsRow, this, [this] { Btn_InsRowClick(); });
     tx::ui::connect_committing(Btn_CopyRow, this, [this] { Btn_CopyRowClick(); });
     tx::ui::connect_committing(Btn_PasteRow, this, [this] { Btn_PasteRowClick(); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &tx::ui::Form::discard);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(ACG_Users, &tx::ui::GridView::current_row_changed, this, [this](int, int) { ACG_UsersClick(); });
     connect(ACG_Users, &tx::ui::GridView::focus_left, this, [this] { session_.Take_Back(); });

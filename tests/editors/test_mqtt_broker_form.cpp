@@ -244,3 +244,23 @@ TEST_F(MqttBrokerForm, MainWindowStepsOpenBothEditors)
     for (const char* name : {"FMQTT_Broker", "FMQTT_Bridges", "FMQTT_Set_Topic", "FHTTPREST_Server"})
         Links().forms.erase(name);
 }
+
+TEST_F(MqttBrokerForm, EscapeAsksOnlyWhenTheObjectsChanged)
+{
+    TFMQTT_Broker form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible()) << "nothing changed: no question";
+    EXPECT_TRUE(msg::shown_messages().empty());
+
+    form.show();
+    form.session().topics_grid().set_cell(1, mb::TCol_Topic, "typed");
+    msg::set_next_answer(tx::ui::Answer::No);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(msg::shown_messages().size(), 1u);
+    EXPECT_TRUE(form.isVisible()) << "No keeps the edits";
+    form.Btn_Cancel->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(MQTTBroker_File));
+}
