@@ -227,11 +227,13 @@ TEST_F(CatalogForm, AddDeviceOfABadFileSaysWhyAndChangesNothing)
 
 TEST_F(CatalogForm, APictureOfTheForm)
 {
+    // With the real descriptions beside the small ones.
+    Load_Catalog(root, pntest::corpus_folder().string());
     tx::ui::testing::set_next_modal([&](tx::ui::Form&) {
         form->TW_Catalog->setCurrentItem(item("Controller (GSDML-plc.xml)"));
         const QImage picture = form->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(800, 500));
-        picture.save(QString::fromStdString((fs::temp_directory_path() / "profinet_catalog_form.png").string()));
+        picture.save(QString::fromStdString((fs::temp_directory_path() / "profinet_catalog_form_with_corpus.png").string()));
     });
     form->show_modal();
 }
