@@ -14,6 +14,7 @@
 #include "editors/URegisterEditors.h"
 #include "pargen/UParGen.h"
 #include "profinet/PROFINET_Catalog.h"
+#include "profinet/UPROFINETCatalog.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
     // FHTTPREST_Server, FBACnet_Eng_Unit, FBACnetSlaveSetAccess,
     // FProfinetFileName, FHTTPREST_Client, FHTTPREST_Client_Add_Modify,
     // FHTTPREST_Client_Header_Params (FChangeUserPassword, the last one, is above).
+    FPROFINETCatalog = new TFPROFINETCatalog(FPallixeFirmWare);
+    Links().forms["FPROFINETCatalog"] = FPROFINETCatalog;
     // The catalog loader thread fills the program's one catalog.
     Links().load_catalog = [](const std::string& dir, std::stop_token stop) {
         tx::profinet::Load_Catalog(tx::profinet::Catalog_Root, dir, stop);
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
     FParGen = nullptr;
     FAbout = nullptr;
     FSoftOptions = nullptr;
+    FPROFINETCatalog = nullptr;
     FPallixeFirmWare = nullptr;
     Links().forms.clear();
     main_window.reset();

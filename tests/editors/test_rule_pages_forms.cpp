@@ -231,6 +231,21 @@ TEST_F(RuleForms, PartialFileIsReportedAndOkAsksBeforeReplacingIt)
     EXPECT_NE(dir_.read("ModbusTCPM_SetAccess.xml"), file);
 }
 
+TEST_F(RuleForms, FailedSaveIsReportedAndTheFormStaysOpen)
+{
+    BACnet_Slave_File = (dir_ / "missing" / "BACnet_Slave.xml").string();
+    TFBACnetSlaveSetAccess form;
+    form.show();
+    form.read_table().set_row_texts(1, {"Analog Input", "62", "0", "", "4", "N", "N", "kept"});
+    form.Btn_OK->click();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].find("could not be saved"), std::string::npos) << shown()[0];
+    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Error);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.read_table().cell(1, bs::C_Mnemonic), "kept");
+}
+
 TEST_F(RuleForms, BACnetEditorPagesLengthsUnitsAndChecks)
 {
     dir_.write("ParGen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
