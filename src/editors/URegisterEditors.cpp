@@ -9,6 +9,8 @@
 #include "editors/UHTTPREST_Client_Add_Modify.h"
 #include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
+#include "editors/UMQTT_Bridges.h"
+#include "editors/UMQTT_Broker.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UModbus_TCP_Master_Set_Access.h"
 #include "editors/UTopicTemplate.h"
@@ -35,7 +37,9 @@ void link(F*& global, const char* name, const char* form_class, QWidget* window)
 
 void Register_Editors(QWidget* window)
 {
+    link(FMQTT_Broker, "FMQTT_Broker", "TFMQTT_Broker", window);
     link(FMQTT_Set_Topic, "FMQTT_Set_Topic", "TFMQTT_Set_Topic", window);
+    link(FMQTT_Bridges, "FMQTT_Bridges", "TFMQTT_Bridges", window);
     // The template editor keeps the texts of program start; the editors
     // that use it open it themselves.
     if (!FTopicTemplate)
