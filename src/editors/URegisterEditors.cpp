@@ -1,7 +1,6 @@
 #include "editors/URegisterEditors.h"
 
 #include "core/ULinks.h"
-#include "core/UMainCommands.h"
 #include "editors/UBACnet_EDE_File.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
@@ -10,31 +9,14 @@
 
 #include <QPointer>
 
-namespace {
-
-template <class F>
-void link(F*& global, const char* name, const char* form_class, QWidget* window)
-{
-    if (!global)
-        global = new F(window);
-    Links().forms[name] = global;
-    QPointer<F> form = global;
-    Main_Commands().Register_Set_Lang(form_class, [form] {
-        if (form)
-            form->Set_Lang();
-    });
-}
-
-} // namespace
-
 void Register_Editors(QWidget* window)
 {
-    link(FMQTT_Set_Topic, "FMQTT_Set_Topic", "TFMQTT_Set_Topic", window);
+    // One line per editor form; the program creates them in creation order.
+    Register_Form(Form_Id::FMQTT_Set_Topic, FMQTT_Set_Topic);
     // The template editor keeps the texts of program start; the editors
     // that use it open it themselves.
-    if (!FTopicTemplate)
-        FTopicTemplate = new TFTopicTemplate(window);
-    link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
+    Register_Form(Form_Id::FTopicTemplate, FTopicTemplate);
+    Register_Form(Form_Id::FHTTPREST_Server, FHTTPREST_Server);
 
     // The EDE export has no window of its own; a failure is shown over the
     // main window.
