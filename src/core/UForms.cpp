@@ -30,7 +30,7 @@ constexpr std::array<Form_Info, Form_Count> kForms = {{
     TX_FORM(FHTTPREST_Client_Header_Params),
     TX_FORM(FChangeUserPassword),
     TX_FORM(FGenerateKeys),
-    TX_FORM(FDownload_Progress),
+    TX_FORM(FDownloadProgress),
 }};
 
 #undef TX_FORM

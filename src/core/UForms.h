@@ -51,7 +51,7 @@ enum class Form_Id {
     FHTTPREST_Client_Header_Params,
     FChangeUserPassword,
     FGenerateKeys,
-    FDownload_Progress,
+    FDownloadProgress,
 };
 
 struct Form_Info {
@@ -60,7 +60,7 @@ struct Form_Info {
     const char* form_class;  // its class ("TFMQTT_Broker")
 };
 
-inline constexpr std::size_t Form_Count = static_cast<std::size_t>(Form_Id::FDownload_Progress) + 1;
+inline constexpr std::size_t Form_Count = static_cast<std::size_t>(Form_Id::FDownloadProgress) + 1;
 
 // Every form, in creation order (the order of Form_Id).
 extern const std::array<Form_Info, Form_Count> Form_Table;

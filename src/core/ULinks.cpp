@@ -10,14 +10,22 @@ Subsystem_Links& Links()
 
 void Register_Form(Form_Id id, Form_Factory make) { Links().factories[Form_Index(id)] = std::move(make); }
 
-void Create_Forms(QWidget* owner)
+tx::ui::Form* Create_Form(Form_Id id, QWidget* owner)
 {
     Subsystem_Links& links = Links();
-    for (const Form_Info& info : Form_Table) {
-        const Form_Factory& make = links.factories[Form_Index(info.id)];
-        if (make && !links.forms[info.id])
-            links.forms[info.id] = make(owner);
+    if (!links.forms[id]) {
+        // A copy: a factory may register further forms while it runs.
+        const Form_Factory make = links.factories[Form_Index(id)];
+        if (make)
+            links.forms[id] = make(owner);
     }
+    return links.forms[id];
+}
+
+void Create_Forms(QWidget* owner)
+{
+    for (const Form_Info& info : Form_Table)
+        Create_Form(info.id, owner);
 }
 
 tx::ui::Form* Linked_Form(Form_Id id) { return Links().forms[id]; }

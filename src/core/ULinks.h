@@ -73,6 +73,10 @@ void Register_Form(Form_Id id, F*& global)
 // Creates every registered form that does not exist yet, in creation order,
 // owned by `owner`, and enters it into Links().forms.
 void Create_Forms(QWidget* owner);
+// Creates that one form when it is registered and does not exist yet (a
+// factory whose form needs another form made first calls it); the form, or
+// nullptr when it is not registered.
+tx::ui::Form* Create_Form(Form_Id id, QWidget* owner);
 
 // The linked form, or nullptr.
 tx::ui::Form* Linked_Form(Form_Id id);

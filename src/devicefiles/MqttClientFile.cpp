@@ -94,6 +94,16 @@ struct Numbers {
         if (status)
             object.add(key, std::move(v));
     }
+
+    // The QoS and the value's type, size and position, alike in both kinds of rule.
+    template <class Rule>
+    void value(const Rule& r)
+    {
+        add("qos", r.QoS, "QoS");
+        add("data_type", r.DataType, "DataType");
+        add("size", r.Size, "Dimension");
+        add("position", r.Position, "Position");
+    }
 };
 
 json::Value client_settings()
@@ -156,10 +166,7 @@ Status MQTT_Client_Json(const TMQTT_Client& client, json::Value& out)
         Numbers n{o, "MQTT_Publish", p.row};
         o.add("topic", json::Value::string(p.Topic));
         o.add("retained", json::Value::boolean(p.Retained));
-        n.add("qos", p.QoS, "QoS");
-        n.add("data_type", p.DataType, "DataType");
-        n.add("size", p.Size, "Dimension");
-        n.add("position", p.Position, "Position");
+        n.value(p);
         if (!n.status)
             return n.status;
         o.add("template_string", json::Value::string(p.Template));
@@ -174,10 +181,7 @@ Status MQTT_Client_Json(const TMQTT_Client& client, json::Value& out)
         json::Value& o = subs.push(json::Value::object());
         Numbers n{o, "MQTT_Subscribe", s.row};
         o.add("topic", json::Value::string(s.Topic));
-        n.add("qos", s.QoS, "QoS");
-        n.add("data_type", s.DataType, "DataType");
-        n.add("size", s.Size, "Dimension");
-        n.add("position", s.Position, "Position");
+        n.value(s);
         if (!n.status)
             return n.status;
         o.add("template_string", json::Value::string(s.Template));

@@ -1,6 +1,7 @@
 #include "devicefiles/UBoot.h"
 
 #include "core/UChecks.h"
+#include "core/UComPorts.h"
 #include "core/UComon.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
@@ -13,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace devicefiles;
 
@@ -26,6 +29,7 @@ constexpr int kTitleHeight = 69;
 constexpr int kButtonHeight = 41;
 constexpr int kAddressHeight = 65;
 constexpr int kOptionsHeight = 65;
+constexpr int kSerialHeight = 65;
 
 // Repaints and handles timers, but lets no click or key through while the
 // update runs (the form must not start a second update from inside the first).
@@ -72,6 +76,41 @@ TFBoot::TFBoot(QWidget* parent) : tx::ui::Form(parent, kTitleHeight, kButtonHeig
     CB_Update_Option_Read_Back->setChecked(true);
     tx::ui::place(CB_Update_Option_Read_Back, 292, 32, 140, 22);
 
+    P_Serial = new QFrame(this);
+    P_Serial->setObjectName("P_Serial");
+    tx::ui::apply_look(P_Serial);
+    L_COM_Port = new QLabel(QStringLiteral("Select the COM Port"), P_Serial);
+    L_COM_Port->setObjectName("L_COM_Port");
+    tx::ui::place(L_COM_Port, 16, 8, 400, 18);
+    CB_COM_Port = new QComboBox(P_Serial);
+    CB_COM_Port->setObjectName("CB_COM_Port");
+    tx::ui::place(CB_COM_Port, 16, 32, 260, 22);
+    Btn_COM_List = new QPushButton(P_Serial);
+    Btn_COM_List->setObjectName("Btn_COM_List");
+    Btn_COM_List->setAutoDefault(false);
+    Btn_COM_List->setText(QStringLiteral("..."));
+    tx::ui::place(Btn_COM_List, 292, 31, 40, 24);
+    connect(Btn_COM_List, &QPushButton::clicked, this, [this] { update_ComPort(); });
+
+    P_Eth_Search = new QFrame(this);
+    P_Eth_Search->setObjectName("P_Eth_Search");
+    tx::ui::apply_look(P_Eth_Search);
+    L_List_Device = new QLabel(P_Eth_Search);
+    L_List_Device->setObjectName("L_List_Device");
+    tx::ui::place(L_List_Device, 16, 8, 300, 18);
+    Btn_Search = new QPushButton(P_Eth_Search);
+    Btn_Search->setObjectName("Btn_Search");
+    Btn_Search->setAutoDefault(false);
+    tx::ui::place(Btn_Search, 330, 4, 100, 26);
+    ACG_List_Devices = new QTableWidget(0, 2, P_Eth_Search);
+    ACG_List_Devices->setObjectName("ACG_List_Devices");
+    ACG_List_Devices->verticalHeader()->hide();
+    tx::ui::place(ACG_List_Devices, 16, 34, 414, 110);
+    CB_Find_All_TVX = new QCheckBox(P_Eth_Search);
+    CB_Find_All_TVX->setObjectName("CB_Find_All_TVX");
+    tx::ui::place(CB_Find_All_TVX, 16, 150, 300, 22);
+    P_Eth_Search->hide();
+
     Btn_Update = add_panel_button("Btn_Update", 8, 180);
     Btn_Cancel = add_panel_button("Btn_Cancel", 196);
     Btn_Update->setAutoDefault(false);
@@ -113,6 +152,19 @@ void TFBoot::Set_Lang()
         L_SW_Desc->setText(q(Lang(1203)));
     }
     L_IP_Address->setText(q(Lang(1206)));
+    if (Product_Type == 1 || Product_Type == 2) {
+        const bool usb = Product_Type == 2;
+        L_COM_Port->setText(q(Lang(usb ? 1208 : 1207)));
+        CB_COM_Port->setToolTip(q(Lang(usb ? 1226 : 1225)));
+        Btn_COM_List->setToolTip(q(Lang(usb ? 1228 : 1227)));
+    }
+    L_List_Device->setText(q(Lang(1209)));
+    Btn_Search->setText(q(Lang(1210)));
+    ACG_List_Devices->setHorizontalHeaderLabels({q(Lang(1211)), q(Lang(1212))});
+    CB_Find_All_TVX->setText(q(Lang(1213)));
+    Btn_Search->setToolTip(q(Lang(1229)));
+    ACG_List_Devices->setToolTip(q(Lang(1230)));
+    CB_Find_All_TVX->setToolTip(q(Lang(1231)));
     L_Update_Option->setText(q(Lang(1214)));
     CB_Update_Options->clear();
     CB_Update_Options->addItems({q(Lang(1215)), q(Lang(1216)), q(Lang(1217))});
@@ -132,15 +184,37 @@ void TFBoot::Set_Lang()
 
 void TFBoot::relayout()
 {
-    // Ethernet: title, address, buttons. Serial: title, options, buttons (the
-    // port list of the serial program is not offered here).
+    // Ethernet: title, address, buttons. Serial: title, port, options, buttons.
     const bool ethernet = Form_Type != 0;
     P_IP_Address->setVisible(ethernet);
+    P_Serial->setVisible(!ethernet);
     P_Options->setVisible(!ethernet);
-    QFrame* middle = ethernet ? P_IP_Address : P_Options;
-    const int middle_height = ethernet ? kAddressHeight : kOptionsHeight;
-    tx::ui::place(middle, 0, kTitleHeight, kClientWidth, middle_height);
-    set_client_size(kClientWidth, kTitleHeight + middle_height + kButtonHeight);
+    P_Eth_Search->setVisible(false);
+    int top = kTitleHeight;
+    if (ethernet) {
+        tx::ui::place(P_IP_Address, 0, top, kClientWidth, kAddressHeight);
+        top += kAddressHeight;
+        setTabOrder(E_IP4, Btn_Cancel);
+    } else {
+        tx::ui::place(P_Serial, 0, top, kClientWidth, kSerialHeight);
+        top += kSerialHeight;
+        tx::ui::place(P_Options, 0, top, kClientWidth, kOptionsHeight);
+        top += kOptionsHeight;
+        setTabOrder(CB_COM_Port, Btn_COM_List);
+        setTabOrder(Btn_COM_List, CB_Update_Options);
+        setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
+        setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
+    }
+    set_client_size(kClientWidth, top + kButtonHeight);
+}
+
+void TFBoot::update_ComPort()
+{
+    CB_COM_Port->clear();
+    for (const std::string& port : List_COM_Ports(com_dir_))
+        CB_COM_Port->addItem(q(port));
+    if (CB_COM_Port->count() > 0)
+        CB_COM_Port->setCurrentIndex(0);
 }
 
 void TFBoot::showEvent(QShowEvent* e)
@@ -166,10 +240,12 @@ void TFBoot::FormShow()
     if (Update_Option >= 0 && Update_Option < CB_Update_Options->count())
         CB_Update_Options->setCurrentIndex(Update_Option);
     CB_Update_Option_Read_Back->setChecked(Update_Read_Back);
-    if (Form_Type != 0)
+    if (Form_Type != 0) {
         E_IP1->setFocus();
-    else
-        CB_Update_Options->setFocus();
+    } else {
+        update_ComPort();
+        CB_COM_Port->setFocus();
+    }
 }
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* e)
@@ -190,28 +266,14 @@ bool TFBoot::eventFilter(QObject* watched, QEvent* e)
     return QDialog::eventFilter(watched, e);
 }
 
-void TFBoot::Btn_UpdateClick()
+void TFBoot::Btn_UpdateClick() { run_update(Form_Type == 0); }
+
+void TFBoot::run_update(bool serial)
 {
     if (busy_)
         return;
-    if (Form_Type == 0) {
-        // Serial mode keeps the choices; the serial update program is not part
-        // of this build.
-        Update_Option = CB_Update_Options->currentIndex();
-        Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
-        return;
-    }
     busy_ = true;
     Btn_Update->setEnabled(false);
-
-    Update_Request req;
-    req.ip[0] = E_IP1->text().toStdString();
-    req.ip[1] = E_IP2->text().toStdString();
-    req.ip[2] = E_IP3->text().toStdString();
-    req.ip[3] = E_IP4->text().toStdString();
-    req.update_option = CB_Update_Options->currentIndex();
-    req.read_back = CB_Update_Option_Read_Back->isChecked();
-    req.bacnet_type = BACnetType;
 
     Update_Services services;
     services.pinger = pinger_.get();
@@ -220,9 +282,25 @@ void TFBoot::Btn_UpdateClick()
     services.wait_limit = wait_limit_;
     services.pump = paint_only;
 
-    last_ = Run_Ethernet_Update(req, services);
-    if (last_.step != Update_Step::Bad_Address)
-        ping_res = last_.ping_res;
+    if (serial) {
+        Serial_Request req;
+        req.port = CB_COM_Port->currentText().toStdString();
+        req.update_option = CB_Update_Options->currentIndex();
+        req.read_back = CB_Update_Option_Read_Back->isChecked();
+        last_ = Run_Serial_Update(req, services);
+    } else {
+        Update_Request req;
+        req.ip[0] = E_IP1->text().toStdString();
+        req.ip[1] = E_IP2->text().toStdString();
+        req.ip[2] = E_IP3->text().toStdString();
+        req.ip[3] = E_IP4->text().toStdString();
+        req.update_option = CB_Update_Options->currentIndex();
+        req.read_back = CB_Update_Option_Read_Back->isChecked();
+        req.bacnet_type = BACnetType;
+        last_ = Run_Ethernet_Update(req, services);
+        if (last_.step != Update_Step::Bad_Address)
+            ping_res = last_.ping_res;
+    }
     switch (last_.step) {
     case Update_Step::Not_Found:
         tx::ui::message_box(this, tx::ui::MsgKind::Warning, q(last_.message));

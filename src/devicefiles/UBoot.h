@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 class TFBoot : public tx::ui::Form {
     Q_OBJECT
@@ -44,6 +45,10 @@ public:
     void set_wait_limit(std::chrono::milliseconds limit) { wait_limit_ = limit; }
     // Netflasher, started by an earlier update, outlived its wait and still runs.
     bool Update_Program_Running() const { return runner_ && runner_->still_running(); }
+    // The folder whose serial devices the port list shows (tests use stand-ins).
+    void set_com_dir(const std::filesystem::path& dir) { com_dir_ = dir; }
+    // Refills the port list and selects its first port.
+    void update_ComPort();
     // What the last update attempt came to.
     const devicefiles::Update_Outcome& last_outcome() const { return last_; }
 
@@ -57,6 +62,16 @@ public:
     QLabel* L_Update_Option;
     QComboBox* CB_Update_Options;
     QCheckBox* CB_Update_Option_Read_Back;
+    QFrame* P_Serial;
+    QLabel* L_COM_Port;
+    QComboBox* CB_COM_Port;
+    QPushButton* Btn_COM_List;
+    // A device search list; always hidden, its button has no action.
+    QFrame* P_Eth_Search;
+    QLabel* L_List_Device;
+    QPushButton* Btn_Search;
+    QTableWidget* ACG_List_Devices;
+    QCheckBox* CB_Find_All_TVX;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Update;
 
@@ -67,12 +82,14 @@ protected:
 private:
     void FormShow();
     void relayout();
+    void run_update(bool serial);
 
     std::unique_ptr<devicefiles::Pinger> pinger_;
     std::unique_ptr<devicefiles::Program_Runner> runner_;
     devicefiles::Ping_Clock clock_;
     bool custom_clock_ = false;
     std::chrono::milliseconds wait_limit_{150000};
+    std::filesystem::path com_dir_ = "/dev";
     devicefiles::Update_Outcome last_;
     bool busy_ = false;
 };

@@ -85,21 +85,36 @@ Ping_Outcome Send_Ping(Pinger& pinger, const std::string& ipv4, const Ping_Clock
     return out;
 }
 
+Ping_Outcome Send_One_Ping(Pinger& pinger, const std::string& ipv4)
+{
+    Ping_Outcome out;
+    const Echo_Reply r = pinger.echo(ipv4, 400ms);
+    out.requests = 1;
+    if (r.kind == Echo_Reply::Kind::Error) {
+        out.result = Ping_Result::Error;
+        out.error = r.error.empty() ? "The echo request could not be sent" : r.error;
+        return out;
+    }
+    out.ping_res = r.kind == Echo_Reply::Kind::Data ? 1 : 2;
+    out.result = out.ping_res == 1 ? Ping_Result::Answered : Ping_Result::Not_Found;
+    return out;
+}
+
 // ---- Starting Netflasher ----------------------------------------------------
 
 namespace {
 
 class Process_Runner final : public Program_Runner {
 public:
-    Start_Outcome run(const fs::path& program, std::chrono::milliseconds limit,
-                      const std::function<void()>& pump) override
+    Start_Outcome run(const fs::path& program, const std::vector<std::string>& args,
+                      std::chrono::milliseconds limit, const std::function<void()>& pump) override
     {
         // Programs left running by an earlier wait are reaped once they end.
         std::erase_if(survivors_, [](tx::Process& p) { return !p.running(); });
 
         Start_Outcome out;
         tx::Process p;
-        out.started = p.start(program, {});
+        out.started = p.start(program, args);
         if (!out.started)
             return out;
         if (p.wait_pumping(limit, pump)) {
@@ -125,6 +140,7 @@ private:
 std::unique_ptr<Program_Runner> Make_Process_Runner() { return std::make_unique<Process_Runner>(); }
 
 fs::path Netflasher_Path() { return fs::path(Base_Dir) / "netflasher"; }
+fs::path Serflasher_Path() { return Netflasher_Path().parent_path() / "serflasher"; }
 
 // ---- The update ---------------------------------------------------------------
 
@@ -204,7 +220,7 @@ Update_Outcome Run_Ethernet_Update(const Update_Request& request, Update_Service
         return out;
     }
 
-    const Start_Outcome run = services.runner->run(Netflasher_Path(), services.wait_limit, services.pump);
+    const Start_Outcome run = services.runner->run(Netflasher_Path(), {}, services.wait_limit, services.pump);
     if (!run.started) {
         out.step = Update_Step::Start_Failed;
         out.message = run.started.message;
@@ -227,6 +243,54 @@ std::string Update_Options(std::string prefix, int option, bool read_back)
     case 2: return prefix + "NO " + "NO " + "PW " + r2;
     default: return prefix;
     }
+}
+
+std::vector<std::string> Serial_Update_Arguments(const std::string& port, int option, bool read_back,
+                                                 int product_type, const std::string& master_dir,
+                                                 const std::string& project_dir)
+{
+    if (product_type != 1)
+        return {};
+    std::vector<std::string> args{port};
+    // The flags travel as the three-character words of the option text.
+    const std::string flags = Update_Options("", option, read_back);
+    for (std::size_t i = 0; i + 2 < flags.size(); i += 3)
+        args.push_back(flags.substr(i, 2));
+    args.push_back((fs::path(master_dir) / "simK9225.sim").string());
+    args.push_back((fs::path(project_dir) / "bin").string() + "/");
+    return args;
+}
+
+Update_Outcome Run_Serial_Update(const Serial_Request& request, Update_Services& services)
+{
+    Update_Outcome out;
+    Update_Option = request.update_option;
+    Update_Read_Back = request.read_back;
+    out.step = Update_Step::Started;
+    if (Product_Type != 1)
+        return out;
+    if (request.port.empty()) {
+        out.step = Update_Step::Bad_Address;
+        out.message = "No serial port is selected";
+        return out;
+    }
+    const fs::path program = Serflasher_Path();
+    std::error_code ec;
+    if (!fs::is_regular_file(program, ec)) {
+        out.step = Update_Step::Start_Failed;
+        out.message = "The serial update program " + program.string() + " was not found";
+        return out;
+    }
+    const auto args = Serial_Update_Arguments(request.port, request.update_option, request.read_back,
+                                              Product_Type, Master_Dir, Project_Dir);
+    const Start_Outcome run = services.runner->run(program, args, services.wait_limit, services.pump);
+    if (!run.started) {
+        out.step = Update_Step::Start_Failed;
+        out.message = run.started.message;
+        return out;
+    }
+    out.netflasher_ended = run.ended;
+    return out;
 }
 
 } // namespace devicefiles

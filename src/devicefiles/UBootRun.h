@@ -57,6 +57,11 @@ struct Ping_Outcome {
 // passed; the device counts as found when the last request was answered.
 Ping_Outcome Send_Ping(Pinger& pinger, const std::string& ipv4, const Ping_Clock& clock);
 
+// One echo request (400 ms) as the login and key forms make it: Answered when
+// the device replied with data; Error (with the reason) when the request could
+// not be sent.
+Ping_Outcome Send_One_Ping(Pinger& pinger, const std::string& ipv4);
+
 // ---- Starting Netflasher ----------------------------------------------------
 
 struct Start_Outcome {
@@ -64,14 +69,14 @@ struct Start_Outcome {
     bool ended = false;      // it ended within the wait
 };
 
-// Starts the program without arguments and waits until it ends or `limit` has
+// Starts the program with `args` and waits until it ends or `limit` has
 // passed, calling `pump` about every 10 ms so that the windows repaint. A
 // program that outlives the wait is left running.
 class Program_Runner {
 public:
     virtual ~Program_Runner() = default;
-    virtual Start_Outcome run(const std::filesystem::path& program, std::chrono::milliseconds limit,
-                              const std::function<void()>& pump) = 0;
+    virtual Start_Outcome run(const std::filesystem::path& program, const std::vector<std::string>& args,
+                              std::chrono::milliseconds limit, const std::function<void()>& pump) = 0;
     // A program started by an earlier run outlived its wait and still runs.
     virtual bool still_running() { return false; }
 };
@@ -80,6 +85,8 @@ std::unique_ptr<Program_Runner> Make_Process_Runner();
 
 // The Netflasher program beside Tessrix.
 std::filesystem::path Netflasher_Path();
+// The serial update program, beside Netflasher. It is not part of this system.
+std::filesystem::path Serflasher_Path();
 
 // ---- The update ---------------------------------------------------------------
 
@@ -130,5 +137,25 @@ Update_Outcome Run_Ethernet_Update(const Update_Request& request, Update_Service
 // The option flags of the serial update program's command line appended to
 // `prefix`, three characters each.
 std::string Update_Options(std::string prefix, int option, bool read_back);
+
+// The argument list of the serial update program for a port (its system
+// name): the port, the option flags, then for product type 1 the
+// microcontroller image of the MASTER folder and the project's bin folder.
+// Empty for every other product type, where the serial update starts nothing.
+std::vector<std::string> Serial_Update_Arguments(const std::string& port, int option, bool read_back,
+                                                 int product_type, const std::string& master_dir,
+                                                 const std::string& project_dir);
+
+struct Serial_Request {
+    std::string port;         // system name of the chosen port; empty when none
+    int update_option = 0;
+    bool read_back = true;
+};
+
+// The serial update: keeps the choices (Update_Option, Update_Read_Back) and,
+// for product type 1, starts the serial update program and waits for it.
+// Started when nothing was to be started or it ran; Start_Failed with a message
+// that names the program when it is missing or cannot be started.
+Update_Outcome Run_Serial_Update(const Serial_Request& request, Update_Services& services);
 
 } // namespace devicefiles

@@ -129,23 +129,16 @@ bool TFChangeUserPassword::CheckData()
 
 bool TFChangeUserPassword::Send_Ping(const std::string& address)
 {
-    ping_res = 0;
-    ping_error_.clear();
-    const Echo_Reply r = pinger_->echo(address, 400ms);
-    if (r.kind == Echo_Reply::Kind::Error) {
-        ping_error_ = r.error.empty() ? "The echo request could not be sent" : r.error;
-        return false;
-    }
-    ping_res = r.kind == Echo_Reply::Kind::Data ? 1 : 2;
+    const Ping_Outcome r = Send_One_Ping(*pinger_, address);
+    ping_res = r.ping_res;
+    ping_error_ = r.error;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return ping_res == 1;
+    return r.result == Ping_Result::Answered;
 }
 
 bool TFChangeUserPassword::ask_new_key(const tx::http::KeyChange& change)
 {
-    const std::string text = "The certificate key of the device " + change.address +
-                             " is not the one seen before.\n\nTrust the new key?";
-    return tx::ui::ask_yes_no(this, q(text));
+    return tx::ui::ask_yes_no(this, q(Key_Change_Question(change)));
 }
 
 void TFChangeUserPassword::Btn_OKClick()

@@ -39,6 +39,11 @@ tx::http::Options Device_Http_Options(const Device_Settings& s,
     return o;
 }
 
+std::string Key_Change_Question(const tx::http::KeyChange& change)
+{
+    return "The certificate key of the device " + change.address + " is not the one seen before.\n\nTrust the new key?";
+}
+
 std::string Login_Change_Body(const Login_Change& c)
 {
     tx::json::Value body = tx::json::Value::object();
@@ -48,16 +53,16 @@ std::string Login_Change_Body(const Login_Change& c)
     return tx::json::to_compact(body);
 }
 
-Login_Outcome Send_Login_Change(tx::http::Client& client, const std::string& address,
-                                const Device_Settings& s, const Login_Change& c)
+Login_Outcome Post_Device_Json(tx::http::Client& client, const std::string& address, const Device_Settings& s,
+                               const std::string& path, const tx::http::Login& login, std::string body)
 {
     tx::http::Request r;
     r.method = "POST";
-    r.url = Device_Url(address, s, "/api/configuration/user");
-    r.login = tx::http::Login{c.old_user, c.old_password};
+    r.url = Device_Url(address, s, path);
+    r.login = login;
     r.content_type = "application/json";
     r.body = tx::http::Body::Bytes;
-    r.bytes = Login_Change_Body(c);
+    r.bytes = std::move(body);
 
     const tx::http::Response resp = client.perform(r);
     Login_Outcome out;
@@ -71,6 +76,13 @@ Login_Outcome Send_Login_Change(tx::http::Client& client, const std::string& add
     out.kind = resp.status >= 200 && resp.status <= 299 ? Login_Outcome::Kind::Changed
                                                         : Login_Outcome::Kind::Refused;
     return out;
+}
+
+Login_Outcome Send_Login_Change(tx::http::Client& client, const std::string& address,
+                                const Device_Settings& s, const Login_Change& c)
+{
+    return Post_Device_Json(client, address, s, "/api/configuration/user",
+                            tx::http::Login{c.old_user, c.old_password}, Login_Change_Body(c));
 }
 
 } // namespace devicefiles

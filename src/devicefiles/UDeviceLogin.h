@@ -31,6 +31,9 @@ std::string Device_Url(const std::string& address, const Device_Settings& s, con
 tx::http::Options Device_Http_Options(const Device_Settings& s,
                                       std::function<bool(const tx::http::KeyChange&)> ask);
 
+// The question asked before a changed device key is trusted.
+std::string Key_Change_Question(const tx::http::KeyChange& change);
+
 struct Login_Change {
     std::string old_user;
     std::string old_password;
@@ -52,6 +55,11 @@ struct Login_Outcome {
     std::string status_line;
     std::string error;
 };
+
+// POSTs a compact JSON body to `path` of the device at `address` with the
+// login as Basic authentication; only a 2xx answer counts as Changed.
+Login_Outcome Post_Device_Json(tx::http::Client& client, const std::string& address, const Device_Settings& s,
+                               const std::string& path, const tx::http::Login& login, std::string body);
 
 // POSTs the change to /api/configuration/user of the device at `address` with
 // the old login as Basic authentication.

@@ -1,6 +1,7 @@
 #include "editors/UMQTT_Set_Topic_Table.h"
 
 #include "core/UComon.h"
+#include "editors/URuleFile.h"
 #include "platform/Integers.h"
 #include "platform/Strings.h"
 #include "platform/Xml.h"
@@ -371,10 +372,8 @@ namespace {
 
 void build(const Rules& rules, int product_type, pugi::xml_document& doc)
 {
-    doc.reset();
-    pugi::xml_node root = doc.append_child(Root);
-    doc.append_child(pugi::node_comment)
-        .set_value(product_type == 7 ? "SW_VERSION = 1.001" : "SW_VERSION = 1.000");
+    rule_file::start_document(doc, Root, product_type);
+    pugi::xml_node root = doc.child(Root);
     std::vector<int> pub;
     for (int c = Pub_Topic; c <= Pub_Time; ++c)
         pub.push_back(c);

@@ -2,6 +2,9 @@
 
 #include "core/ULinks.h"
 #include "editors/UBACnet_EDE_File.h"
+#include "editors/UHTTPREST_Client.h"
+#include "editors/UHTTPREST_Client_Add_Modify.h"
+#include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UTopicTemplate.h"
@@ -17,6 +20,15 @@ void Register_Editors(QWidget* window)
     // that use it open it themselves.
     Register_Form(Form_Id::FTopicTemplate, FTopicTemplate);
     Register_Form(Form_Id::FHTTPREST_Server, FHTTPREST_Server);
+    // The client editor holds its two dialogs, so they are made with it.
+    Register_Form(Form_Id::FHTTPREST_Client, [](QWidget* owner) -> tx::ui::Form* {
+        Create_Form(Form_Id::FHTTPREST_Client_Add_Modify, owner);
+        Create_Form(Form_Id::FHTTPREST_Client_Header_Params, owner);
+        return FHTTPREST_Client =
+                   new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, owner);
+    });
+    Register_Form(Form_Id::FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Add_Modify);
+    Register_Form(Form_Id::FHTTPREST_Client_Header_Params, FHTTPREST_Client_Header_Params);
 
     // The EDE export has no window of its own; a failure is shown over the
     // main window.

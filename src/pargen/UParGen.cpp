@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "pargen/ParGenCheck.h"
 #include "pargen/ParGenFile.h"
+#include "pargen/UCertificatePick.h"
 #include "pargen/UParGenFiles.h"
 #include "ui/FileDialog.h"
 #include "ui/Look.h"
@@ -590,29 +591,9 @@ void TFParGen::Btn_OnCertificate(const std::string& button)
     if (!field)
         return;
 
-    const std::filesystem::path dir = Certificates_Dir(Project_Dir);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        tx::ui::show_error(this, qs("Cannot create the folder " + dir.string() + ": " + ec.message()));
-        return;
-    }
-    tx::ui::FileDialogRequest req;
-    req.mode = tx::ui::FileDialogRequest::Mode::Open;
-    req.directory = qs(dir.string());
-    req.filter = QStringLiteral("Any Files (*)");
-    const auto chosen = tx::ui::file_dialog(this, req);
-    if (!chosen)
-        return;
-    const Import_Result r = Import_Certificate(dir, chosen->toStdString(), [this] {
-        return tx::ui::message_box(this, tx::ui::MsgKind::Confirmation, qlang(1858), tx::ui::Buttons::YesNoCancel) ==
-               tx::ui::Answer::Yes;
-    });
-    if (r.outcome == Import_Outcome::Imported) {
+    if (const auto name = Pick_Certificate(this, Project_Dir, qlang(1858))) {
         field->clear();
-        field->setText(qs(r.name));
-    } else if (r.outcome == Import_Outcome::Failed) {
-        tx::ui::show_error(this, qs(r.message));
+        field->setText(qs(*name));
     }
 }
 

@@ -26,6 +26,7 @@ const std::vector<Key> kKeys = {
     {"Internet_Test_Host", "8.8.8.8", "IPv4 address pinged to test the internet connection"},
     {"Device_User", "dizad", "default login of the device: user"},
     {"Device_Password", "dizad", "default login of the device: password"},
+    {"Test_Device_Address", "192.168.2.206", "device address of the test update path"},
     {"Device_Port", "", "HTTPS port of the device (empty: 443)"},
     {"Firmware_Cache", "", "firmware cache folder (empty: <XDG cache>/Tarvex/SitaraFW)"},
     {"CA_Bundle", "", "PEM file of the CAs the download server is checked against (empty: the system's)"},

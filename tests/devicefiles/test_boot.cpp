@@ -4,6 +4,7 @@
 #include "devicefiles/UBootFiles.h"
 #include "devicefiles/UBootRun.h"
 
+#include "core/UComPorts.h"
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "support/TempDir.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -494,4 +496,107 @@ TEST_F(BootForm, LooksRight)
     form->show();
     const QString png = QString::fromStdString((fs::path(TX_BINARY_DIR) / "boot_form.png").string());
     EXPECT_TRUE(form->grab().save(png));
+}
+
+TEST(ComPorts, SerialDevicesThatOpenInNumberOrder)
+{
+    txtest::TempDir dev;
+    for (const char* name : {"ttyS10", "ttyS2", "ttyUSB0", "ttyACM1", "ttyS0", "tty0", "ttySX", "ttyUSB", "null"})
+        dev.write(name, "");
+    fs::create_directory(dev / "ttyS5");                 // does not open for writing
+    fs::create_symlink(dev / "gone", dev / "ttyUSB9");   // nothing behind it
+    const std::string d = dev.path().string() + "/";
+    EXPECT_EQ(List_COM_Ports(dev.path()), (std::vector<std::string>{d + "ttyACM1", d + "ttyS0", d + "ttyS2",
+                                                                    d + "ttyS10", d + "ttyUSB0"}));
+    EXPECT_TRUE(List_COM_Ports(dev / "missing").empty());
+}
+
+TEST(SerialMode, ArgumentsOfTheSerialProgram)
+{
+    EXPECT_EQ(Serial_Update_Arguments("/dev/ttyUSB0", 0, true, 1, "/p/MASTER", "/p/PROJECTS/a"),
+              (std::vector<std::string>{"/dev/ttyUSB0", "FW", "FR", "PW", "PR", "/p/MASTER/simK9225.sim",
+                                        "/p/PROJECTS/a/bin/"}));
+    EXPECT_EQ(Serial_Update_Arguments("/dev/ttyS1", 2, false, 1, "/m", "/a"),
+              (std::vector<std::string>{"/dev/ttyS1", "NO", "NO", "PW", "NO", "/m/simK9225.sim", "/a/bin/"}));
+    EXPECT_EQ(Serial_Update_Arguments("/dev/ttyS1", 7, false, 1, "/m", "/a"),
+              (std::vector<std::string>{"/dev/ttyS1", "/m/simK9225.sim", "/a/bin/"}));
+    for (int type : {0, 2, 9, 300})
+        EXPECT_TRUE(Serial_Update_Arguments("/dev/ttyS1", 0, true, type, "/m", "/a").empty()) << type;
+}
+
+TEST_F(BootForm, SerialModeLayoutAndPortList)
+{
+    txtest::TempDir dev;
+    dev.write("ttyUSB3", "");
+    dev.write("ttyUSB1", "");
+    Product_Type = 2;
+    form->set_com_dir(dev.path());
+    form->Form_Type = 0;
+    Update_Option = 2;
+    Update_Read_Back = false;
+    form->show();
+    EXPECT_EQ(form->windowTitle(), "Update Device by Serial");
+    EXPECT_EQ(form->L_SW_Desc->text(), "Update Device Using the Serial Port");
+    EXPECT_TRUE(form->P_Serial->isVisible());
+    EXPECT_TRUE(form->P_Options->isVisible());
+    EXPECT_FALSE(form->P_IP_Address->isVisible());
+    EXPECT_FALSE(form->P_Eth_Search->isVisible());
+    EXPECT_LT(form->P_Serial->y(), form->P_Options->y());
+    EXPECT_EQ(form->width(), 449);
+    EXPECT_EQ(form->height(), 69 + form->P_Serial->height() + form->P_Options->height() + 41);
+    EXPECT_EQ(form->L_COM_Port->text(), "Select the COM Port (USB) for the Update");
+    EXPECT_EQ(form->Btn_COM_List->toolTip(), "Update COM Ports (USB) List");
+    ASSERT_EQ(form->CB_COM_Port->count(), 2);
+    EXPECT_EQ(form->CB_COM_Port->currentText().toStdString(), (dev / "ttyUSB1").string());
+    EXPECT_EQ(form->CB_Update_Options->currentIndex(), 2);
+    EXPECT_FALSE(form->CB_Update_Option_Read_Back->isChecked());
+    EXPECT_TRUE(form->CB_COM_Port->hasFocus() || !form->isActiveWindow());
+    dev.write("ttyACM0", "");
+    form->Btn_COM_List->click();
+    EXPECT_EQ(form->CB_COM_Port->count(), 3);
+    EXPECT_TRUE(form->grab().save(QString::fromStdString((fs::path(TX_BINARY_DIR) / "boot_form_serial.png").string())));
+
+    // Back in the Ethernet mode the serial panels are gone again.
+    form->hide();
+    form->Form_Type = 1;
+    form->show();
+    EXPECT_FALSE(form->P_Serial->isVisible());
+    EXPECT_TRUE(form->P_IP_Address->isVisible());
+}
+
+TEST_F(BootForm, SerialUpdateStartsTheSerialProgramForTypeOne)
+{
+    txtest::TempDir dev;
+    dev.write("ttyS4", "");
+    const fs::path program = dir / "serflasher";
+    std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    form->set_com_dir(dev.path());
+    form->Form_Type = 0;
+
+    // Other product types keep the choices and start nothing.
+    Product_Type = 9;
+    form->show();
+    form->CB_Update_Options->setCurrentIndex(1);
+    form->Btn_UpdateClick();
+    EXPECT_EQ(Update_Option, 1);
+    EXPECT_FALSE(exists("args"));
+    EXPECT_TRUE(shown().empty());
+
+    Product_Type = 1;
+    form->hide();
+    form->show();
+    form->CB_Update_Options->setCurrentIndex(0);
+    form->CB_Update_Option_Read_Back->setChecked(true);
+    form->Btn_UpdateClick();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(dir.read("args"), (dev / "ttyS4").string() + "\nFW\nFR\nPW\nPR\n" + Master_Dir + "/simK9225.sim\n" +
+                                    Project_Dir + "/bin/\n");
+
+    // A missing program is reported by name.
+    fs::remove(program);
+    form->Btn_UpdateClick();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].kind, tx::ui::MsgKind::Error);
+    EXPECT_NE(shown()[0].text.toStdString().find(program.string()), std::string::npos);
 }

@@ -2,6 +2,7 @@
 #include "devicefiles/UChangeUserPassword.h"
 #include "devicefiles/UDeviceLogin.h"
 
+#include "DevicePeer.h"
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "platform/Pinning.h"
@@ -27,32 +28,8 @@ using txtest::TestServer;
 
 namespace {
 
-// 'D' answers, 'N' times out, 'E' cannot be sent; the last letter repeats.
-class Scripted_Pinger : public Pinger {
-public:
-    explicit Scripted_Pinger(std::string script) : script_(std::move(script)) {}
-    Echo_Reply echo(const std::string& ipv4, std::chrono::milliseconds) override
-    {
-        addresses.push_back(ipv4);
-        const char c = script_[std::min(calls_++, script_.size() - 1)];
-        Echo_Reply r;
-        r.kind = c == 'D' ? Echo_Reply::Kind::Data : c == 'E' ? Echo_Reply::Kind::Error : Echo_Reply::Kind::NoData;
-        if (c == 'E')
-            r.error = "no ICMP socket";
-        return r;
-    }
-    std::vector<std::string> addresses;
-
-private:
-    std::string script_;
-    std::size_t calls_ = 0;
-};
-
-txtest::TestCert& device_cert()
-{
-    static txtest::TestCert c = txtest::make_server_cert("device", {"127.0.0.1"});
-    return c;
-}
+using Scripted_Pinger = txtest::Echo_Script;
+using txtest::device_cert;
 
 // The built-in English texts; the expected texts below are written out.
 void fill_texts() { Init_Lang_Default(); }
