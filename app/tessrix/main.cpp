@@ -10,6 +10,7 @@
 #include "core/USoftOptions.h"
 #include "editors/URegisterEditors.h"
 #include "pargen/UParGen.h"
+#include "profinet/PROFINET_Catalog.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -40,7 +41,10 @@ int main(int argc, char** argv)
     Register_Form(Form_Id::FParGen, FParGen);
     Register_Editors(FPallixeFirmWare);
     Link_Device_Files(FPallixeFirmWare);
-    // Links().load_catalog is set by the PROFINET subsystem.
+    // The catalog loader thread fills the program's one catalog.
+    Links().load_catalog = [](const std::string& dir, std::stop_token stop) {
+        tx::profinet::Load_Catalog(tx::profinet::Catalog_Root, dir, stop);
+    };
     Create_Forms(FPallixeFirmWare);
 
     main_window->show();

@@ -269,16 +269,12 @@ std::optional<Row_Error> Check(const GridTable& read, const GridTable& write, bo
 
 std::string File_Text(const GridTable& read, const GridTable& write)
 {
-    pugi::xml_document doc;
-    build(read, write, doc);
-    return tx::xml::to_string(doc);
+    return rule_tables::Document_Text([&](pugi::xml_document& doc) { build(read, write, doc); });
 }
 
 tx::Status Save(const GridTable& read, const GridTable& write, const std::string& path)
 {
-    pugi::xml_document doc;
-    build(read, write, doc);
-    return tx::xml::save_file(doc, path);
+    return rule_tables::Save_Document([&](pugi::xml_document& doc) { build(read, write, doc); }, path);
 }
 
 } // namespace bacnet_slave

@@ -97,7 +97,7 @@ void TFHTTPREST_Server::FormShow()
 {
     L_SW_Code->setText(qs(SW_Code));
     const std::string warning = httprest_server::Load(table_, HTTP_REST_Server_File);
-    table_.set_current(1, httprest_server::Col_Endpoint);
+    ACG_HTTP_REST->begin_showing(httprest_server::Col_Endpoint);
     Do_Copy = false;
     if (!warning.empty())
         tx::ui::message_box(this, tx::ui::MsgKind::Warning, qs(warning));
@@ -117,6 +117,8 @@ void TFHTTPREST_Server::Btn_OKClick()
 {
     if (!Controllo_dati())
         return;
+    if (!tx::ui::confirm_row_loss(this, table_, table_.loaded_rows()))
+        return;
     if (tx::Status st = httprest_server::Save(table_, HTTP_REST_Server_File); !st) {
         tx::ui::show_error(this, QStringLiteral("The file %1 could not be saved: %2")
                                      .arg(qs(HTTP_REST_Server_File), qs(st.message)));
@@ -127,7 +129,7 @@ void TFHTTPREST_Server::Btn_OKClick()
 
 void TFHTTPREST_Server::Btn_DelRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row < 1)
         return;
     if (tx::ui::ask_yes_no(this, with_row(2529, row)))
@@ -136,14 +138,14 @@ void TFHTTPREST_Server::Btn_DelRowClick()
 
 void TFHTTPREST_Server::Btn_InsRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row >= 1)
         Grid_Insert_Row(row, table_, true);
 }
 
 void TFHTTPREST_Server::Btn_CopyRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row < 1)
         return;
     Grid_Copy_Row(table_, row);
@@ -152,7 +154,7 @@ void TFHTTPREST_Server::Btn_CopyRowClick()
 
 void TFHTTPREST_Server::Btn_PasteRowClick()
 {
-    const int row = table_.current_row();
+    const int row = ACG_HTTP_REST->row_for_command(this);
     if (row >= 1)
         Grid_Paste_Row(table_, row, Do_Copy, this);
 }

@@ -1,12 +1,15 @@
 #include "editors/URegisterEditors.h"
 
 #include "core/ULinks.h"
+#include "editors/UBACnetSlaveSetAccess.h"
 #include "editors/UBACnet_EDE_File.h"
+#include "editors/UBACnet_Eng_Unit.h"
 #include "editors/UHTTPREST_Client.h"
 #include "editors/UHTTPREST_Client_Add_Modify.h"
 #include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
 #include "editors/UMQTT_Set_Topic.h"
+#include "editors/UModbus_TCP_Master_Set_Access.h"
 #include "editors/UTopicTemplate.h"
 #include "ui/MessageBox.h"
 
@@ -19,7 +22,11 @@ void Register_Editors(QWidget* window)
     // The template editor keeps the texts of program start; the editors
     // that use it open it themselves.
     Register_Form(Form_Id::FTopicTemplate, FTopicTemplate);
+    Register_Form(Form_Id::FModbus_TCP_Master_Set_Access, FModbus_TCP_Master_Set_Access);
     Register_Form(Form_Id::FHTTPREST_Server, FHTTPREST_Server);
+    // The unit picker is opened by the BACnet objects editor.
+    Register_Form(Form_Id::FBACnet_Eng_Unit, FBACnet_Eng_Unit);
+    Register_Form(Form_Id::FBACnetSlaveSetAccess, FBACnetSlaveSetAccess);
     // The client editor holds its two dialogs, so they are made with it.
     Register_Form(Form_Id::FHTTPREST_Client, [](QWidget* owner) -> tx::ui::Form* {
         Create_Form(Form_Id::FHTTPREST_Client_Add_Modify, owner);

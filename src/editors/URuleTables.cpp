@@ -1,6 +1,7 @@
 #include "editors/URuleTables.h"
 
 #include "core/UComon.h"
+#include "platform/Xml.h"
 
 namespace rule_tables {
 
@@ -39,6 +40,20 @@ std::vector<std::string> number_items(int first, int last)
 std::string Row_Message(int prefix, int row, int text, const std::string& suffix)
 {
     return Lang(prefix) + std::to_string(row) + Lang(text) + suffix;
+}
+
+std::string Document_Text(const Build& build)
+{
+    pugi::xml_document doc;
+    build(doc);
+    return tx::xml::to_string(doc);
+}
+
+tx::Status Save_Document(const Build& build, const std::string& path)
+{
+    pugi::xml_document doc;
+    build(doc);
+    return tx::xml::save_file(doc, path);
 }
 
 } // namespace rule_tables

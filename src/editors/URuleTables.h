@@ -1,9 +1,13 @@
 #pragma once
 // What the rule editors over two-page tables share: building column
 // descriptions, the first failing row check, and what a load met.
+#include "platform/Result.h"
 #include "ui/GridTable.h"
 
+#include <pugixml.hpp>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,5 +41,10 @@ struct Load_Report {
     std::string warning;  // for the user; empty when there is nothing to say
     bool partial = false;
 };
+
+// A rule file built fresh by `build`: its text, or saved atomically to `path`.
+using Build = std::function<void(pugi::xml_document&)>;
+std::string Document_Text(const Build& build);
+[[nodiscard]] tx::Status Save_Document(const Build& build, const std::string& path);
 
 } // namespace rule_tables

@@ -44,6 +44,12 @@ int create_temp(const fs::path& dir, const fs::path& name, mode_t mode, std::str
 
 Status atomic_save(const fs::path& target, std::string_view bytes, FileAccess access)
 {
+    return atomic_save(target, bytes, access, {});
+}
+
+Status atomic_save(const fs::path& target, std::string_view bytes, FileAccess access,
+                   const std::function<Status(const fs::path& temp)>& check)
+{
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string temp;
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
@@ -81,6 +87,13 @@ Status atomic_save(const fs::path& target, std::string_view bytes, FileAccess ac
     fd = -1;
     if (rc != 0)
         return fail("close");
+    if (check) {
+        Status st = check(temp);
+        if (!st.ok) {
+            ::unlink(temp.c_str());
+            return st;
+        }
+    }
     if (::rename(temp.c_str(), target.c_str()) != 0)
         return fail("rename");
 

@@ -5,6 +5,7 @@
 #include "platform/Result.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ enum class FileAccess {
 
 Status atomic_save(const std::filesystem::path& target, std::string_view bytes,
                    FileAccess access = FileAccess::Normal);
+
+// The same, with a check of the written temporary file before it replaces
+// the target: a failing check removes the temporary file and is returned.
+Status atomic_save(const std::filesystem::path& target, std::string_view bytes, FileAccess access,
+                   const std::function<Status(const std::filesystem::path& temp)>& check);
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> read_file(const std::filesystem::path& path);

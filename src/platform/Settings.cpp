@@ -27,6 +27,7 @@ const std::vector<Key> kKeys = {
     {"Device_User", "dizad", "default login of the device: user"},
     {"Device_Password", "dizad", "default login of the device: password"},
     {"Test_Device_Address", "192.168.2.206", "device address of the test update path"},
+    {"GSDML_Vendor_ID", "0x0000", "PROFINET vendor number written into the gateway's GSDML file (0x and four hex digits)"},
     {"Device_Port", "", "HTTPS port of the device (empty: 443)"},
     {"Firmware_Cache", "", "firmware cache folder (empty: <XDG cache>/Tarvex/SitaraFW)"},
     {"CA_Bundle", "", "PEM file of the CAs the download server is checked against (empty: the system's)"},

@@ -106,6 +106,26 @@ std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t m
     return out;
 }
 
+std::vector<std::int32_t> plain_value_list(std::string_view text, std::size_t max_count)
+{
+    std::vector<std::int32_t> out;
+    while (!text.empty() && out.size() < max_count) {
+        std::string_view token;
+        const std::size_t blank = text.find(' ');
+        if (blank == std::string_view::npos) {
+            token = trim_ctl(text);
+            text = {};
+        } else {
+            token = trim_ctl(text.substr(0, blank));
+            text = trim_ctl(text.substr(blank + 1));
+        }
+        const std::int32_t v = to_int32_def(token, -1);
+        if (v >= 0)
+            out.push_back(v);
+    }
+    return out;
+}
+
 namespace pool {
 
 void* carve(std::size_t cls)

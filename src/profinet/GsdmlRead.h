@@ -119,6 +119,10 @@ inline constexpr std::size_t kMaxValueListNumbers = 65536;
 std::vector<std::int32_t> expand_value_list(std::string_view text, std::size_t max_count = kMaxValueListNumbers,
                                             bool* truncated = nullptr);
 
+// The non-negative integers of a blank-separated list, at most `max_count`
+// of them; ranges and words are skipped.
+std::vector<std::int32_t> plain_value_list(std::string_view text, std::size_t max_count = SIZE_MAX);
+
 // ---- failure notes ---------------------------------------------------------
 
 // While a decode runs, the first reason a read gave False is noted here so the

@@ -1590,22 +1590,7 @@ std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
 
 bool TGSDML::GetValuesFromValueList(std::string_view ValueList)
 {
-    ArrValueList.clear();
-    std::string_view rest = ValueList;
-    while (!rest.empty()) {
-        std::string_view token;
-        const std::size_t blank = rest.find(' ');
-        if (blank == std::string_view::npos) {
-            token = gsdml::trim_ctl(rest);
-            rest = {};
-        } else {
-            token = gsdml::trim_ctl(rest.substr(0, blank));
-            rest = gsdml::trim_ctl(rest.substr(blank + 1));
-        }
-        const std::int32_t v = gsdml::to_int32_def(token, -1);
-        if (v >= 0)
-            ArrValueList.push_back(v);
-    }
+    ArrValueList = gsdml::plain_value_list(ValueList);
     return true;
 }
 

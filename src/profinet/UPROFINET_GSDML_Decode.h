@@ -1268,6 +1268,13 @@ public:
     // Decodes the bytes of a GSDML file held in memory; the file name and
     // path stay as they were.
     bool Decode_GSDML_Bytes(std::string_view bytes);
+    // Names the file the decoded bytes now live in (after a decoded copy was
+    // renamed into place).
+    void Set_Source(std::string GSDML_Path, std::string GSDML_FileName)
+    {
+        FGSDML_Path = std::move(GSDML_Path);
+        FGSDML_FileName = std::move(GSDML_FileName);
+    }
 
     // Why the last decode gave False (empty after success).
     const std::string& Error_Message() const { return FError_Message; }

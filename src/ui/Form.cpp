@@ -1,6 +1,11 @@
 #include "ui/Form.h"
 
+#include "ui/GridView.h"
 #include "ui/Look.h"
+#include "ui/MessageBox.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
 
 #include <deque>
 
@@ -75,6 +80,45 @@ void Form::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     layout_panels();
     on_resized();
+}
+
+bool Form::has_unsaved_changes() const { return grid_tables_modified(const_cast<Form*>(this)); }
+
+bool Form::confirm_discard()
+{
+    commit_grid_edits(this);
+    return !has_unsaved_changes() ||
+           ask_yes_no(this, QStringLiteral("The changes in this form are not saved. Close it and discard them?"));
+}
+
+void Form::setVisible(bool visible)
+{
+    const bool showing = visible && !isVisible();
+    QDialog::setVisible(visible);
+    if (showing)
+        for (GridView* v : findChildren<GridView*>())
+            if (v->table())
+                v->table()->mark_unmodified();
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Cancel)) {
+        e->accept();
+        if (confirm_discard())
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (isVisible() && !confirm_discard()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 int Form::show_modal()

@@ -27,6 +27,20 @@ public:
     // form instead of a user; then the call never blocks.
     int show_modal();
 
+    // Escape and the close box ask before they discard unsaved changes and
+    // keep the form open on No (Escape in an open cell editor only reverts
+    // that cell). reject() itself, which Cancel buttons call, never asks.
+    // True while the form holds edits that closing would lose. By default:
+    // a grid of the form shows a table whose cells changed since the form
+    // was shown (each showing marks its tables unmodified once the form's
+    // own showEvent, which loads them, has run). Editors that keep objects
+    // behind their grids may override it.
+    virtual bool has_unsaved_changes() const;
+    // Takes open cell edits; with unsaved changes asks whether to discard
+    // them. True: the form may close.
+    bool confirm_discard();
+    void setVisible(bool visible) override;
+
     // Client size (fixed unless the form is resizable).
     void set_client_size(int width, int height, bool resizable = false);
 
@@ -41,6 +55,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     // Called after the panels followed a resize.
     virtual void on_resized() {}
 

@@ -22,10 +22,31 @@ GridColumn row_number_column(int header_text, int width, std::uint32_t colour)
     return c;
 }
 
+std::string RowLoss::describe(const std::string& key_name) const
+{
+    if (!loses_rows())
+        return {};
+    const std::string key = key_name.empty() ? std::string("key") : key_name;
+    std::string out;
+    if (end_row > 0)
+        out += "Row " + std::to_string(end_row) + " has no " + key + ", so the table ends there: " +
+               std::to_string(saved) + " row(s) will be saved.\n";
+    if (rows_below > 0)
+        out += std::to_string(rows_below) + " row(s) from row " + std::to_string(end_row) +
+               " on hold data and will not be saved.\n";
+    if (saved < file_rows)
+        out += "The file held " + std::to_string(file_rows) + " row(s); " + std::to_string(saved) +
+               " will be saved.\n";
+    out += "\nSave anyway?";
+    return out;
+}
+
 GridTable::GridTable(GridDescription desc) : desc_(std::move(desc))
 {
     if (desc_.columns.empty())
         desc_.columns.push_back(row_number_column(-1));
+    for (const GridColumn& c : desc_.columns)
+        initial_widths_.push_back(c.width);
     hints_.resize(desc_.columns.size());
     cells_.assign(static_cast<std::size_t>(std::max(desc_.rows, 0) + 1),
                   std::vector<std::string>(desc_.columns.size()));
@@ -58,7 +79,7 @@ void GridTable::set_hidden(int col, bool hidden)
 
 void GridTable::set_width(int col, int width)
 {
-    if (col < 0 || col >= column_count())
+    if (col < 0 || col >= column_count() || column(col).width == width)
         return;
     desc_.columns[static_cast<std::size_t>(col)].width = width;
     notify_layout();
@@ -77,7 +98,11 @@ void GridTable::set_data_rows(int rows)
     rows = std::max(rows, 0);
     const int old = data_rows();
     cells_.resize(static_cast<std::size_t>(rows + 1), std::vector<std::string>(desc_.columns.size()));
+    if (read_only_.size() > cells_.size())
+        read_only_.resize(cells_.size());
     desc_.rows = rows;
+    if (rows != old)
+        ++revision_;
     for (int r = old + 1; r <= rows; ++r) {
         auto& row = cells_[static_cast<std::size_t>(r)];
         std::fill(row.begin(), row.end(), std::string());
@@ -110,6 +135,8 @@ void GridTable::set_cell(int row, int col, std::string text)
     if (c == text)
         return;
     c = std::move(text);
+    if (row > 0)
+        ++revision_;
     notify_cells(row, row);
 }
 
@@ -152,7 +179,89 @@ void GridTable::clear_rows()
         if (has_enable)
             row[static_cast<std::size_t>(desc_.enable_column)] = "Y";
     }
+    read_only_.clear();
+    loaded_rows_ = 0;
+    ++revision_;
     notify_cells(1, row_count() - 1);
+}
+
+bool GridTable::row_holds_text(int row) const
+{
+    if (row < 1 || row >= row_count())
+        return false;
+    for (int c = 1; c < column_count(); ++c)
+        if (column(c).kind != CellKind::Check && !trim_blanks(cell(row, c)).empty())
+            return true;
+    return false;
+}
+
+RowLoss GridTable::row_loss(int file_rows) const
+{
+    RowLoss loss;
+    loss.saved = used_rows();
+    loss.file_rows = file_rows;
+    if (loss.saved < data_rows()) {
+        loss.end_row = loss.saved + 1;
+        for (int r = loss.end_row; r < row_count(); ++r)
+            if (row_holds_text(r))
+                ++loss.rows_below;
+    }
+    return loss;
+}
+
+bool GridTable::cell_read_only(int row, int col) const
+{
+    if (!valid_cell(row, col))
+        return true;
+    const GridColumn& c = column(col);
+    if (c.kind == CellKind::RowNumber || c.kind == CellKind::ReadOnly || c.read_only)
+        return true;
+    const auto r = static_cast<std::size_t>(row);
+    return r < read_only_.size() && !read_only_[r].empty() && read_only_[r][static_cast<std::size_t>(col)];
+}
+
+void GridTable::set_cell_read_only(int row, int col, bool read_only)
+{
+    if (!is_data_cell(row, col))
+        return;
+    const auto r = static_cast<std::size_t>(row);
+    if (read_only_.size() <= r) {
+        if (!read_only)
+            return;
+        read_only_.resize(r + 1);
+    }
+    auto& flags = read_only_[r];
+    if (flags.empty()) {
+        if (!read_only)
+            return;
+        flags.assign(desc_.columns.size(), false);
+    }
+    if (flags[static_cast<std::size_t>(col)] == read_only)
+        return;
+    flags[static_cast<std::size_t>(col)] = read_only;
+    notify_cells(row, row);
+}
+
+void GridTable::set_row_read_only(int row, bool read_only)
+{
+    Batch batch(*this);
+    for (int c = 1; c < column_count(); ++c)
+        set_cell_read_only(row, c, read_only);
+}
+
+void GridTable::clear_read_only()
+{
+    if (read_only_.empty())
+        return;
+    read_only_.clear();
+    notify_cells(1, row_count() - 1);
+}
+
+void GridTable::reset_widths()
+{
+    Batch batch(*this);
+    for (int c = 0; c < column_count(); ++c)
+        set_width(c, initial_widths_[static_cast<std::size_t>(c)]);
 }
 
 std::vector<std::string> GridTable::row_texts(int row) const

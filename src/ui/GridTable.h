@@ -15,12 +15,18 @@
 //   GridTable table(d);           // member of the form
 //   GridView* view = new GridView(table, form);
 //   table.set_texts(Lang-like function)          in Set_Lang
-//   table.clear_rows(); read_grid_rows(table, list_node)   when shown
-//   checks over rows 1..table.used_rows()        on OK
+//   table.clear_rows(); read_grid_rows(table, list_node)   when shown, then
+//   view->begin_showing() (a Form marks its tables unmodified after showing)
+//   checks over rows 1..table.used_rows()        on OK, then
+//   confirm_row_loss(form, table, table.loaded_rows())  (GridView.h) before
 //   write_grid_rows(table, list_node[, columns]) when saving
-//   connect_committing(button, form, command)    for every button
+//   connect_committing(button, form, command)    for every button; row
+//   commands take their row from view->row_for_command()
 //   view->set_key_press_handler / set_double_click_handler for Enter and
 //   auto-size (the row commands live in core/UGridRows.h).
+//   Master/detail editors: set_cell_read_only() for cells a row must not
+//   change, GridView::current_row_changed and GridView::focus_left to take
+//   a grid back into the editor's objects.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,6 +71,13 @@ struct GridColumn {
     // A double click does not open the cell's own editor: the form opens a
     // picker or an editor of its own for it (typing still edits the cell).
     bool double_click_picks = false;
+    // Shown as its kind says (a check box, a masked text, a list) but never
+    // changed by the user. Single cells can be made read-only too
+    // (GridTable::set_cell_read_only).
+    bool read_only = false;
+    // The user may put line breaks and tabs into the cells (pasted); every
+    // other control character is refused in every column.
+    bool line_breaks = false;
 };
 
 // A table description: its columns (column 0 first) and its rules.
@@ -79,6 +92,19 @@ struct GridDescription {
 
 // Shorthand builders for descriptions.
 GridColumn row_number_column(int header_text, int width = 40, std::uint32_t colour = 0xFFFFFF);
+
+// What saving a table that ends at its first empty key would leave out.
+struct RowLoss {
+    int saved = 0;       // rows 1..saved are written (used_rows())
+    int end_row = 0;     // the first row with an empty key; 0 when every row has one
+    int rows_below = 0;  // rows from end_row on that hold text outside their check columns
+    int file_rows = 0;   // rows the file held when it was read
+    // Saving leaves something out: rows that hold data, or fewer rows than the file had.
+    bool loses_rows() const { return rows_below > 0 || saved < file_rows; }
+    // English text for the user, naming the key column by `key_name`; it
+    // ends with the question whether to save anyway. Empty when nothing is lost.
+    std::string describe(const std::string& key_name) const;
+};
 
 class GridTable {
 public:
@@ -131,6 +157,37 @@ public:
     // The rules: rows 1 up to the row before the first row whose key cell,
     // trimmed of blanks and control characters, is empty.
     int used_rows() const;
+    // A data row holds text in a column that is not a check column (check
+    // columns such as Enable do not count, hidden columns do).
+    bool row_holds_text(int row) const;
+    // What saving rows 1..used_rows() leaves out against `file_rows` rows read.
+    RowLoss row_loss(int file_rows) const;
+    // Rows the last read_grid_rows() found in its list, those beyond the last
+    // row included; 0 after clear_rows(). Editors that fill the table from
+    // their own objects set it themselves.
+    int loaded_rows() const { return loaded_rows_; }
+    void set_loaded_rows(int rows) { loaded_rows_ = rows; }
+
+    // Read-only cells. A cell is read-only when its column's kind is
+    // RowNumber or ReadOnly, its column is marked read_only, or the cell
+    // itself was set so. The flags of single cells belong to the cell's
+    // place: the row commands move texts, not flags, so an editor whose
+    // read-only rows follow their content sets them again after a command.
+    // clear_rows() clears them.
+    bool cell_read_only(int row, int col) const;
+    void set_cell_read_only(int row, int col, bool read_only);
+    void set_row_read_only(int row, bool read_only);
+    void clear_read_only();
+
+    // Changes of data cells since mark_unmodified() (a tx::ui::Form marks
+    // the tables of its grids each time it is shown). Header texts, widths
+    // and the current cell are no changes.
+    bool modified() const { return revision_ != saved_revision_; }
+    void mark_unmodified() { saved_revision_ = revision_; }
+    std::uint64_t revision() const { return revision_; }
+
+    // The widths of the description the table was made with, back on every column.
+    void reset_widths();
 
     // The current cell (the one the view shows as current); rows and
     // columns outside the table are clamped.
@@ -175,7 +232,12 @@ private:
     void notify_current();
 
     GridDescription desc_;
+    std::vector<int> initial_widths_;
     std::vector<std::vector<std::string>> cells_;
+    std::vector<std::vector<bool>> read_only_;  // per cell; empty rows: none set
+    int loaded_rows_ = 0;
+    std::uint64_t revision_ = 0;
+    std::uint64_t saved_revision_ = 0;
     std::vector<std::string> hints_;
     int cur_row_ = 1;
     int cur_col_ = 1;

@@ -8,6 +8,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include "ui/MessageBox.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace tx::ui {
 
@@ -100,6 +106,10 @@ QVariant GridItemModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return qs(text);
     case Qt::BackgroundRole:
+        // Cells made read-only in an editable column are shaded, so the user
+        // sees before typing that they take nothing.
+        if (c.kind != CellKind::ReadOnly && c.kind != CellKind::RowNumber && table_->cell_read_only(row, col))
+            return colour_of(c.colour).darker(112);
         return colour_of(c.colour);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignment_of(c.align));
@@ -145,14 +155,11 @@ Qt::ItemFlags GridItemModel::flags(const QModelIndex& index) const
     if (!table_ || !index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    switch (table_->column(index.column()).kind) {
-    case CellKind::RowNumber:
-    case CellKind::ReadOnly:
-    case CellKind::Check:  // toggled by the delegate, no editor
+    if (table_->cell_read_only(index.row() + 1, index.column()))
         return f;
-    default:
-        return f | Qt::ItemIsEditable;
-    }
+    if (table_->column(index.column()).kind == CellKind::Check)  // toggled by the delegate, no editor
+        return f;
+    return f | Qt::ItemIsEditable;
 }
 
 // ------------------------------------------------------------- delegate ---
@@ -174,8 +181,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         e->setFrame(false);
         if (c.kind == CellKind::MaskedText)
             e->setEchoMode(QLineEdit::Password);
-        if (c.max_length > 0)
-            e->setMaxLength(c.max_length);
+        // Without a limit of the column a line edit would cut texts at 32767
+        // characters the moment it opens on them.
+        e->setMaxLength(c.max_length > 0 ? c.max_length : std::numeric_limits<int>::max());
         editor = e;
         break;
     }
@@ -183,6 +191,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case CellKind::EditableList: {
         auto* cb = new QComboBox(parent);
         cb->setEditable(c.kind == CellKind::EditableList);
+        if (cb->lineEdit())
+            cb->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
         for (const auto& item : c.items)
             cb->addItem(qs(item));
         editor = cb;
@@ -254,7 +264,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
     QStyleOptionButton box;
     box.rect = check_rect(option);
-    box.state = QStyle::State_Enabled;
+    box.state = t->cell_read_only(index.row() + 1, index.column()) ? QStyle::State_ReadOnly : QStyle::State_Enabled;
     box.state |= t->cell(index.row() + 1, index.column()) == "Y" ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, opt.widget);
 }
@@ -276,6 +286,8 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     }
     if (!toggle)
         return false;
+    if (t->cell_read_only(index.row() + 1, index.column()))
+        return true;  // taken, changes nothing
     const bool on = t->cell(index.row() + 1, index.column()) == "Y";
     model->setData(index, on ? QStringLiteral("N") : QStringLiteral("Y"), Qt::EditRole);
     return true;
@@ -285,6 +297,13 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
+        if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
+            auto* editor = qobject_cast<QWidget*>(object);
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            view_->leave_grid(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             auto* editor = qobject_cast<QWidget*>(object);
             // Take the text now, then let the grid see the Enter.
@@ -311,8 +330,11 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
     horizontalHeader()->setMinimumSectionSize(8);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // No editing on a click of the selected cell: Qt opens that editor after
+    // a double-click interval, and keys typed meanwhile went elsewhere. A
+    // key opens the editor at once and lands in it.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
@@ -363,6 +385,13 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
             table_->set_width(section, size);
     });
 
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && holds_focus(old) && !holds_focus(now)) {
+            commit_pending_edit();
+            emit focus_left();
+        }
+    });
+
     apply_columns();
     follow_table_current();
 }
@@ -406,17 +435,122 @@ void GridView::follow_table_current()
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (!table_ || syncing_ || !current.isValid())
+    if (table_ && !syncing_ && current.isValid()) {
+        syncing_ = true;
+        table_->set_current(current.row() + 1, current.column());
+        syncing_ = false;
+    }
+    const int row = current.isValid() ? current.row() + 1 : 0;
+    const int prev = previous.isValid() ? previous.row() + 1 : 0;
+    if (row != prev)
+        emit current_row_changed(row, prev);
+}
+
+bool GridView::holds_focus(const QWidget* w) const
+{
+    // Parents across windows too: a list editor's drop-down is a window of its own.
+    for (; w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
+}
+
+void GridView::keyboardSearch(const QString&)
+{
+    // No type-ahead search: a key that opens no editor must not move the current row.
+}
+
+int GridView::first_editable_column(int row) const
+{
+    if (!table_)
+        return 1;
+    for (int c = 1; c < table_->column_count(); ++c)
+        if (!table_->column(c).hidden && !table_->cell_read_only(row, c))
+            return c;
+    return 1;
+}
+
+bool GridView::at_last_cell() const
+{
+    if (!table_)
+        return true;
+    if (table_->current_row() < table_->data_rows())
+        return false;
+    for (int c = table_->current_col() + 1; c < table_->column_count(); ++c)
+        if (!isColumnHidden(c))
+            return false;
+    return true;
+}
+
+bool GridView::at_first_cell() const
+{
+    if (!table_)
+        return true;
+    if (table_->current_row() > 1)
+        return false;
+    for (int c = table_->current_col() - 1; c >= 0; --c)
+        if (!isColumnHidden(c))
+            return false;
+    return true;
+}
+
+void GridView::leave_grid(bool forward)
+{
+    commit_pending_edit();
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    QWidget::focusNextPrevChild(forward);
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    if (next ? at_last_cell() : at_first_cell())
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+int GridView::row_for_command(QWidget* parent)
+{
+    if (!table_)
+        return 0;
+    const int row = table_->current_row();
+    if (row < 1 || !isVisible())
+        return row;
+    const int y = rowViewportPosition(row - 1);
+    const int h = rowHeight(row - 1);
+    if (y + h / 2 >= 0 && y + h / 2 <= viewport()->height())
+        return row;
+    scrollTo(cellIndex(row, table_->current_col()), QAbstractItemView::PositionAtCenter);
+    message_box(parent ? parent : this, MsgKind::Information,
+                QStringLiteral("The selected row %1 was out of view; it is shown now. "
+                               "Press the button again to use that row.")
+                    .arg(row));
+    return 0;
+}
+
+void GridView::begin_showing(int col)
+{
+    if (!table_)
         return;
-    syncing_ = true;
-    table_->set_current(current.row() + 1, current.column());
-    syncing_ = false;
+    table_->reset_widths();
+    apply_columns();
+    table_->set_current(1, col > 0 ? col : first_editable_column(1));
+    follow_table_current();
+    scrollToTop();
+    horizontalScrollBar()->setValue(0);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     delegate_->forget_editor(editor);
-    QTableView::closeEditor(editor, hint);
+    // Tab on the last cell (Shift+Tab on the first) leaves the grid instead of
+    // starting over at the other end.
+    const bool leave = (hint == QAbstractItemDelegate::EditNextItem && at_last_cell()) ||
+                       (hint == QAbstractItemDelegate::EditPreviousItem && at_first_cell());
+    QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    if (leave)
+        leave_grid(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -453,6 +587,12 @@ bool GridView::handle_enter()
 
 void GridView::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        leave_grid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && handle_enter()) {
         event->accept();
         return;
@@ -468,6 +608,28 @@ void commit_grid_edits(QWidget* form)
         self->commit_pending_edit();
     for (GridView* v : form->findChildren<GridView*>())
         v->commit_pending_edit();
+}
+
+bool grid_tables_modified(QWidget* form)
+{
+    if (!form)
+        return false;
+    const auto views = form->findChildren<GridView*>();
+    return std::any_of(views.begin(), views.end(), [](GridView* v) { return v->table() && v->table()->modified(); });
+}
+
+bool confirm_row_loss(QWidget* parent, GridTable& table, int file_rows)
+{
+    const RowLoss loss = table.row_loss(file_rows);
+    if (!loss.loses_rows())
+        return true;
+    const int key = table.description().key_column;
+    const std::string text = loss.describe(std::string(trim_blanks(table.header(key))));
+    if (message_box(parent, MsgKind::Confirmation, qs(text), Buttons::YesNo) == Answer::Yes)
+        return true;
+    if (loss.end_row > 0)
+        table.set_current(loss.end_row, key);
+    return false;
 }
 
 void connect_committing(QAbstractButton* button, QWidget* form, std::function<void()> command)

@@ -5,6 +5,12 @@
 // stay in the table and keep their numbers. The view follows the table: row
 // commands that change the table show at once, and the current cell is the
 // table's current cell.
+//
+// Keys typed on a cell open that cell's editor and land in it (there is no
+// type-ahead search and no delayed editing after a click). Enter goes to the
+// key handler; Tab moves cell by cell and leaves the grid after the last
+// cell (Shift+Tab before the first); Ctrl+Tab and Ctrl+Shift+Tab always
+// leave it.
 #include "ui/GridTable.h"
 
 #include <QAbstractTableModel>
@@ -121,8 +127,46 @@ public:
     // Sends Enter through the key handler; true when it was swallowed.
     bool handle_enter();
 
+    // Read-only cells (see GridTable::set_cell_read_only): shown as their
+    // column's kind, shaded, and never changed by typing, clicking or Space.
+    void set_cell_read_only(int row, int col, bool read_only)
+    {
+        if (table_)
+            table_->set_cell_read_only(row, col, read_only);
+    }
+
+    // The row a row command (insert, delete, copy, paste) acts on: the
+    // current row when the user can see it. When the user scrolled it out of
+    // view, the view scrolls back to it, tells the user (an information box
+    // on `parent`, or this view) and returns 0: the command does nothing.
+    int row_for_command(QWidget* parent = nullptr);
+
+    // For every showing of a form with freshly read rows: the widths of the
+    // description back, scrolled to the top left, cell (1, `col`) current
+    // (col 0: the first editable column) and the keyboard focus in the grid.
+    void begin_showing(int col = 0);
+    // The first visible column of `row` that the user may edit (1 when none).
+    int first_editable_column(int row) const;
+
+    // Leaves the grid for the next (or previous) widget of the focus chain,
+    // taking an open edit first.
+    void leave_grid(bool forward);
+
+signals:
+    // The current row changed (table rows from 1; `previous` 0 when there
+    // was none), by the user or by code. An open cell editor has already
+    // been taken into the table. Master/detail editors take the detail grid
+    // back into the object of `previous` here.
+    void current_row_changed(int row, int previous);
+    // The keyboard focus went from the grid (or one of its cell editors) to
+    // a widget outside it. The open edit has been taken into the table
+    // first. The focus leaving the program (another window) does not count.
+    void focus_left();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    bool focusNextPrevChild(bool next) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -130,6 +174,9 @@ protected:
 private:
     void apply_columns();
     void follow_table_current();
+    bool holds_focus(const QWidget* w) const;
+    bool at_last_cell() const;
+    bool at_first_cell() const;
 
     GridTable* table_;
     GridItemModel* model_;
@@ -146,5 +193,15 @@ private:
 void connect_committing(QAbstractButton* button, QWidget* form, std::function<void()> command);
 // Commits the open edits of every grid view inside `form`.
 void commit_grid_edits(QWidget* form);
+// True when a grid view inside `form` shows a table with unsaved changes
+// (GridTable::modified).
+bool grid_tables_modified(QWidget* form);
+
+// Before an editor saves a table that ends at its first empty key: when rows
+// from that row on hold data, or fewer rows would be saved than the
+// `file_rows` the file held (usually table.loaded_rows()), tells the user how
+// many and asks (Yes/No). True: save. On No the first empty key cell becomes
+// current so the user sees where the table ends.
+bool confirm_row_loss(QWidget* parent, GridTable& table, int file_rows);
 
 } // namespace tx::ui

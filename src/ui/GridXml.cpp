@@ -1,5 +1,7 @@
 #include "ui/GridXml.h"
 
+#include <algorithm>
+
 namespace tx::ui {
 
 std::string GridReadReport::describe() const
@@ -16,6 +18,15 @@ std::string GridReadReport::describe() const
             out += ", ...";
         out += "\n";
     }
+    if (!unknown_attributes.empty()) {
+        out += "Attributes this table does not keep (they will not be saved):";
+        for (std::size_t i = 0; i < unknown_attributes.size(); ++i)
+            out += (i ? ", " : " ") + unknown_attributes[i];
+        out += "\n";
+    }
+    if (rows_with_content > 0)
+        out += std::to_string(rows_with_content) +
+               " row(s) hold child elements or text, which will not be saved.\n";
     return out;
 }
 
@@ -40,6 +51,20 @@ GridReadReport read_grid_rows(GridTable& table, pugi::xml_node list)
             ++report.rows_dropped;
             continue;
         }
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+            bool known = false;
+            for (int c = 1; c < table.column_count() && !known; ++c)
+                known = table.column(c).attribute == a.name();
+            if (!known && std::find(report.unknown_attributes.begin(), report.unknown_attributes.end(),
+                                    a.name()) == report.unknown_attributes.end())
+                report.unknown_attributes.emplace_back(a.name());
+        }
+        for (pugi::xml_node child = e.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element || child.type() == pugi::node_pcdata ||
+                child.type() == pugi::node_cdata) {
+                ++report.rows_with_content;
+                break;
+            }
         for (int c = 1; c < table.column_count(); ++c) {
             const GridColumn& col = table.column(c);
             if (col.attribute.empty())
@@ -61,6 +86,7 @@ GridReadReport read_grid_rows(GridTable& table, pugi::xml_node list)
         ++report.rows_read;
         ++row;
     }
+    table.set_loaded_rows(report.rows_read + report.rows_dropped);
     return report;
 }
 

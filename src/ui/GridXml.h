@@ -16,8 +16,15 @@ struct GridReadReport {
     int rows_dropped = 0;  // elements beyond the table's last row
     // "row 3: Endpoint" for every attribute without a fallback that was missing.
     std::vector<std::string> missing;
+    // Names of attributes no column takes (each once, in the order met) and
+    // the rows that hold child elements or text: the writer drops both.
+    std::vector<std::string> unknown_attributes;
+    int rows_with_content = 0;
 
-    bool clean() const { return rows_dropped == 0 && missing.empty(); }
+    bool clean() const
+    {
+        return rows_dropped == 0 && missing.empty() && unknown_attributes.empty() && rows_with_content == 0;
+    }
     // One English line a finding, for a message box; empty when clean.
     std::string describe() const;
 };
@@ -26,7 +33,8 @@ struct GridReadReport {
 // whatever their names: element i fills row i + 1. Each column with an
 // attribute takes it as it stands; a missing one gives the column's fallback,
 // or the empty text (reported) when the column has none. Columns marked as
-// not read get their fixed value. Rows are not cleared first.
+// not read get their fixed value. Rows are not cleared first. The table's
+// loaded_rows() becomes the number of row elements met.
 GridReadReport read_grid_rows(GridTable& table, pugi::xml_node list);
 
 // Appends one row element (the description's row_element) to `list` for each

@@ -380,3 +380,189 @@ TEST_F(HttpRestServer, MainWindowButtonOpensTheFormForServerTypes)
     EXPECT_EQ(FHTTPREST_Server->windowTitle().toStdString(), "Relabelled");
     Links() = Subsystem_Links{};
 }
+
+namespace {
+
+std::string rows_file(int rows)
+{
+    std::string text = "<HTTP_REST_Server>";
+    for (int i = 1; i <= rows; ++i)
+        text += "<row Enable=\"Y\" Endpoint=\"/r" + std::to_string(i) +
+                "\" Method=\"GET\" Template=\"\" Mnemonic=\"\"/>";
+    return text + "</HTTP_REST_Server>";
+}
+
+void type_keys(const std::string& text)
+{
+    for (char ch : text)
+        QTest::keyClick(QApplication::focusWidget(), ch);
+}
+
+} // namespace
+
+// The form opens with row 1 current: a click on that Endpoint and typing at
+// once must put every key into that cell.
+TEST_F(HttpRestServer, TypingRightAfterClickingTheCurrentEndpoint)
+{
+    dir_.write("HTTP_REST_Server.xml", rows_file(5));
+    TFHTTPREST_Server form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    tx::ui::GridView* grid = form.ACG_HTTP_REST;
+    const QModelIndex cell = grid->cellIndex(1, hs::Col_Endpoint);
+    EXPECT_EQ(grid->currentIndex(), cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    type_keys("/r3zz");
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    form.Btn_OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    const std::string file = dir_.read("HTTP_REST_Server.xml");
+    EXPECT_NE(file.find("Endpoint=\"/r3zz\""), std::string::npos) << file;
+    EXPECT_NE(file.find("Endpoint=\"/r2\""), std::string::npos) << file;
+    EXPECT_NE(file.find("Endpoint=\"/r3\""), std::string::npos) << file;
+}
+
+// Scrolled away from the current row without a click, a row command must not
+// act on the row out of view; and OK asks before it saves fewer rows.
+TEST_F(HttpRestServer, OkAfterAScrollAndARowCommandLosesNoRows)
+{
+    dir_.write("HTTP_REST_Server.xml", rows_file(512));
+    const std::string before = dir_.read("HTTP_REST_Server.xml");
+    TFHTTPREST_Server form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    tx::ui::GridView* grid = form.ACG_HTTP_REST;
+    GridTable& t = form.table();
+    grid->scrollTo(grid->cellIndex(110, 2), QAbstractItemView::PositionAtBottom);
+    EXPECT_LT(grid->rowViewportPosition(0), 0) << "row 1 is out of view";
+
+    form.Btn_InsRow->click();
+    EXPECT_EQ(t.cell(1, 2), "/r1") << "nothing inserted out of view";
+    EXPECT_EQ(t.cell(512, 2), "/r512");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].find("selected row 1 was out of view"), std::string::npos) << shown()[0];
+    EXPECT_GE(grid->rowViewportPosition(0), 0) << "the row is shown now";
+
+    // Pressed again, the command acts on the row now in view; OK then would
+    // save nothing of the 512 rows: the user is asked, and No keeps the file.
+    msg::clear();
+    form.Btn_InsRow->click();
+    EXPECT_EQ(t.cell(1, 2), "");
+    form.Btn_OK->click();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0], "Row 1 has no Endpoint, so the table ends there: 0 row(s) will be saved.\n"
+                          "511 row(s) from row 1 on hold data and will not be saved.\n"
+                          "The file held 512 row(s); 0 will be saved.\n\nSave anyway?");
+    EXPECT_EQ(msg::shown_messages()[0].buttons, tx::ui::Buttons::YesNo);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dir_.read("HTTP_REST_Server.xml"), before);
+
+    // Deleting the inserted row again leaves 511 rows: the insert into the
+    // full table pushed the last one out, and OK still says so.
+    msg::clear();
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_DelRow->click();
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_OK->click();
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_NE(shown()[1].find("The file held 512 row(s); 511 will be saved."), std::string::npos) << shown()[1];
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    const std::string after = dir_.read("HTTP_REST_Server.xml");
+    EXPECT_NE(after.find("Endpoint=\"/r511\""), std::string::npos);
+    EXPECT_EQ(after.find("Endpoint=\"/r512\""), std::string::npos);
+}
+
+TEST_F(HttpRestServer, OkAsksBeforeSavingFewerRowsThanAHandEditedFileHeld)
+{
+    dir_.write("HTTP_REST_Server.xml",
+               "<HTTP_REST_Server>"
+               "<row Enable=\"Y\" Endpoint=\"/a\" Method=\"GET\" Template=\"\" Mnemonic=\"\"/>"
+               "<row Enable=\"Y\" endpoint=\"/b\" Method=\"GET\" Template=\"\" Mnemonic=\"\"/>"
+               "<row Enable=\"Y\" Endpoint=\"/c\" Method=\"GET\" Template=\"\" Mnemonic=\"\"/>"
+               "<row Enable=\"Y\" Endpoint=\"/d\" Method=\"GET\" Template=\"\" Mnemonic=\"\"/>"
+               "</HTTP_REST_Server>");
+    const std::string before = dir_.read("HTTP_REST_Server.xml");
+    TFHTTPREST_Server form;
+    form.show();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].find("row 2: Endpoint"), std::string::npos) << shown()[0];
+    EXPECT_NE(shown()[0].find("does not keep (they will not be saved): endpoint"), std::string::npos) << shown()[0];
+
+    msg::clear();
+    form.Btn_OK->click();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].find("Row 2 has no Endpoint"), std::string::npos) << shown()[0];
+    EXPECT_NE(shown()[0].find("3 row(s) from row 2 on hold data"), std::string::npos) << shown()[0];
+    EXPECT_NE(shown()[0].find("The file held 4 row(s); 1 will be saved."), std::string::npos) << shown()[0];
+    EXPECT_EQ(dir_.read("HTTP_REST_Server.xml"), before);
+    EXPECT_EQ(form.table().current_row(), 2) << "the user is shown where the table ends";
+    EXPECT_EQ(form.table().current_col(), hs::Col_Endpoint);
+
+    // Yes saves what the user asked for.
+    msg::clear();
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(dir_.read("HTTP_REST_Server.xml"),
+              "<HTTP_REST_Server>\n"
+              "  <row Enable=\"Y\" Endpoint=\"/a\" Method=\"GET\" Template=\"\" Mnemonic=\"\" />\n"
+              "</HTTP_REST_Server>\n"
+              "<!--SW_VERSION = 1.000-->\n");
+}
+
+TEST_F(HttpRestServer, EscapeWithChangesAsksAndEscapeInACellRevertsOnlyThatCell)
+{
+    dir_.write("HTTP_REST_Server.xml", rows_file(2));
+    const std::string before = dir_.read("HTTP_REST_Server.xml");
+    TFHTTPREST_Server form;
+
+    // No changes: Escape closes without a question.
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(shown().empty());
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    tx::ui::GridView* grid = form.ACG_HTTP_REST;
+    GridTable& t = form.table();
+    // Escape in an open cell editor reverts that cell and keeps the form open.
+    grid->setCurrentIndex(grid->cellIndex(1, hs::Col_Mnemonic));
+    type_keys("typed");
+    ASSERT_TRUE(grid->editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(grid->editing());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(t.cell(1, hs::Col_Mnemonic), "");
+    EXPECT_TRUE(shown().empty());
+
+    // A change, then Escape: asked; No keeps the form and the change.
+    grid->setCurrentIndex(grid->cellIndex(2, hs::Col_Mnemonic));
+    type_keys("kept");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(t.cell(2, hs::Col_Mnemonic), "kept");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(msg::shown_messages()[0].buttons, tx::ui::Buttons::YesNo);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(t.cell(2, hs::Col_Mnemonic), "kept");
+
+    // The close box asks too; Yes discards.
+    msg::clear();
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.close();
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(dir_.read("HTTP_REST_Server.xml"), before);
+
+    // Cancel is the user's own choice to discard: no question.
+    form.show();
+    t.set_cell(1, hs::Col_Mnemonic, "x");
+    msg::clear();
+    form.Btn_Cancel->click();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(form.isVisible());
+}

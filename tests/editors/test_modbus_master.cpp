@@ -3,7 +3,6 @@
 #include "core/UComon.h"
 #include "core/ULanguage.h"
 #include "editors/UModbus_TCP_Master_Set_Access_Table.h"
-#include "ui/MessageBox.h"
 
 #include "support/TempDir.h"
 

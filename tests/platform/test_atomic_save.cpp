@@ -56,6 +56,25 @@ TEST(AtomicSave, WritesExactBytesAndReplacesTheOldFile)
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"ParGen.xml"});
 }
 
+TEST(AtomicSave, ACheckOfTheWrittenFileDecidesWhetherItReplacesTheTarget)
+{
+    txtest::TempDir dir;
+    const auto target = dir / "GSDML-a.xml";
+    ASSERT_TRUE(tx::atomic_save(target, "old"));
+    std::string seen;
+    const tx::Status refused = tx::atomic_save(target, "new", tx::FileAccess::Normal, [&](const fs::path& temp) {
+        seen = dir.read(temp.filename().string());
+        return tx::Status::failure("refused");
+    });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, "refused");
+    EXPECT_EQ(seen, "new");  // the check reads the bytes written
+    EXPECT_EQ(dir.read("GSDML-a.xml"), "old");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"GSDML-a.xml"});
+    ASSERT_TRUE(tx::atomic_save(target, "new", tx::FileAccess::Normal, [](const fs::path&) { return tx::Status::success(); }));
+    EXPECT_EQ(dir.read("GSDML-a.xml"), "new");
+}
+
 struct ModeCase {
     mode_t umask;
     tx::FileAccess access;

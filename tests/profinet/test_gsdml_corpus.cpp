@@ -2,6 +2,8 @@
 // lists hold as many items as the file has elements of those kinds.
 #include "profinet/UPROFINET_GSDML_Decode.h"
 
+#include "GsdmlTestFiles.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -17,25 +19,8 @@ namespace {
 using namespace tx::profinet;
 namespace fs = std::filesystem;
 
-fs::path corpus_folder()
-{
-    if (const char* env = std::getenv("TESSRIX_GSDML_CORPUS"); env && *env)
-        return env;
-    return fs::path(TX_SOURCE_DIR) / ".." / "shared" / "testdata" / "gsdml";
-}
-
-std::vector<fs::path> corpus_files()
-{
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(corpus_folder(), ec)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name.rfind("GSDML", 0) == 0 && e.path().extension() == ".xml")
-            files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using pntest::corpus_files;
+using pntest::corpus_folder;
 
 struct Counts {
     std::size_t access_points = 0, modules = 0, submodules = 0, virtual_submodules = 0, primary_texts = 0,

@@ -190,3 +190,118 @@ TEST(GridXml, WritesUsedRowsUnchangedInColumnOrder)
     write_grid_rows(t, list2, {2, 1});
     EXPECT_EQ(xml_of(list2), "<List><row Name=\" a \" Enable=\"Y\"/><row Name=\"b\" Enable=\"N\"/></List>");
 }
+
+TEST(GridTable, RowLossCountsRowsBelowTheEndAndAgainstTheFile)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;  // Name of rows 1..4
+        std::vector<std::string> secrets;
+        int file_rows;
+        RowLoss want;
+    };
+    const Case cases[] = {
+        {"nothing lost", {"a", "b", "", ""}, {"", "", "", ""}, 2, {2, 3, 0, 2}},
+        {"rows below the gap hold data", {"a", "", "c", "d"}, {"", "", "", ""}, 4, {1, 2, 2, 4}},
+        {"a hidden cell is data", {"a", "", "", ""}, {"", "", "", "s"}, 1, {1, 2, 1, 1}},
+        {"the empty key row itself counts", {"a", "", "", ""}, {"", "kept", "", ""}, 1, {1, 2, 1, 1}},
+        {"check columns are no data", {"a", "", "", ""}, {"", "", "", ""}, 1, {1, 2, 0, 1}},
+        {"fewer rows than the file held", {"", "", "", ""}, {"", "", "", ""}, 512, {0, 1, 0, 512}},
+        {"a full table", {"a", "b", "c", "d"}, {"", "", "", ""}, 6, {4, 0, 0, 6}},
+    };
+    for (const auto& c : cases) {
+        GridTable t(small_desc());
+        for (int r = 1; r <= 4; ++r) {
+            t.set_cell(r, 2, c.keys[static_cast<std::size_t>(r - 1)]);
+            t.set_cell(r, 3, c.secrets[static_cast<std::size_t>(r - 1)]);
+            t.set_cell(r, 4, "N");
+        }
+        const RowLoss got = t.row_loss(c.file_rows);
+        EXPECT_EQ(got.saved, c.want.saved) << c.what;
+        EXPECT_EQ(got.end_row, c.want.end_row) << c.what;
+        EXPECT_EQ(got.rows_below, c.want.rows_below) << c.what;
+        EXPECT_EQ(got.loses_rows(), c.want.rows_below > 0 || c.want.saved < c.file_rows) << c.what;
+        EXPECT_EQ(got.describe("Name").empty(), !got.loses_rows()) << c.what;
+    }
+    GridTable t(small_desc());
+    t.set_cell(1, 2, "a");
+    t.set_cell(3, 2, "c");
+    t.set_cell(4, 2, "d");
+    EXPECT_EQ(t.row_loss(4).describe("Name"), "Row 2 has no Name, so the table ends there: 1 row(s) will be saved.\n"
+                                              "2 row(s) from row 2 on hold data and will not be saved.\n"
+                                              "The file held 4 row(s); 1 will be saved.\n\nSave anyway?");
+}
+
+TEST(GridTable, ReadOnlyCellsByKindColumnAndCell)
+{
+    GridDescription d = small_desc();
+    d.columns[3].read_only = true;  // the hidden masked column
+    GridTable t(d);
+    EXPECT_TRUE(t.cell_read_only(1, 0)) << "row numbers";
+    EXPECT_TRUE(t.cell_read_only(2, 3)) << "a read-only column";
+    EXPECT_FALSE(t.cell_read_only(2, 1));
+    t.set_row_read_only(2, true);
+    t.set_cell_read_only(3, 1, true);
+    EXPECT_TRUE(t.cell_read_only(2, 1));
+    EXPECT_TRUE(t.cell_read_only(2, 5));
+    EXPECT_TRUE(t.cell_read_only(3, 1));
+    EXPECT_FALSE(t.cell_read_only(3, 2));
+    EXPECT_FALSE(t.cell_read_only(1, 1));
+    t.set_cell_read_only(2, 5, false);
+    EXPECT_FALSE(t.cell_read_only(2, 5));
+    EXPECT_TRUE(t.cell_read_only(99, 1)) << "outside the table nothing can be edited";
+
+    // The flags stay with the place: a table change from code is not refused.
+    t.set_cell(2, 2, "set by the editor");
+    EXPECT_EQ(t.cell(2, 2), "set by the editor");
+    t.clear_rows();
+    EXPECT_FALSE(t.cell_read_only(2, 1));
+    EXPECT_FALSE(t.cell_read_only(3, 1));
+    EXPECT_TRUE(t.cell_read_only(2, 3));
+}
+
+TEST(GridTable, ModifiedSinceMarkedAndWidthsBackToTheDescription)
+{
+    GridTable t(small_desc());
+    EXPECT_TRUE(t.modified()) << "a fresh table counts as changed until the editor marks it";
+    t.mark_unmodified();
+    t.set_texts([](int n) { return "T" + std::to_string(n); });
+    t.set_width(2, 300);
+    t.set_current(3, 2);
+    EXPECT_FALSE(t.modified()) << "headers, widths and the current cell are no edits";
+    t.set_cell(2, 2, "x");
+    EXPECT_TRUE(t.modified());
+    t.mark_unmodified();
+    t.set_cell(2, 2, "x");
+    EXPECT_FALSE(t.modified()) << "the same text again";
+    t.set_data_rows(6);
+    EXPECT_TRUE(t.modified());
+
+    t.reset_widths();
+    EXPECT_EQ(t.column(2).width, 64);
+}
+
+TEST(GridXml, ReportsWhatTheWriterWouldDropAndCountsTheRowsOfTheFile)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<List>
+        <row Enable="Y" Name="a" Secret="" Swap="N" Colour="red"/>
+        <row Enable="Y" name="b" Secret="" Colour="blue"><note/></row>
+        <row Enable="Y" Name="c" Secret="">text</row>
+        <row Enable="Y" Name="d" Secret=""/>
+        <row Enable="Y" Name="e" Secret=""/>
+      </List>)"));
+    GridTable t(small_desc());
+    GridReadReport rep = read_grid_rows(t, doc.child("List"));
+    EXPECT_EQ(rep.unknown_attributes, (std::vector<std::string>{"Colour", "name"}));
+    EXPECT_EQ(rep.rows_with_content, 2);
+    EXPECT_EQ(rep.missing, (std::vector<std::string>{"row 2: Name"}));
+    EXPECT_EQ(t.loaded_rows(), 5) << "the dropped fifth row counts";
+    const std::string text = rep.describe();
+    EXPECT_NE(text.find("Attributes this table does not keep (they will not be saved): Colour, name"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("2 row(s) hold child elements or text"), std::string::npos) << text;
+    t.clear_rows();
+    EXPECT_EQ(t.loaded_rows(), 0);
+}

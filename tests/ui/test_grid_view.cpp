@@ -265,3 +265,264 @@ TEST(GridView, EditedCellsReachTheFormAndPickerColumnsOpenNoEditorOnDoubleClick)
     EXPECT_EQ(dbl, (std::vector<std::pair<int, int>>{{1, Editable}}));
     EXPECT_FALSE(view->editing());
 }
+
+namespace {
+
+// Types `text` key by key into whatever has the keyboard focus, as a user does.
+void type_keys(const std::string& text)
+{
+    for (char ch : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, ch);
+    }
+}
+
+} // namespace
+
+TEST(GridViewKeys, KeysTypedRightAfterAClickOnTheCurrentCellLandInIt)
+{
+    struct Case {
+        const char* what;
+        int row;  // the clicked row; row 1 is current before the click
+        std::string typed;
+        bool wait_first;  // the user waits before typing
+    };
+    const Case cases[] = {
+        {"typed at once", 1, "/status", false},
+        {"typed after a pause", 1, "/status", true},
+        {"a text that matches another row", 1, "/a3zz", false},
+        {"another row made current by the click", 3, "/a2", false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        for (int r = 1; r <= 3; ++r)
+            f.table.set_cell(r, Text, "/a" + std::to_string(r));
+        f.view->setFocus();
+        f.view->setCurrentIndex(f.view->cellIndex(1, Text));
+        QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.rect(c.row, Text).center());
+        if (c.wait_first)
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        type_keys(c.typed);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);  // no delayed editor may start meanwhile
+        f.view->commit_pending_edit();
+        const int row = c.row;
+        EXPECT_EQ(f.table.cell(row, Text), c.typed) << c.what;
+        EXPECT_EQ(f.table.current_row(), row) << c.what;
+        for (int r = 1; r <= 3; ++r) {
+            if (r != row) {
+                EXPECT_EQ(f.table.cell(r, Text), "/a" + std::to_string(r)) << c.what << " row " << r;
+            }
+        }
+    }
+}
+
+TEST(GridViewKeys, KeysOnACellWithoutAnEditorDoNotMoveTheCurrentRow)
+{
+    Fixture f;
+    for (int r = 1; r <= 3; ++r)
+        f.table.set_cell(r, ReadOnly, "r" + std::to_string(r));
+    f.view->setFocus();
+    f.view->setCurrentIndex(f.view->cellIndex(1, ReadOnly));
+    type_keys("r3");
+    EXPECT_EQ(f.table.current_row(), 1) << "no type-ahead search";
+    EXPECT_FALSE(f.view->editing());
+}
+
+TEST(GridViewReadOnly, ReadOnlyCellsOfEveryKindTakeNothing)
+{
+    GridDescription d = desc();
+    d.columns[Masked].read_only = true;
+    GridTable table(d);
+    QWidget form;
+    auto* view = new GridView(table, &form);
+    form.resize(600, 200);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    table.set_cell(1, Masked, "secret");
+    table.set_cell(2, Check, "N");
+    table.set_cell(2, Text, "anonymous");
+    table.set_cell(2, List, "GET");
+    view->set_cell_read_only(2, Check, true);
+    view->set_cell_read_only(2, Text, true);
+    view->set_cell_read_only(2, List, true);
+    view->setFocus();
+    QAbstractItemModel* m = view->model();
+
+    for (int col : {Check, Text, List, Masked}) {
+        const int row = col == Masked ? 1 : 2;
+        EXPECT_FALSE(m->flags(view->cellIndex(row, col)) & Qt::ItemIsEditable) << col;
+        EXPECT_NE(m->index(row - 1, col).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white))
+            << "shaded " << col;
+    }
+    EXPECT_EQ(m->index(0, Masked).data().toString(), QString(6, QChar(0x25CF))) << "still masked";
+
+    // Clicks, Space, typing, double clicks and F2 change nothing.
+    const std::vector<std::string> before = table.row_texts(2);
+    const QPoint box = view->visualRect(view->cellIndex(2, Check)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
+    QTest::keyClick(view, Qt::Key_Space);
+    for (int col : {Text, List}) {
+        view->setCurrentIndex(view->cellIndex(2, col));
+        type_keys("xy");
+        QTest::keyClick(view, Qt::Key_F2);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->cellIndex(2, col)).center());
+        EXPECT_FALSE(view->editing()) << col;
+    }
+    view->setCurrentIndex(view->cellIndex(1, Masked));
+    type_keys("pw");
+    EXPECT_FALSE(view->editing());
+    EXPECT_EQ(table.row_texts(2), before);
+    EXPECT_EQ(table.cell(1, Masked), "secret");
+
+    // The other rows stay editable; cleared flags give the cell back.
+    view->setCurrentIndex(view->cellIndex(3, Text));
+    type_keys("ok");
+    view->commit_pending_edit();
+    EXPECT_EQ(table.cell(3, Text), "ok");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->cellIndex(3, Check)).center());
+    EXPECT_EQ(table.cell(3, Check), "Y");
+    view->set_cell_read_only(2, Text, false);
+    view->setCurrentIndex(view->cellIndex(2, Text));
+    type_keys("z");
+    view->commit_pending_edit();
+    EXPECT_EQ(table.cell(2, Text), "z");
+}
+
+namespace {
+
+// A master table of users, each with its own detail table of topics, kept in
+// plain objects the way the rule editors keep them. Row 1 is the anonymous
+// user: its name cannot be changed.
+struct User {
+    std::string name;
+    std::vector<std::string> topics;
+};
+
+GridDescription users_desc()
+{
+    GridDescription d;
+    d.rows = 3;
+    d.key_column = 1;
+    GridColumn name;
+    name.width = 120;
+    d.columns = {row_number_column(-1), name};
+    return d;
+}
+
+GridDescription topics_desc()
+{
+    GridDescription d;
+    d.rows = 4;
+    d.key_column = 1;
+    GridColumn topic;
+    topic.width = 160;
+    GridColumn secret;
+    secret.kind = CellKind::MaskedText;
+    d.columns = {row_number_column(-1), topic, secret};
+    return d;
+}
+
+struct MasterDetail {
+    std::vector<User> users{{"anonymous", {"public/#"}}, {"alice", {"a/1", "a/2"}}, {"bob", {}}};
+    GridTable master{users_desc()};
+    GridTable detail{topics_desc()};
+    QWidget form;
+    GridView* master_view;
+    GridView* detail_view;
+    QLineEdit* elsewhere;
+    std::vector<std::pair<int, int>> row_changes;
+    int focus_left = 0;
+
+    MasterDetail()
+    {
+        auto* lay = new QVBoxLayout(&form);
+        master_view = new GridView(master, &form);
+        detail_view = new GridView(detail, &form);
+        elsewhere = new QLineEdit(&form);
+        lay->addWidget(master_view);
+        lay->addWidget(detail_view);
+        lay->addWidget(elsewhere);
+        for (std::size_t i = 0; i < users.size(); ++i)
+            master.set_cell(static_cast<int>(i) + 1, 1, users[i].name);
+        master.set_cell_read_only(1, 1, true);
+        show_detail(1);
+        QObject::connect(master_view, &GridView::current_row_changed, [this](int row, int previous) {
+            row_changes.emplace_back(row, previous);
+            take_detail(previous);
+            show_detail(row);
+        });
+        QObject::connect(detail_view, &GridView::focus_left, [this] {
+            ++focus_left;
+            take_detail(master.current_row());
+        });
+        form.resize(400, 500);
+        form.show();
+        (void)QTest::qWaitForWindowExposed(&form);
+    }
+    void take_detail(int user)
+    {
+        if (user < 1 || user > static_cast<int>(users.size()))
+            return;
+        auto& topics = users[static_cast<std::size_t>(user - 1)].topics;
+        topics.clear();
+        for (int r = 1; r <= detail.used_rows(); ++r)
+            topics.push_back(detail.cell(r, 1));
+    }
+    void show_detail(int user)
+    {
+        detail.clear_rows();
+        if (user < 1 || user > static_cast<int>(users.size()))
+            return;
+        const auto& topics = users[static_cast<std::size_t>(user - 1)].topics;
+        for (std::size_t i = 0; i < topics.size(); ++i)
+            detail.set_cell(static_cast<int>(i) + 1, 1, topics[i]);
+    }
+};
+
+} // namespace
+
+TEST(GridViewMasterDetail, FocusLeavingAndRowChangesTakeTheDetailBack)
+{
+    MasterDetail md;
+    // Type a topic for the anonymous user and leave the detail grid with the
+    // editor still open: the text is in the objects.
+    md.detail_view->setFocus();
+    md.detail_view->setCurrentIndex(md.detail_view->cellIndex(2, 1));
+    type_keys("public/status");
+    ASSERT_TRUE(md.detail_view->editing());
+    md.elsewhere->setFocus();
+    EXPECT_FALSE(md.detail_view->editing());
+    EXPECT_EQ(md.focus_left, 1);
+    EXPECT_EQ(md.users[0].topics, (std::vector<std::string>{"public/#", "public/status"}));
+
+    // Moving inside the detail grid is no leaving; a drop-down of its own is none either.
+    md.detail_view->setFocus();
+    md.detail_view->setCurrentIndex(md.detail_view->cellIndex(3, 1));
+    md.detail_view->setCurrentIndex(md.detail_view->cellIndex(3, 2));
+    type_keys("pw");
+    EXPECT_EQ(md.focus_left, 1);
+
+    // Clicking another user takes the detail into the one left, shows the new one.
+    md.master_view->setFocus();
+    EXPECT_EQ(md.focus_left, 2);
+    QTest::mouseClick(md.master_view->viewport(), Qt::LeftButton, {},
+                      md.master_view->visualRect(md.master_view->cellIndex(2, 1)).center());
+    ASSERT_FALSE(md.row_changes.empty());
+    EXPECT_EQ(md.row_changes.back(), (std::pair<int, int>{2, 1}));
+    EXPECT_EQ(md.detail.cell(1, 1), "a/1");
+    EXPECT_EQ(md.detail.cell(2, 1), "a/2");
+    EXPECT_EQ(md.detail.cell(3, 1), "");
+
+    // The keyboard moves rows too, and the master's read-only row stays as it is.
+    QTest::keyClick(md.master_view, Qt::Key_Up);
+    EXPECT_EQ(md.row_changes.back(), (std::pair<int, int>{1, 2}));
+    EXPECT_EQ(md.detail.cell(2, 1), "public/status");
+    type_keys("renamed");
+    EXPECT_FALSE(md.master_view->editing());
+    EXPECT_EQ(md.master.cell(1, 1), "anonymous");
+    // A current row set by the editor itself is a change as well.
+    md.master.set_current(3, 1);
+    EXPECT_EQ(md.row_changes.back(), (std::pair<int, int>{3, 1}));
+    EXPECT_EQ(md.detail.used_rows(), 0);
+}

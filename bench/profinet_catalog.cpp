@@ -1,0 +1,161 @@
+// Filling the PROFINET catalog from a folder of GSDML files, as the catalog
+// loader does at start, beside only decoding the same files from disk and
+// dropping them. The two alternate round by round after a warm-up round.
+// Also reports the memory the loaded catalog holds against the size of the
+// files. The folder is the shared corpus, or the one TESSRIX_GSDML_CORPUS
+// names.
+#include "profinet/PROFINET_Catalog.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tx::profinet;
+
+std::string folder()
+{
+    if (const char* env = std::getenv("TESSRIX_GSDML_CORPUS"); env && *env)
+        return env;
+    return (fs::path(TX_SOURCE_DIR) / ".." / "shared" / "testdata" / "gsdml").lexically_normal().string();
+}
+
+const std::vector<std::string>& files()
+{
+    static const std::vector<std::string> f = List_GSDML_Files(folder());
+    return f;
+}
+
+double corpus_bytes()
+{
+    double n = 0;
+    for (const std::string& f : files()) {
+        std::error_code ec;
+        n += static_cast<double>(fs::file_size(fs::path(folder()) / f, ec));
+    }
+    return n;
+}
+
+void BM_CatalogLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto root = std::make_unique<TCat_Root>();
+        const std::size_t n = Load_Catalog(*root, folder());
+        if (n != files().size())
+            state.SkipWithError("a file of the folder was not filed");
+        benchmark::DoNotOptimize(n);
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_BareDecode(benchmark::State& state)
+{
+    const std::string path = folder() + "/";
+    for (auto _ : state) {
+        for (const std::string& f : files()) {
+            TGSDML g;
+            const bool ok = g.Decode_GSDML(path, f);
+            if (!ok)
+                state.SkipWithError("a file does not decode");
+            benchmark::DoNotOptimize(ok);
+        }
+    }
+}
+
+// The heap in use by this process, in bytes.
+double heap_in_use()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+}
+
+// Memory held by one loaded catalog, measured before anything else has
+// decoded a file (so no free list holds blocks that the load would reuse).
+double catalog_memory = 0;
+
+void measure_memory()
+{
+    const double before = heap_in_use();
+    auto root = std::make_unique<TCat_Root>();
+    Load_Catalog(*root, folder());
+    catalog_memory = heap_in_use() - before;
+}
+
+constexpr int kRounds = 8;
+
+// Prints every round, then the fastest round of each side and their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred)
+                continue;
+            const std::string name = r.run_name.function_name;
+            if (name.find("warm-up") != std::string::npos)
+                continue;
+            const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+            const std::string side = name.substr(0, name.find('/'));
+            auto [it, fresh] = best_.emplace(side, t);
+            if (!fresh && t < it->second)
+                it->second = t;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double bytes = corpus_bytes();
+        std::printf("folder: %s, %zu files, %.0f bytes\n", folder().c_str(), files().size(), bytes);
+        std::printf("memory held by the loaded catalog: %.0f bytes = %.2f x the files (goal: at most 2.00)\n",
+                    catalog_memory, bytes > 0 ? catalog_memory / bytes : 0.0);
+        const auto load = best_.find("catalog_load"), bare = best_.find("bare_decode");
+        if (load == best_.end() || bare == best_.end() || bare->second <= 0)
+            return;
+        std::printf("catalog load: %8.3f ms, bare decode: %8.3f ms (fastest of %d alternating rounds)\n",
+                    load->second * 1e3, bare->second * 1e3, kRounds);
+        std::printf("catalog load / bare decode time ratio: %.2f (goal: at most 1.20)\n", load->second / bare->second);
+    }
+
+private:
+    std::map<std::string, double> best_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (files().empty()) {
+        std::fprintf(stderr, "no GSDML*.xml files in %s\n", folder().c_str());
+        return 1;
+    }
+    measure_memory();
+    // A warm-up round of each, then the two sides alternate.
+    benchmark::RegisterBenchmark("catalog_load/warm-up", BM_CatalogLoad)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bare_decode/warm-up", BM_BareDecode)->Unit(benchmark::kMillisecond);
+    for (int i = 0; i < kRounds; ++i) {
+        benchmark::RegisterBenchmark(("catalog_load/round:" + std::to_string(i)).c_str(), BM_CatalogLoad)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("bare_decode/round:" + std::to_string(i)).c_str(), BM_BareDecode)
+            ->Unit(benchmark::kMillisecond);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "editors/URulePagesForm.h"
+
+#include "core/UComon.h"
+#include "core/UGridRows.h"
+#include "ui/Look.h"
+#include "ui/MessageBox.h"
+
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QWidget* add_page(QTabWidget* tabs, tx::ui::GridTable& table, const char* page_name, const char* grid_name,
+                  tx::ui::GridView*& grid)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(page_name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    grid = new tx::ui::GridView(table, page);
+    grid->setObjectName(QString::fromLatin1(grid_name));
+    layout->addWidget(grid);
+    tabs->addTab(page, QString());
+    return page;
+}
+
+} // namespace
+
+TRulePagesForm::TRulePagesForm(QWidget* parent) : tx::ui::Form(parent)
+{
+    L_SW_Code->setText(qs(SW_Code));
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    Btn_Cancel = add_panel_button("Btn_Cancel", 10);
+    Btn_OK = add_panel_button("Btn_OK", 130);
+    Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
+    Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
+    Btn_InsRow = add_panel_button("Btn_InsRow", 530);
+    Btn_DelRow = add_panel_button("Btn_DelRow", 650);
+    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
+        b->setAutoDefault(false);
+
+    tx::ui::connect_committing(Btn_OK, this, [this] { Btn_OKClick(); });
+    tx::ui::connect_committing(Btn_DelRow, this, [this] { Btn_DelRowClick(); });
+    tx::ui::connect_committing(Btn_InsRow, this, [this] { Btn_InsRowClick(); });
+    tx::ui::connect_committing(Btn_CopyRow, this, [this] { Btn_CopyRowClick(); });
+    tx::ui::connect_committing(Btn_PasteRow, this, [this] { Btn_PasteRowClick(); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TRulePagesForm::init_pages(const Pages& pages)
+{
+    pages_ = pages;
+    first_page_ = add_page(PageControl1, *pages.first, pages.first_page, pages.first_grid, first_grid_);
+    second_page_ = add_page(PageControl1, *pages.second, pages.second_page, pages.second_grid, second_grid_);
+    for (tx::ui::GridView* g : {first_grid_, second_grid_}) {
+        tx::ui::GridTable& table = *g->table();
+        g->set_double_click_handler([&table](int row, int col) { Grid_DblClick_AutoSize(table, row, col); });
+    }
+}
+
+void TRulePagesForm::on_resized()
+{
+    if (PageControl1)
+        tx::ui::place(PageControl1, 4, P_Title->height() + 2, width() - 8, P_Button->y() - P_Title->height() - 4);
+}
+
+void TRulePagesForm::showEvent(QShowEvent* event)
+{
+    tx::ui::Form::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+int TRulePagesForm::shown_page() const
+{
+    return PageControl1->currentIndex() == 1 ? 1 : 0;
+}
+
+tx::ui::GridTable& TRulePagesForm::shown_table()
+{
+    return shown_page() == 1 ? *pages_.second : *pages_.first;
+}
+
+void TRulePagesForm::set_button_texts(int n)
+{
+    const std::pair<QPushButton*, int> buttons[] = {{Btn_OK, n},         {Btn_Cancel, n + 1}, {Btn_DelRow, n + 2},
+                                                    {Btn_InsRow, n + 3}};
+    for (const auto& [b, t] : buttons)
+        b->setText(qs(Lang(t)));
+}
+
+void TRulePagesForm::loaded(const rule_tables::Load_Report& report)
+{
+    load_incomplete_ = report.partial;
+    copy_flags_[0] = copy_flags_[1] = false;
+    if (!report.warning.empty())
+        tx::ui::message_box(this, tx::ui::MsgKind::Warning, qs(report.warning));
+}
+
+bool TRulePagesForm::run_check()
+{
+    if (auto err = check()) {
+        PageControl1->setCurrentIndex(err->page);
+        if (err->row > 0)
+            (err->page == 1 ? *pages_.second : *pages_.first).set_current(err->row, err->col);
+        tx::ui::show_error(this, qs(err->message));
+        return false;
+    }
+    return true;
+}
+
+void TRulePagesForm::Btn_OKClick()
+{
+    if (!run_check())
+        return;
+    if (load_incomplete_ &&
+        !tx::ui::ask_yes_no(this, QStringLiteral("The file %1 was not read completely when this form was opened "
+                                                 "(see the message shown then). Replace it with the rows shown?")
+                                      .arg(qs(file()))))
+        return;
+    if (tx::Status st = save(); !st) {
+        tx::ui::show_error(this, QStringLiteral("The file %1 could not be saved: %2").arg(qs(file()), qs(st.message)));
+        return;
+    }
+    load_incomplete_ = false;
+    accept();
+}
+
+void TRulePagesForm::Btn_DelRowClick()
+{
+    tx::ui::GridTable& table = shown_table();
+    const int row = table.current_row();
+    if (row < 1)
+        return;
+    if (tx::ui::ask_yes_no(this, qs(Lang(pages_.delete_question)) + QString::number(row)))
+        Grid_Delete_Row(row, table);
+}
+
+void TRulePagesForm::Btn_InsRowClick()
+{
+    tx::ui::GridTable& table = shown_table();
+    const int row = table.current_row();
+    if (row >= 1)
+        Grid_Insert_Row(row, table, pages_.insert_puts_enable);
+}
+
+void TRulePagesForm::Btn_CopyRowClick()
+{
+    tx::ui::GridTable& table = shown_table();
+    const int row = table.current_row();
+    if (row < 1)
+        return;
+    Grid_Copy_Row(table, row);
+    copy_flags_[shown_page()] = true;
+    copy_flags_[1 - shown_page()] = false;
+}
+
+void TRulePagesForm::Btn_PasteRowClick()
+{
+    tx::ui::GridTable& table = shown_table();
+    const int row = table.current_row();
+    if (row >= 1)
+        Grid_Paste_Row(table, row, copy_flags_[shown_page()], this);
+}
