@@ -2,11 +2,10 @@
 
 #include "core/UComon.h"
 #include "core/UProductIdentity.h"
+#include "platform/HttpClient.h"
 #include "platform/Integers.h"
 #include "platform/Settings.h"
 #include "platform/Strings.h"
-
-#include <curl/curl.h>
 
 #include <mutex>
 
@@ -33,69 +32,43 @@ std::string html_escape(std::string_view s)
     return out;
 }
 
-// --- libcurl getter ---------------------------------------------------------
+// --- the getter over the programs' HTTP client --------------------------------
 
-struct Sink {
-    std::string body;
-    bool too_long = false;
-};
+// The maker's server answers only what an old browser would ask.
+constexpr const char* User_Agent = "Mozilla/3.0 (compatible; Indy Library)";
+constexpr const char* Accept_Header = "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
-size_t write_body(char* data, size_t size, size_t count, void* user)
-{
-    auto* sink = static_cast<Sink*>(user);
-    const size_t n = size * count;
-    if (sink->body.size() + n > Max_Answer_Bytes) {
-        sink->too_long = true;
-        return 0; // stops the transfer
-    }
-    sink->body.append(data, n);
-    return n;
-}
-
-class CurlGetter : public HttpGetter {
+class ClientGetter : public HttpGetter {
 public:
     HttpReply get(const std::string& url, const HttpLimits& limits) override
     {
-        HttpReply reply;
-        CURL* curl = curl_easy_init();
-        if (!curl) {
-            reply.error = "HTTP client could not be created";
-            return reply;
-        }
-        Sink sink;
-        char errbuf[CURL_ERROR_SIZE] = {};
-        curl_slist* headers = curl_slist_append(
-            nullptr, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        tx::http::Options options;
+        options.connect_timeout_ms = static_cast<long>(limits.connect.count());
+        options.total_timeout_ms = static_cast<long>(limits.total.count());
+        options.http_version = tx::http::HttpVersion::Http10;
+        options.user_agent = User_Agent;
+        options.protocols = "http";
         // A proxy of the environment never sees loopback requests.
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+        options.no_proxy = "localhost,127.0.0.1,::1";
+        tx::http::Client client(options);
 
-        const CURLcode rc = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
+        tx::http::Request request;
+        request.url = url;
+        request.headers = {Accept_Header};
+        request.max_body = Max_Answer_Bytes;
+        const tx::http::Response response = client.perform(request);
 
-        if (sink.too_long) {
+        HttpReply reply;
+        reply.status = response.status;
+        if (response.outcome == tx::http::Outcome::TooLong) {
             reply.error = "answer too long";
-        } else if (rc != CURLE_OK) {
-            reply.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
-        } else if (reply.status < 200 || reply.status > 299) {
-            reply.error = "HTTP status " + std::to_string(reply.status);
+        } else if (!response.answered()) {
+            reply.error = response.error.empty() ? tx::http::outcome_name(response.outcome) : response.error;
+        } else if (response.status < 200 || response.status > 299) {
+            reply.error = "HTTP status " + std::to_string(response.status);
         } else {
             reply.ok = true;
-            reply.body = std::move(sink.body);
+            reply.body = response.body;
         }
         return reply;
     }
@@ -107,13 +80,13 @@ HttpLimits g_limits;
 
 } // namespace
 
-std::unique_ptr<HttpGetter> make_curl_getter() { return std::make_unique<CurlGetter>(); }
+std::unique_ptr<HttpGetter> make_http_getter() { return std::make_unique<ClientGetter>(); }
 
 HttpGetter& http_getter()
 {
     std::lock_guard lock(g_mutex);
     if (!g_getter)
-        g_getter = make_curl_getter();
+        g_getter = make_http_getter();
     return *g_getter;
 }
 

@@ -31,7 +31,7 @@ public:
     virtual HttpReply get(const std::string& url, const HttpLimits& limits) = 0;
 };
 
-// The getter in use (libcurl by default).
+// The getter in use (the programs' HTTP client by default).
 HttpGetter& http_getter();
 // Replaces the getter (tests); nullptr restores the default.
 void set_http_getter(std::unique_ptr<HttpGetter> getter);
@@ -40,9 +40,10 @@ void set_http_getter(std::unique_ptr<HttpGetter> getter);
 HttpLimits http_limits();
 void set_http_limits(const HttpLimits& limits);
 
-// The default getter over libcurl: HTTP 1.0, no cookies, no redirects, plain
-// HTTP only, the accept and user-agent headers the maker's server expects.
-std::unique_ptr<HttpGetter> make_curl_getter();
+// The default getter over tx::http::Client: HTTP 1.0, no cookies, no
+// redirects, plain HTTP only, the accept and user-agent headers the maker's
+// server expects, answers of at most 64 KiB.
+std::unique_ptr<HttpGetter> make_http_getter();
 
 // --- product identity used by the check --------------------------------------
 

@@ -46,7 +46,7 @@ struct Ping_Clock {
 
 enum class Ping_Result { Answered, Not_Found, Error };
 
-struct Ping_Outcome {
+struct [[nodiscard]] Ping_Outcome {
     Ping_Result result = Ping_Result::Error;
     int ping_res = 0;   // 0 none yet, 1 answered with data, 2 answered without data
     int requests = 0;   // echo requests sent

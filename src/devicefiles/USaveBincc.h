@@ -147,7 +147,7 @@ struct ComposeContext {
     static ComposeContext from_globals(ComposeReporter* reporter);
 };
 
-struct ComposeResult {
+struct [[nodiscard]] ComposeResult {
     bool ok = false;
     // Why the step failed, for the caller to show. Empty when there is nothing
     // more to say: no compose routine for the product type, or an MQTT writer

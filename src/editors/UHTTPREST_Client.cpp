@@ -119,6 +119,8 @@ TFHTTPREST_Client::TFHTTPREST_Client(TFHTTPREST_Client_Add_Modify* add_modify,
     ACG_Client->set_cell_edited_handler([this](int row, int col) { client_cell_edited(row, col); });
     ACG_Rules->set_key_press_handler([this](char& key) { Grid_Enter_Jump(rules_table_, key); });
     ACG_Rules->set_double_click_handler([this](int row, int col) { ACG_RulesDblClickCell(row, col); });
+    // Leaving the rule table stores it into its connection.
+    connect(ACG_Rules, &tx::ui::GridView::focus_left, this, [this] { Save_Rules(); });
 
     // Moving the selection of the connections by mouse or keyboard stores the
     // rules shown and shows those of the new connection.
@@ -187,14 +189,24 @@ void TFHTTPREST_Client::FormShow()
     CopyRule.reset();
     const hc::Load_Report report = hc::Load_HTTP_REST_Client_Configuration(HTTP_REST_Client_File, Clients_List);
     load_lost_data_ = report.loses_data();
+    loaded_ = Clients_List;
     ShowClientsTable();
-    client_table_.set_current(1, hc::CC_URL);
+    ACG_Rules->begin_showing(hc::RC_Path);
+    ACG_Client->begin_showing(hc::CC_URL);
     showing_ = false;
     ShowRulesTable();
-    rules_table_.set_current(1, hc::RC_Path);
     if (!report.clean())
         tx::ui::message_box(this, tx::ui::MsgKind::Warning,
                             with_file(3175, HTTP_REST_Client_File) + QLatin1Char('\n') + qs(report.describe()));
+}
+
+bool TFHTTPREST_Client::has_unsaved_changes() const
+{
+    if (shown_client_ < 0 || shown_client_ >= static_cast<int>(Clients_List.size()))
+        return Clients_List != loaded_;
+    std::vector<hc::TClient> now = Clients_List;
+    hc::Save_Rules(rules_table_, now[static_cast<std::size_t>(shown_client_)]);
+    return now != loaded_;
 }
 
 int TFHTTPREST_Client::selected_client() const
@@ -211,6 +223,14 @@ int TFHTTPREST_Client::selected_slot() const
     if (shown_client_ < 0 || row < 1 || row > hc::Max_HTTP_Rules)
         return -1;
     return row - 1;
+}
+
+int TFHTTPREST_Client::command_slot()
+{
+    if (selected_slot() < 0)
+        return -1;
+    const int row = ACG_Rules->row_for_command(this);
+    return row >= 1 && row <= hc::Max_HTTP_Rules ? row - 1 : -1;
 }
 
 void TFHTTPREST_Client::select_client(int index)
@@ -258,8 +278,6 @@ void TFHTTPREST_Client::client_cell_edited(int row, int col)
         return;
     if (row >= 1 && row <= static_cast<int>(Clients_List.size()))
         Clients_List[static_cast<std::size_t>(row - 1)].Enable = client_table_.cell(row, col) == "Y";
-    else
-        client_table_.set_cell(row, col, "N");  // the placeholder row belongs to no connection
 }
 
 bool TFHTTPREST_Client::Check_Data()
@@ -287,6 +305,7 @@ void TFHTTPREST_Client::Btn_OKClick()
         return;
     }
     load_lost_data_ = false;
+    loaded_ = Clients_List;
     accept();
 }
 
@@ -351,7 +370,7 @@ void TFHTTPREST_Client::Delete_Client()
 
 void TFHTTPREST_Client::Btn_CopyRowClick()
 {
-    const int slot = selected_slot();
+    const int slot = command_slot();
     if (slot < 0)
         return;
     CopyRule = Clients_List[static_cast<std::size_t>(shown_client_)].Rules_List[static_cast<std::size_t>(slot)];
@@ -359,7 +378,7 @@ void TFHTTPREST_Client::Btn_CopyRowClick()
 
 void TFHTTPREST_Client::Btn_PasteRowClick()
 {
-    const int slot = selected_slot();
+    const int slot = command_slot();
     if (slot < 0 || !CopyRule)
         return;
     Clients_List[static_cast<std::size_t>(shown_client_)].Rules_List[static_cast<std::size_t>(slot)] = *CopyRule;
@@ -368,7 +387,7 @@ void TFHTTPREST_Client::Btn_PasteRowClick()
 
 void TFHTTPREST_Client::Btn_InsRowClick()
 {
-    const int slot = selected_slot();
+    const int slot = command_slot();
     if (slot < 0)
         return;
     hc::Insert_Rule(Clients_List[static_cast<std::size_t>(shown_client_)], slot);
@@ -377,7 +396,7 @@ void TFHTTPREST_Client::Btn_InsRowClick()
 
 void TFHTTPREST_Client::Btn_DelRowClick()
 {
-    const int slot = selected_slot();
+    const int slot = command_slot();
     if (slot < 0)
         return;
     hc::Delete_Rule(Clients_List[static_cast<std::size_t>(shown_client_)], slot);

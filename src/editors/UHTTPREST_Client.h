@@ -47,6 +47,10 @@ public:
     // A double click on the rule table (table coordinates).
     void ACG_RulesDblClickCell(int row, int col);
 
+    // The connections differ from those loaded at the showing (the rule
+    // table's cells included).
+    bool has_unsaved_changes() const override;
+
     // The connection of the selected client row; -1 for the placeholder row.
     int selected_client() const;
     // The connection whose rules the rule table shows; -1 for none.
@@ -89,6 +93,9 @@ private:
     void edit_template(int slot);
     // The selected rule slot of the shown connection, or -1.
     int selected_slot() const;
+    // The same for a row command: -1 also when the selected row was out of
+    // view (the grid shows it and says so).
+    int command_slot();
     void select_client(int index);
 
     TFHTTPREST_Client_Add_Modify* add_modify_;
@@ -98,6 +105,7 @@ private:
     int shown_client_ = -1;
     bool showing_ = false;  // the tables are being refilled: no row change to follow
     bool load_lost_data_ = false;
+    std::vector<httprest_client::TClient> loaded_;  // as loaded at the showing
     int client_observer_ = 0;
 };
 

@@ -45,13 +45,15 @@ GridDescription Client_Table_Description()
     d.columns.push_back(tx::ui::row_number_column(3122, 40, 0xEDEDED));
     d.columns.push_back(check(3123, 3145, 55));
     d.columns.push_back(column(3124, 3146, CellKind::ReadOnly, 300));
-    GridColumn tls = column(3125, 3147, CellKind::ReadOnly, 45);
-    tls.align = CellAlign::Center;
+    GridColumn tls = check(3125, 3147, 45);
+    tls.read_only = true;
     d.columns.push_back(tls);
     d.columns.push_back(column(3126, 3148, CellKind::ReadOnly, 130));
     d.columns.push_back(column(3127, 3149, CellKind::ReadOnly, 130));
     d.columns.push_back(column(3128, 3150, CellKind::ReadOnly, 110));
-    d.columns.push_back(column(3129, 3151, CellKind::MaskedText, 130));
+    GridColumn pass = column(3129, 3151, CellKind::MaskedText, 130);
+    pass.read_only = true;
+    d.columns.push_back(pass);
     d.columns.push_back(column(3130, 3152, CellKind::ReadOnly, 200));
     return d;
 }
@@ -115,8 +117,11 @@ void Erase_Table_Clients(GridTable& table)
 {
     GridTable::Batch batch(table);
     table.set_data_rows(1);
+    table.clear_read_only();
     table.set_row_texts(1, {"N", "", "N", "", "", "", "", ""});
     table.set_cell(1, CC_N, "1");
+    // The placeholder belongs to no connection: nothing in it can change.
+    table.set_row_read_only(1, true);
     table.set_current(1, table.current_col());
 }
 
@@ -128,6 +133,7 @@ void Show_Clients(GridTable& table, const std::vector<TClient>& clients)
     if (clients.empty())
         return;
     table.set_data_rows(static_cast<int>(clients.size()));
+    table.clear_read_only();
     for (std::size_t i = 0; i < clients.size(); ++i) {
         const TClient& c = clients[i];
         const int row = static_cast<int>(i) + 1;

@@ -222,7 +222,7 @@ void TFMain::FormClose()
         return;
     closed_ = true;
     if (UTTPS_Update) {
-        UTTPS_Update->Stop();  // exit flag, transfers aborted, waits woken
+        UTTPS_Update->Stop();  // transfers aborted, waits woken, no further step
         calls_.Close();        // no worker waits on this thread any more
         UTTPS_Update->Join();
     }

@@ -28,7 +28,7 @@ struct TUpdateParams {
 // the parameter file in the program folder.
 std::filesystem::path Parameter_File_Path(const std::vector<std::string>& args, const std::string& program_folder);
 
-enum class TReadResult { Read, Missing, Invalid };
+enum class [[nodiscard]] TReadResult { Read, Missing, Invalid };
 
 // Reads the file. Missing: no file (no run, no message). Invalid: a file that
 // does not load or lacks a required element; `why` names it.

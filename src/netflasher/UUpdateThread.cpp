@@ -149,17 +149,12 @@ TUpdateThread::~TUpdateThread()
 void TUpdateThread::Start()
 {
     if (!thread_.joinable())
-        thread_ = std::thread([this] { Execute(); });
+        thread_ = std::jthread([this](std::stop_token stop) { Execute(std::move(stop)); });
 }
 
 void TUpdateThread::Stop()
 {
-    exit_requested_ = true;
-    DoExit = true;
-    exit_.set();
-    device_->abort();
-    server_->abort();
-    web_->abort();
+    thread_.request_stop();
 }
 
 void TUpdateThread::Join()
@@ -170,9 +165,7 @@ void TUpdateThread::Join()
 
 bool TUpdateThread::Pause(std::chrono::milliseconds ms)
 {
-    if (ms.count() <= 0)
-        return !exit_requested_;
-    return !exit_.wait_for(ms);
+    return tx::sleep_unless_stopped(ms, stop_);
 }
 
 int TUpdateThread::Line(const std::string& text)
@@ -201,20 +194,25 @@ void TUpdateThread::Stop_Poller()
 
 // --- the step machine -------------------------------------------------------
 
-void TUpdateThread::Execute()
+void TUpdateThread::Execute(std::stop_token stop)
 {
+    stop_ = stop;
+    // A stop ends the transfer in progress (and any later one) at once.
+    const std::stop_callback abort_transfers(stop, [this] {
+        device_->abort();
+        server_->abort();
+        web_->abort();
+    });
     Line("Init Update...");
-    if (!exit_requested_)
-        DoExit = false;
     Step = Step_Check_Internet;
     Int_Con = false;
     Need_Update_Firmware_Sitara = false;
-    while (!DoExit && !ended_) {
-        Do_Step();
+    while (Step != Step_Done && !ended_ && !Stopping()) {
+        Step = Do_Step();
         std::this_thread::yield();
     }
     Stop_Poller();
-    if (!ended_ && !exit_requested_) {
+    if (!ended_ && !Stopping()) {
         Line("... Update Finished");
         ui_.Diplay_Button();
         Pause(timings_.End_Pause);
@@ -222,193 +220,187 @@ void TUpdateThread::Execute()
     finished_ = true;
 }
 
-void TUpdateThread::Do_Step()
+TStep TUpdateThread::Do_Step()
 {
     switch (Step) {
-    case Step_Check_Internet:
-        Index_OutText = Line("Check Internet Connection...");
-        Int_Con = Check_Internet(settings_.Internet_Test_Host);
-        Step = Step_Server_Version;
-        break;
-
-    case Step_Server_Version:
-        if (Int_Con) {
-            Rewrite("Check Internet Connection... OK");
-            Last_Firm_Ver = Read_Last_Firmware_Version();
-        } else {
-            Rewrite("Check Internet Connection... Not Available");
-        }
-        Step = (!Last_Firm_Ver.file_name.empty() || !Last_Firm_Ver.version.empty()) ? Step_Device_Version
-                                                                                    : Step_Local_Version;
-        break;
-
-    case Step_Device_Version: {
-        std::string version, model;
-        if (!Read_Device_Version(Ip_Device, version, model))
-            return;  // no answer: the run has ended
-        if (contains(version, "Unauthorized")) {
-            Step = Step_Login;
-            break;
-        }
-        // An empty model (or an empty expected name) never matches.
-        if (model.empty() || Hard_Name.empty() || !contains(model, Hard_Name)) {
-            Line(Fill("Aborting Update, Device Model is not Equal (Hardware Pallix : %s, Device Model : %s",
-                      {Hard_Name, model}));
-            DoExit = true;
-            break;
-        }
-        if (Is_Newer_Version(Last_Firm_Ver.version, version)) {
-            Need_Update_Firmware_Sitara = true;
-            if (!Int_Con) {
-                Step = Step_Start_Uploads;  // the cached firmware is sent
-            } else {
-                TFirmSitaraVersion local;
-                std::error_code ec;
-                bool current = Read_Local_Firmware_Version(local) &&
-                               trimmed(local.version) == trimmed(Last_Firm_Ver.version) &&
-                               std::filesystem::is_regular_file(
-                                   std::filesystem::path(PathFirmwareSitara) / Last_Firm_Ver.file_name, ec);
-                Step = current ? Step_Start_Uploads : Step_Ask_Download;
-            }
-        } else {
-            Step = Step_Start_Uploads;
-        }
-        break;
-    }
-
-    case Step_Local_Version:
-        Read_Local_Firmware_Version(Last_Firm_Ver);
-        // The device is asked for its state even without a list, so that the
-        // model check is never skipped.
-        Step = Step_Device_Version;
-        break;
-
-    case Step_Ask_Download:
-        switch (ui_.Ask_User_Confirmation(
-            "A New Main Firmware Version is Available. Do you Want to Download it (About 100Mb)?")) {
-        case TAnswer::Yes:
-            Step = Step_Check_Software;
-            break;
-        case TAnswer::No:
-            Line("Aborting Download New Version of Main Firmware");
-            Need_Update_Firmware_Sitara = false;
-            Step = Step_Start_Uploads;
-            break;
-        case TAnswer::Cancel:
-            Line("Aborting Update");
-            DoExit = true;
-            break;
-        }
-        break;
-
-    case Step_Check_Software:
-        if (Check_Software_Version()) {
-            Step = Step_Download;
-        } else if (!ended_) {
-            ui_.Show_MessageDLG("Have to download the last version before continue the Update");
-            Line("Download the last version. Go to Options (Button in Main Form) -> Connection Options");
-            DoExit = true;
-        }
-        break;
-
-    case Step_Download:
-        Download_Newest();
-        Step = Step_Start_Uploads;
-        break;
-
-    case Step_Start_Uploads:
-        Index_Ope = 0;
-        Step = Step_Microcontroller;
-        break;
-
-    case Step_Microcontroller:
-        if (Index_Ope < shared_.Kinetis_Operations.size()) {
-            Update_Microcontroller(Ip_Device);
-            ++Index_Ope;
-            Step = Step_Wait_Microcontroller;
-        } else {
-            Step = Step_Main_Firmware;
-        }
-        break;
-
-    case Step_Wait_Microcontroller: {
-        bool done = false;
-        if (poller_) {
-            auto until = std::chrono::steady_clock::now() + timings_.Micro_Wait;
-            while (!exit_requested_) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-                if (left.count() <= 0)
-                    break;
-                if (shared_.Micro_Update_Done.wait_for(std::min(left, std::chrono::milliseconds(100)))) {
-                    done = true;
-                    break;
-                }
-            }
-        }
-        Stop_Poller();
-        if (exit_requested_)
-            return;
-        if (done)
-            Rewrite("Update Microcontroller...Ok");
-        else
-            Line("Error when try to update the Microcontroller");
-        Step = Step_Main_Firmware;
-        break;
-    }
-
-    case Step_Main_Firmware:
-        Index_Ope = 0;
-        if (Need_Update_Firmware_Sitara) {
-            Update_Main_Firmware(Ip_Device,
-                                 (std::filesystem::path(PathFirmwareSitara) / Last_Firm_Ver.file_name).string());
-            Index_OutText = Line("Waiting reboot...");
-            Step = Step_Wait_Reboot;
-        } else {
-            Step = Step_Configuration;
-        }
-        break;
-
-    case Step_Wait_Reboot:
-        if (Wait_Reboot(Ip_Device, timings_.Reboot_Limit)) {
-            Rewrite("Waiting reboot...ok");
-            Step = Step_Configuration;
-        } else if (!exit_requested_) {
-            Rewrite("Waiting reboot...Failed");
-            Index_OutText = Line("Something gone wrong");
-            DoExit = true;
-        }
-        break;
-
-    case Step_Configuration:
-        if (Index_Ope < shared_.Sitara_Operations.size()) {
-            Update_Configuration(Ip_Device);
-            ++Index_Ope;
-            Pause(timings_.Between_Files);
-        } else {
-            Step = Step_End;
-        }
-        break;
-
+    case Step_Check_Internet: return Check_Internet_Step();
+    case Step_Server_Version: return Server_Version_Step();
+    case Step_Device_Version: return Device_Version_Step();
+    case Step_Local_Version: return Local_Version_Step();
+    case Step_Ask_Download: return Ask_Download_Step();
+    case Step_Check_Software: return Check_Software_Step();
+    case Step_Download: return Download_Step();
+    case Step_Start_Uploads: return Start_Uploads_Step();
+    case Step_Microcontroller: return Microcontroller_Step();
+    case Step_Wait_Microcontroller: return Wait_Microcontroller_Step();
+    case Step_Main_Firmware: return Main_Firmware_Step();
+    case Step_Wait_Reboot: return Wait_Reboot_Step();
+    case Step_Configuration: return Configuration_Step();
+    case Step_Login: return Login_Step();
     case Step_End:
-        DoExit = true;
-        break;
+    default: return Step_Done;
+    }
+}
 
-    case Step_Login: {
-        std::string user, password;
-        if (ui_.Ask_User_Pass(user, password)) {
-            shared_.Device_User = user;
-            shared_.Device_Password = password;
-            Step = Step_Device_Version;
-        } else {
-            Step = Step_End;
-        }
+TStep TUpdateThread::Check_Internet_Step()
+{
+    Index_OutText = Line("Check Internet Connection...");
+    Int_Con = Check_Internet(settings_.Internet_Test_Host);
+    return Step_Server_Version;
+}
+
+TStep TUpdateThread::Server_Version_Step()
+{
+    if (Int_Con) {
+        Rewrite("Check Internet Connection... OK");
+        Last_Firm_Ver = Read_Last_Firmware_Version();
+    } else {
+        Rewrite("Check Internet Connection... Not Available");
+    }
+    return (!Last_Firm_Ver.file_name.empty() || !Last_Firm_Ver.version.empty()) ? Step_Device_Version
+                                                                               : Step_Local_Version;
+}
+
+TStep TUpdateThread::Device_Version_Step()
+{
+    std::string version, model;
+    if (!Read_Device_Version(Ip_Device, version, model))
+        return Step_Done;  // no answer: the run has ended
+    if (contains(version, "Unauthorized"))
+        return Step_Login;
+    // An empty model (or an empty expected name) never matches.
+    if (model.empty() || Hard_Name.empty() || !contains(model, Hard_Name)) {
+        Line(Fill("Aborting Update, Device Model is not Equal (Hardware Pallix : %s, Device Model : %s",
+                  {Hard_Name, model}));
+        return Step_Done;
+    }
+    if (!Is_Newer_Version(Last_Firm_Ver.version, version))
+        return Step_Start_Uploads;
+    Need_Update_Firmware_Sitara = true;
+    if (!Int_Con)
+        return Step_Start_Uploads;  // the cached firmware is sent
+    TFirmSitaraVersion local;
+    std::error_code ec;
+    const bool current = Read_Local_Firmware_Version(local) &&
+                         trimmed(local.version) == trimmed(Last_Firm_Ver.version) &&
+                         std::filesystem::is_regular_file(
+                             std::filesystem::path(PathFirmwareSitara) / Last_Firm_Ver.file_name, ec);
+    return current ? Step_Start_Uploads : Step_Ask_Download;
+}
+
+TStep TUpdateThread::Local_Version_Step()
+{
+    // The result only says whether the cache had a list; the device is asked
+    // for its state either way, so that the model check is never skipped.
+    (void)Read_Local_Firmware_Version(Last_Firm_Ver);
+    return Step_Device_Version;
+}
+
+TStep TUpdateThread::Ask_Download_Step()
+{
+    switch (ui_.Ask_User_Confirmation(
+        "A New Main Firmware Version is Available. Do you Want to Download it (About 100Mb)?")) {
+    case TAnswer::Yes:
+        return Step_Check_Software;
+    case TAnswer::No:
+        Line("Aborting Download New Version of Main Firmware");
+        Need_Update_Firmware_Sitara = false;
+        return Step_Start_Uploads;
+    case TAnswer::Cancel:
         break;
     }
+    Line("Aborting Update");
+    return Step_Done;
+}
 
-    default:
-        DoExit = true;
-        break;
+TStep TUpdateThread::Check_Software_Step()
+{
+    if (Check_Software_Version())
+        return Step_Download;
+    if (!ended_) {
+        ui_.Show_MessageDLG("Have to download the last version before continue the Update");
+        Line("Download the last version. Go to Options (Button in Main Form) -> Connection Options");
     }
+    return Step_Done;
+}
+
+TStep TUpdateThread::Download_Step()
+{
+    Download_Newest();
+    return Step_Start_Uploads;
+}
+
+TStep TUpdateThread::Start_Uploads_Step()
+{
+    Index_Ope = 0;
+    return Step_Microcontroller;
+}
+
+TStep TUpdateThread::Microcontroller_Step()
+{
+    if (Index_Ope >= shared_.Kinetis_Operations.size())
+        return Step_Main_Firmware;
+    // A failed post ends the run (ended_); the loop stops before the wait.
+    (void)Update_Microcontroller(Ip_Device);
+    ++Index_Ope;
+    return Step_Wait_Microcontroller;
+}
+
+TStep TUpdateThread::Wait_Microcontroller_Step()
+{
+    const bool done = poller_ && shared_.Micro_Update_Done.wait_for(timings_.Micro_Wait, stop_);
+    Stop_Poller();
+    if (Stopping())
+        return Step_Done;
+    if (done)
+        Rewrite("Update Microcontroller...Ok");
+    else
+        Line("Error when try to update the Microcontroller");
+    return Step_Main_Firmware;
+}
+
+TStep TUpdateThread::Main_Firmware_Step()
+{
+    Index_Ope = 0;
+    if (!Need_Update_Firmware_Sitara)
+        return Step_Configuration;
+    Update_Main_Firmware(Ip_Device, (std::filesystem::path(PathFirmwareSitara) / Last_Firm_Ver.file_name).string());
+    Index_OutText = Line("Waiting reboot...");
+    return Step_Wait_Reboot;
+}
+
+TStep TUpdateThread::Wait_Reboot_Step()
+{
+    if (Wait_Reboot(Ip_Device, timings_.Reboot_Limit)) {
+        Rewrite("Waiting reboot...ok");
+        return Step_Configuration;
+    }
+    if (!Stopping()) {
+        Rewrite("Waiting reboot...Failed");
+        Index_OutText = Line("Something gone wrong");
+    }
+    return Step_Done;
+}
+
+TStep TUpdateThread::Configuration_Step()
+{
+    if (Index_Ope >= shared_.Sitara_Operations.size())
+        return Step_Done;
+    // Each file reports its own outcome on its line; the next one follows.
+    (void)Update_Configuration(Ip_Device);
+    ++Index_Ope;
+    Pause(timings_.Between_Files);
+    return Step_Configuration;
+}
+
+TStep TUpdateThread::Login_Step()
+{
+    std::string user, password;
+    if (!ui_.Ask_User_Pass(user, password))
+        return Step_Done;
+    shared_.Device_User = user;
+    shared_.Device_Password = password;
+    return Step_Device_Version;
 }
 
 // --- version checks and downloads -------------------------------------------
@@ -526,12 +518,12 @@ void TUpdateThread::DownloadWork(const tx::http::Progress& p)
 {
     if (p.chunked || p.total <= 0)
         return;
-    int percent = static_cast<int>(100 * p.done / p.total);
-    IndexPerCent = percent;
-    if (IndexPerCent != OldIndexPerCent) {
-        Rewrite("Download file " + NameFileDownload + "..." + std::to_string(percent));
+    const int percent = static_cast<int>(100 * p.done / p.total);
+    Transfer.IndexPerCent = percent;
+    if (percent != Transfer.OldIndexPerCent) {
+        Rewrite("Download file " + Transfer.NameFileDownload + "..." + std::to_string(percent));
         ui_.Diplay_Progress(percent);
-        OldIndexPerCent = percent;
+        Transfer.OldIndexPerCent = percent;
     }
 }
 
@@ -539,9 +531,7 @@ bool TUpdateThread::Download_File(const std::string& folder, const std::string& 
                                   std::filesystem::path& part_file)
 {
     namespace fs = std::filesystem;
-    IndexPerCent = 0;
-    OldIndexPerCent = -1;
-    NameFileDownload = name;
+    Transfer.Restart(name);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         fs::create_directories(folder, ec);
@@ -596,7 +586,7 @@ void TUpdateThread::Download_Newest()
     // on its own.
     bool list_ok = Download_File(PathFirmwareSitara, "versions.json", list_part);
     bool firmware_ok =
-        !ended_ && !exit_requested_ && Download_File(PathFirmwareSitara, Last_Firm_Ver.file_name, firmware_part);
+        !ended_ && !Stopping() && Download_File(PathFirmwareSitara, Last_Firm_Ver.file_name, firmware_part);
     std::error_code ec;
     if (firmware_ok) {
         fs::rename(firmware_part, fs::path(PathFirmwareSitara) / Last_Firm_Ver.file_name, ec);
@@ -659,12 +649,12 @@ void TUpdateThread::UploadWork(const tx::http::Progress& p, const std::string& a
 {
     if (p.total <= 0)
         return;
-    int percent = Upload_Percent(p.done, p.total);
-    IndexPerCent = percent;
-    if (OldIndexPerCent < percent) {
+    const int percent = Upload_Percent(p.done, p.total);
+    Transfer.IndexPerCent = percent;
+    if (Transfer.OldIndexPerCent < percent) {
         Rewrite(Fill("Update Main Firmware to device %s...%d%%", {address, std::to_string(percent)}));
         ui_.Diplay_Progress(percent);
-        OldIndexPerCent = percent;
+        Transfer.OldIndexPerCent = percent;
     }
 }
 
@@ -683,7 +673,7 @@ void TUpdateThread::Update_Main_Firmware(const std::string& address, const std::
     req.body = tx::http::Body::MultipartFile;
     req.part_name = "firmware";
     req.file = firmware_file;
-    OldIndexPerCent = -1;
+    Transfer.Restart();
     req.on_upload = [this, address](const tx::http::Progress& p) {
         UploadWork(p, address);
         return true;

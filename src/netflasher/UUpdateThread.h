@@ -5,6 +5,10 @@
 // newer firmware when the user agrees, and uploads the microcontroller image,
 // the main firmware and the configuration files. Everything visible goes
 // through IUpdateUi.
+//
+// Each step is a member function that returns the step that follows. One stop
+// request (the window closes) ends the run: it aborts the transfer in
+// progress, wakes every wait, and no further step runs.
 #include "netflasher/Settings.h"
 #include "netflasher/UComon.h"
 #include "netflasher/UStatusUpdate.h"
@@ -17,12 +21,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <thread>
 
 namespace nf {
 
 enum TStep {
+    Step_Done = 0,  // no step follows: the run is over
     Step_Check_Internet = 1,
     Step_Server_Version = 2,
     Step_Device_Version = 3,
@@ -62,6 +68,20 @@ int Icmp_Ping(const std::string& host, std::chrono::milliseconds timeout);
 // Percentage of an upload, a half rounded to the even neighbour.
 int Upload_Percent(std::int64_t done, std::int64_t total);
 
+// The progress of the running transfer, for its log line.
+struct TTransferProgress {
+    std::string NameFileDownload;  // file being downloaded
+    int IndexPerCent = 0;          // percentage now
+    int OldIndexPerCent = -1;      // percentage last shown
+
+    void Restart(std::string name = {})
+    {
+        NameFileDownload = std::move(name);
+        IndexPerCent = 0;
+        OldIndexPerCent = -1;
+    }
+};
+
 class TUpdateThread {
 public:
     TUpdateThread(TShared& shared, IUpdateUi& ui, TSettings settings, TTimings timings = {});
@@ -76,13 +96,13 @@ public:
     std::string Version_Soft;
     std::string Hard_Name;
 
-    std::atomic<bool> DoExit{false};  // ends the step loop after the current step
     TPinger Pinger = Icmp_Ping;
 
     // Runs Execute on a thread of its own.
     void Start();
-    // The window closes: ends the loop, aborts a transfer in progress, wakes
-    // every wait and stops the poller. Does not wait (see Join).
+    // The window closes: asks the thread to stop. The transfer in progress is
+    // aborted and every wait woken; no further step runs. Does not wait (see
+    // Join).
     void Stop();
     void Join();
     bool Started() const { return thread_.joinable(); }
@@ -90,8 +110,8 @@ public:
     // True when a failure ended the run at once (no closing line, no OK button).
     bool Ended_At_Once() const { return ended_; }
 
-    // The thread body; tests call it directly.
-    void Execute();
+    // The thread body; tests call it directly (a run that nothing stops).
+    void Execute(std::stop_token stop = {});
 
     // Operations (public so that they can be driven one by one).
     bool Check_Internet(const std::string& host);
@@ -110,11 +130,28 @@ public:
     TFirmSitaraVersion Last_Firm_Ver;
 
 private:
-    void Do_Step();
+    // Performs `Step` once; gives the step that follows.
+    TStep Do_Step();
+    TStep Check_Internet_Step();
+    TStep Server_Version_Step();
+    TStep Device_Version_Step();
+    TStep Local_Version_Step();
+    TStep Ask_Download_Step();
+    TStep Check_Software_Step();
+    TStep Download_Step();
+    TStep Start_Uploads_Step();
+    TStep Microcontroller_Step();
+    TStep Wait_Microcontroller_Step();
+    TStep Main_Firmware_Step();
+    TStep Wait_Reboot_Step();
+    TStep Configuration_Step();
+    TStep Login_Step();
+
     void Download_Newest();
     int Line(const std::string& text);
     void Rewrite(const std::string& text);
-    bool Pause(std::chrono::milliseconds ms);  // false when the program exits
+    bool Stopping() const { return stop_.stop_requested(); }
+    bool Pause(std::chrono::milliseconds ms);  // false when the run is stopped
     std::string Device_Url(const std::string& address, const std::string& path) const;
     tx::http::Login Device_Login() const { return {shared_.Device_User, shared_.Device_Password}; }
     void DownloadWork(const tx::http::Progress& p);
@@ -130,17 +167,15 @@ private:
     std::unique_ptr<tx::http::Client> server_;
     std::unique_ptr<tx::http::Client> web_;
     std::unique_ptr<TStatusUpdate> poller_;
-    std::thread thread_;
-    tx::ManualResetEvent exit_;
-    std::atomic<bool> exit_requested_{false};
+    std::jthread thread_;
+    std::stop_token stop_;  // of the running Execute
     std::atomic<bool> finished_{false};
     bool ended_ = false;
 
     int Ping_Res = 0;
     bool Int_Con = false;
     int Index_OutText = 0;
-    int IndexPerCent = 0, OldIndexPerCent = -1;
-    std::string NameFileDownload;
+    TTransferProgress Transfer;
     std::size_t Index_Ope = 0;
 };
 

@@ -9,7 +9,7 @@
 
 namespace pargen {
 
-struct Check_Result {
+struct [[nodiscard]] Check_Result {
     bool ok = true;
     int text = 0;          // Lang_Texts number of the message
     std::string argument;  // fills the text's "%d" or "%s"; empty when it has none

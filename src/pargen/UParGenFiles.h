@@ -23,7 +23,7 @@ enum class Import_Outcome {
     Failed,    // the copy failed; `message` says why and the folder's file is whole
 };
 
-struct Import_Result {
+struct [[nodiscard]] Import_Result {
     Import_Outcome outcome = Import_Outcome::Stopped;
     std::string name;     // the bare file name for the field
     std::string message;  // why it failed
@@ -52,7 +52,7 @@ std::vector<std::string> SSH_Keygen_Args(const std::filesystem::path& key_path);
 // Either key file is already in the folder.
 bool Keys_Present(const std::filesystem::path& folder);
 
-struct Keygen_Result {
+struct [[nodiscard]] Keygen_Result {
     bool ok = false;
     std::string public_key;  // the text of id_rsa.pub
     std::string message;     // why it failed

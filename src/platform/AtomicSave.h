@@ -26,6 +26,6 @@ Status atomic_save(const std::filesystem::path& target, std::string_view bytes, 
                    const std::function<Status(const std::filesystem::path& temp)>& check);
 
 // Reads a whole file; nullopt when it cannot be opened or read.
-std::optional<std::string> read_file(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> read_file(const std::filesystem::path& path);
 
 } // namespace tx

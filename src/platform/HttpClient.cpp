@@ -29,22 +29,50 @@ std::string lower(std::string s)
     return s;
 }
 
-// What one transfer collects while it runs.
-struct Transfer {
-    const Request* request = nullptr;
-    Response* response = nullptr;
-    std::atomic<bool>* abort = nullptr;
-    std::FILE* sink = nullptr;  // download file
-    bool sink_failed = false;
-    std::FILE* source = nullptr;  // Body::File
-    std::int64_t last_down = -1, last_up = -1;
+// libcurl's resources, each freed by its owner whatever way a request ends.
+struct MimeFree {
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+struct FileClose {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+struct UrlFree {
+    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct CurlTextFree {
+    void operator()(char* p) const { curl_free(p); }
+};
+using File = std::unique_ptr<std::FILE, FileClose>;
+
+// Header lines of one request.
+class HeaderList {
+public:
+    HeaderList() = default;
+    ~HeaderList() { curl_slist_free_all(list_); }
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
+
+    void add(const std::string& line)
+    {
+        // On failure libcurl leaves the list as it was.
+        if (curl_slist* next = curl_slist_append(list_, line.c_str()))
+            list_ = next;
+    }
+    curl_slist* get() const { return list_; }
+
+private:
+    curl_slist* list_ = nullptr;
 };
 
 // The key check of a pinned device, run inside the TLS handshake.
 struct PinCheck {
+    PinStore* store = nullptr;  // where a first key is kept; none: not kept
+    std::string address;
     std::string expected;  // empty: first contact, any key is taken
     std::string seen;
     bool mismatch = false;
+    // A first key that could not be stored is not trusted: why it failed.
+    std::string store_failure;
 };
 
 int verify_pinned(X509_STORE_CTX* store, void* arg)
@@ -56,7 +84,19 @@ int verify_pinned(X509_STORE_CTX* store, void* arg)
         X509_STORE_CTX_set_error(store, X509_V_ERR_UNSPECIFIED);
         return 0;
     }
-    if (!pin->expected.empty() && pin->seen != pin->expected) {
+    if (pin->expected.empty()) {
+        // First contact: the key is trusted only once it is stored, so that
+        // the next run checks it too. Nothing is sent before that.
+        if (pin->store) {
+            if (Status kept = pin->store->trust(pin->address, pin->seen); !kept) {
+                pin->store_failure = kept.message;
+                X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
+                return 0;
+            }
+        }
+        return 1;
+    }
+    if (pin->seen != pin->expected) {
         pin->mismatch = true;
         X509_STORE_CTX_set_error(store, X509_V_ERR_APPLICATION_VERIFICATION);
         return 0;
@@ -72,6 +112,26 @@ CURLcode ssl_ctx_pinned(CURL*, void* ssl_ctx, void* arg)
     return CURLE_OK;
 }
 
+// One request while it runs: what it sends and what it collects.
+struct Transfer {
+    Transfer(const Request& r, Response& out, const std::atomic<bool>& stop)
+        : request(r), response(out), abort(stop)
+    {
+    }
+    const Request& request;
+    Response& response;
+    const std::atomic<bool>& abort;
+    HeaderList headers;
+    std::unique_ptr<curl_mime, MimeFree> mime;
+    File source;  // Body::File
+    File sink;    // download file
+    bool sink_failed = false;
+    bool too_long = false;
+    PinCheck pin;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    std::int64_t last_down = -1, last_up = -1;
+};
+
 size_t on_header(char* data, size_t size, size_t n, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
@@ -80,9 +140,9 @@ size_t on_header(char* data, size_t size, size_t n, void* user)
         line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
         // A new answer (after an interim "100 Continue" or a retry).
-        t->response->status_line = line;
-        t->response->content_length = -1;
-        t->response->chunked = false;
+        t->response.status_line = line;
+        t->response.content_length = -1;
+        t->response.chunked = false;
         return size * n;
     }
     auto colon = line.find(':');
@@ -92,10 +152,10 @@ size_t on_header(char* data, size_t size, size_t n, void* user)
     std::string value(trim(std::string_view(line).substr(colon + 1)));
     if (name == "content-length") {
         if (auto v = parse_int(value, 0))
-            t->response->content_length = *v;
+            t->response.content_length = *v;
     } else if (name == "transfer-encoding") {
         if (lower(value).find("chunked") != std::string::npos)
-            t->response->chunked = true;
+            t->response.chunked = true;
     }
     return size * n;
 }
@@ -104,23 +164,28 @@ size_t on_write(char* data, size_t size, size_t n, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t len = size * n;
-    t->response->received += static_cast<std::int64_t>(len);
+    Response& r = t->response;
+    if (t->request.max_body > 0 && static_cast<std::uint64_t>(r.received) + len > t->request.max_body) {
+        t->too_long = true;
+        return 0;  // stops the transfer
+    }
+    r.received += static_cast<std::int64_t>(len);
     if (t->sink) {
-        if (std::fwrite(data, 1, len, t->sink) != len) {
+        if (std::fwrite(data, 1, len, t->sink.get()) != len) {
             t->sink_failed = true;
             return 0;
         }
         return len;
     }
-    t->response->body.append(data, len);
+    r.body.append(data, len);
     return len;
 }
 
 size_t on_read(char* buffer, size_t size, size_t n, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
-    size_t got = std::fread(buffer, 1, size * n, t->source);
-    if (got == 0 && std::ferror(t->source))
+    size_t got = std::fread(buffer, 1, size * n, t->source.get());
+    if (got == 0 && std::ferror(t->source.get()))
         return CURL_READFUNC_ABORT;
     return got;
 }
@@ -129,18 +194,20 @@ int on_progress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ult
 {
     (void)dltotal;
     auto* t = static_cast<Transfer*>(user);
-    if (t->abort->load())
+    if (t->abort.load())
         return 1;
-    if (t->request->on_upload && ulnow != t->last_up) {
+    const Request& rq = t->request;
+    if (rq.on_upload && ulnow != t->last_up) {
         t->last_up = ulnow;
         Progress p{ulnow, ultotal > 0 ? ultotal : -1, false};
-        if (!t->request->on_upload(p))
+        if (!rq.on_upload(p))
             return 1;
     }
-    if (t->request->on_download && dlnow != t->last_down) {
+    if (rq.on_download && dlnow != t->last_down) {
         t->last_down = dlnow;
-        Progress p{dlnow, t->response->chunked ? -1 : t->response->content_length, t->response->chunked};
-        if (!t->request->on_download(p))
+        const Response& r = t->response;
+        Progress p{dlnow, r.chunked ? -1 : r.content_length, r.chunked};
+        if (!rq.on_download(p))
             return 1;
     }
     return 0;
@@ -188,24 +255,242 @@ Outcome outcome_of(CURLcode rc)
 std::string address_of(const std::string& url)
 {
     std::string out;
-    CURLU* u = curl_url();
-    if (!u)
+    std::unique_ptr<CURLU, UrlFree> u(curl_url());
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return out;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* host = nullptr;
-        char* port = nullptr;
-        if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host)
-            out = host;
-        if (curl_url_get(u, CURLUPART_PORT, &port, 0) == CURLUE_OK && port)
-            out += std::string(":") + port;
-        curl_free(host);
-        curl_free(port);
-    }
-    curl_url_cleanup(u);
+    auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        const bool got = curl_url_get(u.get(), which, &text, 0) == CURLUE_OK && text;
+        std::unique_ptr<char, CurlTextFree> owned(text);
+        return got ? std::string(owned.get()) : std::string();
+    };
+    out = part(CURLUPART_HOST);
+    if (const std::string port = part(CURLUPART_PORT); !port.empty())
+        out += ":" + port;
     return out;
 }
 
+// --- the steps of one request ------------------------------------------------
+
+// Connection, protocol, time-outs and TLS version.
+void set_transport(CURL* c, const Options& o, Transfer& t)
+{
+    curl_easy_setopt(c, CURLOPT_URL, t.request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, t.errbuf);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, o.protocols.c_str());
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
+                     o.http_version == HttpVersion::Http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    if (!o.user_agent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, o.user_agent.c_str());
+    if (!o.no_proxy.empty())
+        curl_easy_setopt(c, CURLOPT_NOPROXY, o.no_proxy.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, o.connect_timeout_ms);
+    if (o.total_timeout_ms > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.total_timeout_ms);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, o.stall_timeout_s);
+    curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION,
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
+}
+
+// How the peer is checked: its chain and name, or a device's pinned key.
+void set_trust(CURL* c, const Options& o, Transfer& t)
+{
+    if (o.trust == Options::Trust::PinnedKey) {
+        t.pin.address = address_of(t.request.url);
+        t.pin.store = o.pins.get();
+        if (o.pins)
+            t.pin.expected = o.pins->key_of(t.pin.address).value_or("");
+        // The chain of a self-signed certificate cannot be checked; the key
+        // check takes its place, inside the handshake.
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, ssl_ctx_pinned);
+        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &t.pin);
+        return;
+    }
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!o.ca_bundle.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, o.ca_bundle.c_str());
+}
+
+void set_login(CURL* c, const Request& request)
+{
+    if (!request.login)
+        return;
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);  // sent with the first request
+    curl_easy_setopt(c, CURLOPT_USERNAME, request.login->user.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, request.login->password.c_str());
+}
+
+Status cannot_open(const std::filesystem::path& file)
+{
+    return Status::failure("Cannot open " + file.string());
+}
+
+// The method, the body and the header lines. A body file that cannot be
+// opened fails the request before anything is sent.
+Status set_body(CURL* c, Transfer& t)
+{
+    const Request& request = t.request;
+    for (const auto& h : request.headers)
+        t.headers.add(h);
+    if (request.method != "POST") {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else {
+        t.headers.add("Expect:");
+        t.headers.add("Connection: keep-alive");
+        // libcurl sends a request again when a kept connection turns out to
+        // be dead and nothing came back. A device that took the whole body
+        // and then dropped the connection would get it twice (a firmware
+        // flashed twice), so a post always opens a connection of its own,
+        // which is never retried. Later requests may still reuse it.
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        switch (request.body) {
+        case Body::None:
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
+            break;
+        case Body::Bytes:
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.bytes.size()));
+            curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.bytes.data());
+            break;
+        case Body::File: {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(request.file, ec);
+            if (!ec)
+                t.source.reset(std::fopen(request.file.c_str(), "rb"));
+            if (!t.source)
+                return cannot_open(request.file);
+            curl_easy_setopt(c, CURLOPT_POST, 1L);
+            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+            curl_easy_setopt(c, CURLOPT_READFUNCTION, on_read);
+            curl_easy_setopt(c, CURLOPT_READDATA, &t);
+            break;
+        }
+        case Body::MultipartFile: {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(request.file, ec))
+                return cannot_open(request.file);
+            t.mime.reset(curl_mime_init(c));
+            curl_mimepart* part = curl_mime_addpart(t.mime.get());
+            curl_mime_name(part, request.part_name.c_str());
+            // The file is streamed; its name goes with it and its content type
+            // is derived from the name.
+            curl_mime_filedata(part, request.file.c_str());
+            curl_easy_setopt(c, CURLOPT_MIMEPOST, t.mime.get());
+            break;
+        }
+        }
+        if (!request.content_type.empty() && request.body != Body::MultipartFile)
+            t.headers.add("Content-Type: " + request.content_type);
+    }
+    if (t.headers.get())
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers.get());
+    return Status::success();
+}
+
+// The file an answer body streams into.
+Status open_sink(Transfer& t)
+{
+    if (t.request.download_to.empty())
+        return Status::success();
+    t.sink.reset(std::fopen(t.request.download_to.c_str(), "wb"));
+    if (!t.sink)
+        return Status::failure("Cannot create " + t.request.download_to.string());
+    return Status::success();
+}
+
+void set_callbacks(CURL* c, Transfer& t)
+{
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_write);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+}
+
+Response failed(Outcome outcome, std::string error)
+{
+    Response r;
+    r.outcome = outcome;
+    r.error = std::move(error);
+    return r;
+}
+
+// What the transfer came to, once libcurl is done with it.
+void finish(CURL* c, CURLcode rc, Transfer& t, std::optional<KeyChange>& change)
+{
+    Response& response = t.response;
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    if (t.sink && std::fclose(t.sink.release()) != 0)
+        t.sink_failed = true;
+
+    if (t.pin.mismatch) {
+        change = KeyChange{t.pin.address, t.pin.expected, t.pin.seen};
+        response.outcome = Outcome::Tls;
+        response.error = "The device's certificate key has changed";
+        return;
+    }
+    if (!t.pin.store_failure.empty()) {
+        response.outcome = Outcome::KeyRefused;
+        response.error = "The device's certificate key cannot be stored, so the device is not trusted (" +
+                         t.pin.store_failure + ")";
+        return;
+    }
+
+    response.outcome = outcome_of(rc);
+    if (t.sink_failed) {
+        response.outcome = Outcome::LocalFile;
+        response.error = "Cannot write " + t.request.download_to.string();
+    } else if (t.too_long) {
+        response.outcome = Outcome::TooLong;
+        response.error = "The answer is longer than " + std::to_string(t.request.max_body) + " bytes";
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "Aborted";
+    } else if (rc != CURLE_OK) {
+        response.error = t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(rc));
+        while (!response.error.empty() && (response.error.back() == '\n' || response.error.back() == '\r'))
+            response.error.pop_back();
+    }
+}
+
+// Clears every option of one request when it ends, so that the kept handle
+// never points into a finished call; live connections stay.
+class OptionsReset {
+public:
+    explicit OptionsReset(CURL* c) : c_(c) {}
+    ~OptionsReset() { curl_easy_reset(c_); }
+    OptionsReset(const OptionsReset&) = delete;
+    OptionsReset& operator=(const OptionsReset&) = delete;
+
+private:
+    CURL* c_;
+};
+
 } // namespace
+
+struct Client::Easy {
+    CURL* handle = curl_easy_init();
+    ~Easy()
+    {
+        if (handle)
+            curl_easy_cleanup(handle);
+    }
+};
 
 const char* outcome_name(Outcome o)
 {
@@ -217,6 +502,7 @@ const char* outcome_name(Outcome o)
     case Outcome::KeyRefused: return "Key refused";
     case Outcome::Aborted: return "Aborted";
     case Outcome::LocalFile: return "File";
+    case Outcome::TooLong: return "Too long";
     case Outcome::Other: return "Other";
     }
     return "Other";
@@ -225,14 +511,10 @@ const char* outcome_name(Outcome o)
 Client::Client(Options options) : options_(std::move(options))
 {
     global_init();
-    curl_ = curl_easy_init();
+    easy_ = std::make_unique<Easy>();
 }
 
-Client::~Client()
-{
-    if (curl_)
-        curl_easy_cleanup(static_cast<CURL*>(curl_));
-}
+Client::~Client() = default;
 
 void Client::abort()
 {
@@ -254,206 +536,42 @@ Response Client::perform(const Request& request)
     if (!change)
         return r;
     if (options_.accept_new_key && !abort_ && options_.accept_new_key(*change)) {
-        if (options_.pins)
-            options_.pins->trust(change->address, change->new_key);
+        if (options_.pins) {
+            if (Status kept = options_.pins->trust(change->address, change->new_key); !kept)
+                return failed(Outcome::KeyRefused,
+                              "The device's new certificate key cannot be stored, so the device is not trusted (" +
+                                  kept.message + ")");
+        }
         std::optional<KeyChange> again;
         r = perform_once(request, again);
         if (!again)
             return r;
     }
-    Response refused;
-    refused.outcome = Outcome::KeyRefused;
-    refused.error = "The device's certificate key has changed and was not accepted";
-    return refused;
+    return failed(Outcome::KeyRefused, "The device's certificate key has changed and was not accepted");
 }
 
 Response Client::perform_once(const Request& request, std::optional<KeyChange>& change)
 {
+    if (!easy_->handle)
+        return failed(Outcome::Other, "The HTTP client could not be created");
+    if (abort_)
+        return failed(Outcome::Aborted, "Aborted");
+    CURL* c = easy_->handle;
+    const OptionsReset reset(c);  // declared first: runs after the transfer's resources are freed
+
     Response response;
-    if (!curl_) {
-        response.error = "The HTTP client could not be created";
-        return response;
-    }
-    if (abort_) {
-        response.outcome = Outcome::Aborted;
-        response.error = "Aborted";
-        return response;
-    }
-    auto* c = static_cast<CURL*>(curl_);
-    curl_easy_reset(c);  // keeps live connections and caches
+    Transfer t(request, response, abort_);
+    set_transport(c, options_, t);
+    set_trust(c, options_, t);
+    set_login(c, request);
+    if (Status body = set_body(c, t); !body)
+        return failed(Outcome::LocalFile, body.message);
+    if (Status sink = open_sink(t); !sink)
+        return failed(Outcome::LocalFile, sink.message);
+    set_callbacks(c, t);
 
-    Transfer t;
-    t.request = &request;
-    t.response = &response;
-    t.abort = &abort_;
-    char errbuf[CURL_ERROR_SIZE] = {0};
-
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options_.connect_timeout_ms);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options_.stall_timeout_s);
-    curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, kBufferSize);
-    curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kBufferSize);
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
-
-    PinCheck pin;
-    std::string address;
-    if (options_.trust == Options::Trust::PinnedKey) {
-        address = address_of(request.url);
-        if (options_.pins)
-            pin.expected = options_.pins->key_of(address).value_or("");
-        // The chain of a self-signed certificate cannot be checked; the key
-        // check below takes its place, inside the handshake.
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
-        curl_easy_setopt(c, CURLOPT_SSL_SESSIONID_CACHE, 0L);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, ssl_ctx_pinned);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &pin);
-    } else {
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!options_.ca_bundle.empty())
-            curl_easy_setopt(c, CURLOPT_CAINFO, options_.ca_bundle.c_str());
-    }
-
-    if (request.login) {
-        curl_easy_setopt(c, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);  // sent with the first request
-        curl_easy_setopt(c, CURLOPT_USERNAME, request.login->user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, request.login->password.c_str());
-    }
-
-    curl_slist* headers = nullptr;
-    for (const auto& h : request.headers)
-        headers = curl_slist_append(headers, h.c_str());
-    curl_mime* mime = nullptr;
-    const bool post = request.method == "POST";
-    if (post) {
-        headers = curl_slist_append(headers, "Expect:");
-        headers = curl_slist_append(headers, "Connection: keep-alive");
-    }
-
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> source(nullptr, &std::fclose);
-    if (post) {
-        switch (request.body) {
-        case Body::None:
-            curl_easy_setopt(c, CURLOPT_POST, 1L);
-            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-            curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
-            break;
-        case Body::Bytes:
-            curl_easy_setopt(c, CURLOPT_POST, 1L);
-            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.bytes.size()));
-            curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.bytes.data());
-            break;
-        case Body::File: {
-            std::error_code ec;
-            auto size = std::filesystem::file_size(request.file, ec);
-            source.reset(ec ? nullptr : std::fopen(request.file.c_str(), "rb"));
-            if (!source) {
-                curl_slist_free_all(headers);
-                response.outcome = Outcome::LocalFile;
-                response.error = "Cannot open " + request.file.string();
-                return response;
-            }
-            t.source = source.get();
-            curl_easy_setopt(c, CURLOPT_POST, 1L);
-            curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
-            curl_easy_setopt(c, CURLOPT_READFUNCTION, on_read);
-            curl_easy_setopt(c, CURLOPT_READDATA, &t);
-            break;
-        }
-        case Body::MultipartFile: {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(request.file, ec)) {
-                curl_slist_free_all(headers);
-                response.outcome = Outcome::LocalFile;
-                response.error = "Cannot open " + request.file.string();
-                return response;
-            }
-            mime = curl_mime_init(c);
-            curl_mimepart* part = curl_mime_addpart(mime);
-            curl_mime_name(part, request.part_name.c_str());
-            // The file is streamed; its name goes with it and its content type
-            // is derived from the name.
-            curl_mime_filedata(part, request.file.c_str());
-            curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
-            break;
-        }
-        }
-        if (!request.content_type.empty() && request.body != Body::MultipartFile)
-            headers = curl_slist_append(headers, ("Content-Type: " + request.content_type).c_str());
-    } else {
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    }
-    if (headers)
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(nullptr, &std::fclose);
-    if (!request.download_to.empty()) {
-        sink.reset(std::fopen(request.download_to.c_str(), "wb"));
-        if (!sink) {
-            curl_slist_free_all(headers);
-            if (mime)
-                curl_mime_free(mime);
-            response.outcome = Outcome::LocalFile;
-            response.error = "Cannot create " + request.download_to.string();
-            return response;
-        }
-        t.sink = sink.get();
-    }
-
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_write);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-
-    CURLcode rc = curl_easy_perform(c);
-
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    response.status = status;
-    if (sink) {
-        if (std::fclose(sink.release()) != 0)
-            t.sink_failed = true;
-    }
-    curl_slist_free_all(headers);
-    if (mime)
-        curl_mime_free(mime);
-
-    if (options_.trust == Options::Trust::PinnedKey) {
-        // Later options must not point at this call's stack.
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, nullptr);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, nullptr);
-        if (pin.mismatch) {
-            change = KeyChange{address, pin.expected, pin.seen};
-            response.outcome = Outcome::Tls;
-            response.error = "The device's certificate key has changed";
-            return response;
-        }
-        if (pin.expected.empty() && !pin.seen.empty() && options_.pins)
-            options_.pins->trust(address, pin.seen);  // first contact
-    }
-
-    response.outcome = outcome_of(rc);
-    if (t.sink_failed) {
-        response.outcome = Outcome::LocalFile;
-        response.error = "Cannot write " + request.download_to.string();
-    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
-        response.error = "Aborted";
-    } else if (rc != CURLE_OK) {
-        response.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
-        while (!response.error.empty() && (response.error.back() == '\n' || response.error.back() == '\r'))
-            response.error.pop_back();
-    }
+    const CURLcode rc = curl_easy_perform(c);
+    finish(c, rc, t, change);
     return response;
 }
 

@@ -5,13 +5,15 @@
 //   name against a CA bundle (download and web servers), or, for devices that
 //   carry a self-signed certificate, its public key against the key seen at the
 //   first contact with that address (see Pinning.h).
-// - Connect and stall (low-speed) time-outs on every request, no total
-//   time-out: firmware files are about 100 MB.
+// - Connect and stall (low-speed) time-outs on every request. A total time-out
+//   only where a client asks for one: firmware files are about 100 MB.
 // - Basic authentication is sent with the first request, and only when the
 //   request carries a login; redirects are not followed, so a login never
 //   travels to another host.
 // - Posts are HTTP/1.1 with "Connection: keep-alive" and never wait for
-//   "100 Continue".
+//   "100 Continue". Each post opens a connection of its own, so that a body
+//   is never sent twice (libcurl repeats a request whose kept connection
+//   turned out dead).
 // - Progress callbacks can stop a transfer; abort() stops it from any thread.
 #include "platform/Pinning.h"
 
@@ -53,6 +55,9 @@ struct Request {
     std::vector<std::string> headers;    // extra "Name: value" lines
     // When set, the answer body is streamed into this file instead of memory.
     std::filesystem::path download_to;
+    // An answer body longer than this stops the transfer (Outcome::TooLong);
+    // 0: no cap.
+    std::size_t max_body = 0;
     // Return false to stop the transfer (the request then ends as Aborted).
     std::function<bool(const Progress&)> on_upload;
     std::function<bool(const Progress&)> on_download;
@@ -63,13 +68,15 @@ enum class Outcome {
     Timeout,     // connect or stall time-out
     Socket,      // no connection, connection dropped, nothing or half an answer
     Tls,         // handshake failed, certificate refused
-    KeyRefused,  // a pinned device showed a new key and the user did not accept it
+    KeyRefused,  // a pinned device's key is not trusted: it changed and the user
+                 // did not accept it, or it could not be stored
     Aborted,     // a progress callback or abort() stopped it
     LocalFile,   // a body or download file could not be read or written
+    TooLong,     // the answer body passed the request's cap
     Other
 };
 
-struct Response {
+struct [[nodiscard]] Response {
     Outcome outcome = Outcome::Other;
     long status = 0;
     std::string status_line;  // "HTTP/1.1 404 Not Found", without the line end
@@ -84,10 +91,22 @@ struct Response {
     bool ok() const { return answered() && status > 0 && status < 400; }
 };
 
+enum class HttpVersion { Http11, Http10 };
+
 struct Options {
     long connect_timeout_ms = 10000;
     // A transfer slower than 1 byte/s for this long is a time-out.
     long stall_timeout_s = 60;
+    // The whole request, connection included, may take at most this long;
+    // 0: no limit.
+    long total_timeout_ms = 0;
+    HttpVersion http_version = HttpVersion::Http11;
+    std::string user_agent;  // empty: no User-Agent header
+    // The schemes the client may speak, as libcurl names them.
+    std::string protocols = "http,https";
+    // Hosts reached without a proxy ("localhost,127.0.0.1"); empty: as the
+    // environment (no_proxy) says.
+    std::string no_proxy;
     // How the peer is checked.
     enum class Trust { Chain, PinnedKey } trust = Trust::Chain;
     std::string ca_bundle;           // Chain: PEM file; empty = the system's store
@@ -118,8 +137,9 @@ public:
 private:
     Response perform_once(const Request& request, std::optional<KeyChange>& change);
 
+    struct Easy;  // the libcurl handle, kept so that connections are reused
     Options options_;
-    void* curl_ = nullptr;  // CURL*, kept so that connections are reused
+    std::unique_ptr<Easy> easy_;
     std::atomic<bool> abort_{false};
 };
 

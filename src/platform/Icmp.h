@@ -10,7 +10,7 @@ namespace tx::icmp {
 
 enum class SocketKind { Auto, Datagram, Raw };
 
-struct EchoResult {
+struct [[nodiscard]] EchoResult {
     enum class Status { Replied, TimedOut, BadAddress, NoSocket, SendFailed } status = Status::TimedOut;
     std::size_t bytes = 0;  // echo data bytes in the reply
     std::chrono::milliseconds elapsed{0};

@@ -8,12 +8,12 @@
 
 namespace tx {
 
-std::optional<std::int64_t> parse_int(std::string_view text,
+[[nodiscard]] std::optional<std::int64_t> parse_int(std::string_view text,
                                       std::int64_t min = INT64_MIN,
                                       std::int64_t max = INT64_MAX);
 
 // Hexadecimal digits only (an optional "0x"/"0X" prefix is accepted), no sign.
-std::optional<std::int64_t> parse_hex(std::string_view text,
+[[nodiscard]] std::optional<std::int64_t> parse_hex(std::string_view text,
                                       std::int64_t min = 0,
                                       std::int64_t max = INT64_MAX);
 

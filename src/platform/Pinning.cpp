@@ -56,16 +56,18 @@ std::optional<std::string> PinStore::key_of(const std::string& address) const
 
 Status PinStore::trust(const std::string& address, const std::string& key)
 {
+    std::lock_guard lock(m_);
+    auto next = keys_;
+    next[address] = key;
     std::string text;
-    {
-        std::lock_guard lock(m_);
-        keys_[address] = key;
-        for (const auto& [a, k] : keys_)
-            text += a + " " + k + "\n";
-    }
+    for (const auto& [a, k] : next)
+        text += a + " " + k + "\n";
     std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    return atomic_save(file_, text, FileAccess::OwnerOnly);
+    std::filesystem::create_directories(file_.parent_path(), ec);  // a failure shows in the save
+    Status saved = atomic_save(file_, text, FileAccess::OwnerOnly);
+    if (saved)
+        keys_ = std::move(next);
+    return saved;
 }
 
 std::string key_fingerprint_of_pem(const std::string& cert_pem)

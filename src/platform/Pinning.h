@@ -31,8 +31,9 @@ public:
     static std::filesystem::path default_file();
 
     std::optional<std::string> key_of(const std::string& address) const;
-    // Stores (or replaces) the key and saves the file; a failed save keeps the
-    // key for this run and says why.
+    // Stores (or replaces) the key and saves the file. A key that cannot be
+    // saved is not trusted, not even for this run: the store stays as it was
+    // and the failure says why.
     Status trust(const std::string& address, const std::string& key);
 
     const std::filesystem::path& file() const { return file_; }

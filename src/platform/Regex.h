@@ -10,7 +10,7 @@ namespace tx {
 class Regex {
 public:
     // nullopt when the pattern does not compile. `caseless` adds PCRE2_CASELESS.
-    static std::optional<Regex> compile(std::string_view pattern, bool caseless = false);
+    [[nodiscard]] static std::optional<Regex> compile(std::string_view pattern, bool caseless = false);
 
     // True when the pattern matches the whole text: anchored at the start and
     // at the true end (PCRE2_DOLLAR_ENDONLY semantics: a trailing newline fails).

@@ -6,7 +6,7 @@
 
 namespace tx {
 
-struct Status {
+struct [[nodiscard]] Status {
     bool ok = true;
     std::string message;
 

@@ -10,6 +10,7 @@
 #include "platform/Browser.h"
 #include "ui/Spinner.h"
 
+#include "support/PumpUntil.h"
 #include "support/RecordingOpener.h"
 #include "support/ShownTexts.h"
 
@@ -26,16 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool wait_until(const std::function<bool()>& done, int ms = 5000)
+bool wait_until(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return txtest::pump_until(done, std::chrono::milliseconds(5000));
 }
 
 class MainWindow : public CoreFormFixture {

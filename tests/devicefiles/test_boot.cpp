@@ -126,7 +126,7 @@ TEST(SendPing, DeviceThatStopsAnsweringIsTriedForFiveSeconds)
 {
     std::chrono::milliseconds t{0};
     Scripted_Pinger pinger("DN", &t);
-    Send_Ping(pinger, "10.1.2.3", fake_clock(&t));
+    EXPECT_EQ(Send_Ping(pinger, "10.1.2.3", fake_clock(&t)).result, Ping_Result::Not_Found);
     EXPECT_GT(t, 5000ms);
     EXPECT_LT(t, 5000ms + 420ms);
 }

@@ -179,6 +179,10 @@ TEST_F(HttpRestClientForm, AddModifyAndDeleteConnectionsThroughTheDialog)
     EXPECT_EQ(form.client_table().row_texts(1),
               (std::vector<std::string>{"N", "", "N", "", "", "", "", ""}));
     EXPECT_FALSE(form.ACG_Rules->isEnabled());
+    form.ACG_Client->setCurrentIndex(form.ACG_Client->cellIndex(1, hc::CC_Enable));
+    QTest::keyClick(form.ACG_Client, Qt::Key_Space);
+    EXPECT_EQ(form.client_table().cell(1, hc::CC_Enable), "N") << "the placeholder row is read-only";
+    grab(form, "httprest_client_empty.png");
     form.Btn_Modify_Client->click();
     form.Btn_Delete_Client->click();
     EXPECT_EQ(tx::ui::testing::pending_modals(), 0u);
@@ -354,10 +358,20 @@ TEST_F(HttpRestClientForm, FailedCheckBrokenFileAndFailedSave)
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(dir_.read("HTTP_REST_Client.xml"), before);
 
+    EXPECT_TRUE(form.has_unsaved_changes());
+
     // A new showing drops the edits.
     form.hide();
     form.show();
     EXPECT_EQ(form.Clients_List[1].Rules_List[0].TimeOut, "5");
+    EXPECT_FALSE(form.has_unsaved_changes());
+    form.rules_table().set_cell(3, hc::RC_Mnemonic, "typed, not stored yet");
+    EXPECT_TRUE(form.has_unsaved_changes());
+    // Escape asks before it drops the change; No keeps the form open.
+    msg::clear();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(msg::shown_messages().size(), 1u);
 
     // A broken file: reported when shown, and OK asks before replacing it.
     msg::clear();

@@ -3,6 +3,7 @@
 #include "netflasher/UMain.h"
 #include "netflasher/USyncCall.h"
 #include "netflasher/UUserPass.h"
+#include "support/PumpUntil.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -20,18 +21,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-template <class Pred>
-bool pump_until(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseconds(15000))
-{
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using txtest::pump_until;
 
 Lines widget_lines(QPlainTextEdit* edit)
 {

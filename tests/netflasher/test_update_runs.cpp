@@ -418,6 +418,10 @@ TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
 {
     Reply dropped = Reply::text(200, "never");
     dropped.mode = Reply::Mode::Drop;
+    // The whole file is taken, then the connection closes without an answer:
+    // the failure is logged and the file is not sent a second time.
+    Reply hangup;
+    hangup.mode = Reply::Mode::Hangup;
     struct Case {
         const char* what;
         std::string path;
@@ -436,6 +440,10 @@ TEST_F(UpdateRun, UploadFailuresAreLoggedAndTheRunGoesOn)
         {"configuration dropped", "/api/configuration/sandbox", dropped, "Update Configuration SandBox...Socket Error: ",
          7},
         {"configuration file missing", "", Reply{}, "Update Configuration SandBox...File Not Found (", 7},
+        {"firmware taken, no answer", "/api/firmware/updateFile", hangup,
+         "Update Main Firmware to device 127.0.0.1...Socket Error: ", 5},
+        {"configuration taken, no answer", "/api/configuration/sandbox", hangup,
+         "Update Configuration SandBox...Socket Error: ", 7},
     };
     std::string cached = pattern_bytes(2000, 5);
     put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", cached);
@@ -506,6 +514,24 @@ TEST_F(UpdateRun, ChangedDeviceKeyAcceptedGoesOn)
     EXPECT_EQ(lines[5], "Update Configuration Network...OK");
     EXPECT_EQ(ui.questions().size(), 1u);
     EXPECT_EQ(tx::http::PinStore(tmp / "keys").key_of(device->host_port()), certs().device_new.key_fingerprint());
+}
+
+TEST_F(UpdateRun, DeviceKeyThatCannotBeStoredRefusesTheDevice)
+{
+    // The key file's folder is a regular file: no one, root included, can
+    // write the file, so the device's key cannot be kept.
+    tmp.write("blocker", "not a folder");
+    const auto keys = tmp / "blocker" / "keys";
+    settings.Device_Keys = keys.string();
+    Lines lines = run();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3].rfind(Dev + "Failed [", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(keys.string()), std::string::npos) << lines[3];
+    EXPECT_TRUE(ended_at_once);
+    EXPECT_FALSE(ui.button());
+    EXPECT_TRUE(ui.questions().empty());
+    // Nothing, not even the login, reached the device.
+    EXPECT_TRUE(device->requests().empty());
 }
 
 TEST_F(UpdateRun, DeviceWithoutAnswerEndsTheRunAtOnce)
@@ -662,6 +688,63 @@ TEST_F(UpdateRun, StopDuringADownloadEndsTheThreadPromptly)
         EXPECT_NE(r.method, "POST");
     EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "cache/tvx-1.1.0.bin.part"));
+}
+
+TEST_F(UpdateRun, StopEndsEveryWaitAndTransferPromptly)
+{
+    const std::string firmware_line = "Update Main Firmware to device 127.0.0.1...";
+    struct Case {
+        const char* what;
+        std::string running_line;  // the start of the line shown while the thread waits
+        bool microcontroller;
+        std::chrono::milliseconds upload_delay;
+        std::chrono::milliseconds reboot_first;
+    } cases[] = {
+        {"microcontroller wait", "Update Microcontroller...", true, std::chrono::milliseconds(0),
+         std::chrono::milliseconds(20)},
+        {"firmware upload", firmware_line, false, std::chrono::milliseconds(2500), std::chrono::milliseconds(20)},
+        {"reboot wait", "Waiting reboot...", false, std::chrono::milliseconds(0), std::chrono::milliseconds(20000)},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        put_cache(R"({"versions":[{"file_name":"tvx-1.1.0.bin","version":"1.1.0"}]})", "tvx-1.1.0.bin", "fw");
+        timings.Micro_Wait = std::chrono::milliseconds(20000);
+        timings.Reboot_First = c.reboot_first;
+        Reply upload = Reply::text(200, "ok");
+        upload.delay = c.upload_delay;
+        device->script("POST", "/api/firmware/updateFile", {upload});
+        shared.Kinetis_Operations.clear();
+        if (c.microcontroller) {
+            device->script("GET", "/api/microcontrollers/0/updateFileProgress", {Reply::json(R"({"info":"No info"})")});
+            shared.Kinetis_Operations = {{"/api/microcontrollers/0/updateFile",
+                                          tmp.write("bin/Ethernet_Update.xml", "<ops/>").string(),
+                                          "/api/microcontrollers/0/updateFileProgress", ""}};
+        }
+        ScriptedUi fresh;
+        auto t = make_thread(fresh);
+        t->Pinger = [](const std::string&, std::chrono::milliseconds) { return 0; };  // no internet, no reboot
+        t->Start();
+        auto showing = [&] {
+            const Lines lines = fresh.lines();
+            return !lines.empty() && lines.back().rfind(c.running_line, 0) == 0;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!showing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(showing()) << c.what << ": " << (fresh.lines().empty() ? "" : fresh.lines().back());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well inside the wait
+        const auto start = std::chrono::steady_clock::now();
+        t->Stop();
+        t->Join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << c.what;
+        EXPECT_TRUE(t->Finished()) << c.what;
+        EXPECT_FALSE(t->Ended_At_Once()) << c.what;
+        EXPECT_FALSE(fresh.button()) << c.what;
+        const Lines lines = fresh.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "... Update Finished"), 0) << c.what;
+        for (const auto& r : device->requests())
+            EXPECT_EQ(r.path.find("/api/configuration"), std::string::npos) << c.what << ": " << r.path;
+    }
 }
 
 TEST_F(UpdateRun, ChunkedDownloadShowsNoPercentAndAFileThatCannotGoStopsIt)

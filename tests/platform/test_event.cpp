@@ -55,4 +55,46 @@ TEST(ManualResetEvent, SetFromAnotherThreadWakesEveryWaiter)
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s) << "waiters slept to their limit";
 }
 
+TEST(ManualResetEvent, StopRequestEndsAWaitEarly)
+{
+    struct Case {
+        const char* what;
+        bool set_first;
+        bool stop_first;
+        bool result;
+    } cases[] = {
+        {"set before the wait", true, false, true},
+        {"set and stopped: the event wins", true, true, true},
+        {"stopped before the wait", false, true, false},
+    };
+    for (const auto& c : cases) {
+        tx::ManualResetEvent e;
+        std::stop_source stop;
+        if (c.set_first)
+            e.set();
+        if (c.stop_first)
+            stop.request_stop();
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(e.wait_for(20s, stop.get_token()), c.result) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s) << c.what;
+    }
+
+    // A stop from another thread wakes a waiter and a sleeper.
+    tx::ManualResetEvent e;
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(50ms);
+        stop.request_stop();
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(e.wait_for(20s, stop.get_token()));
+    EXPECT_FALSE(tx::sleep_unless_stopped(20s, stop.get_token()));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+    stopper.join();
+
+    std::stop_source running;
+    EXPECT_TRUE(tx::sleep_unless_stopped(10ms, running.get_token()));
+    EXPECT_TRUE(tx::sleep_unless_stopped(0ms, running.get_token()));
+}
+
 } // namespace

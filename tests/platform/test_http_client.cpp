@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -192,6 +193,51 @@ TEST(HttpClientPost, BodiesLoginAndHeaders)
     }
 }
 
+// A device that takes a whole body and then closes the connection without an
+// answer: the client must not send the body again on a connection of its own.
+TEST(HttpClientPost, BodyIsNeverSentTwiceWhenAKeptConnectionDies)
+{
+    txtest::TempDir tmp;
+    const auto file = tmp.write("network.json", std::string(200000, 'n'));
+    TestServer server(tls(certs().good));
+    server.script("GET", "/api/state", {Reply::json(R"({"version":"1.0.0"})")});
+    Reply hangup;
+    hangup.mode = Reply::Mode::Hangup;
+    server.script("POST", "/upload", {hangup});
+
+    struct Case {
+        const char* what;
+        Body body;
+    } cases[] = {{"bytes", Body::Bytes}, {"file", Body::File}, {"multipart", Body::MultipartFile}, {"none", Body::None}};
+    Client client(chain_options());
+    for (const auto& c : cases) {
+        server.clear_log();
+        // A request before keeps a live connection for the post to reuse.
+        ASSERT_TRUE(client.get(server.url("/api/state")).ok()) << c.what;
+        Request post;
+        post.method = "POST";
+        post.url = server.url("/upload");
+        post.login = Login{"dizad", "dizad"};
+        post.body = c.body;
+        post.bytes = R"({"password":"x"})";
+        post.file = file;
+        post.content_type = "application/json";
+        Response r = client.perform(post);
+        EXPECT_EQ(r.outcome, Outcome::Socket) << c.what << ": " << r.error;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        auto log = server.requests();
+        const auto posts = std::count_if(log.begin(), log.end(), [](const auto& q) { return q.method == "POST"; });
+        EXPECT_EQ(posts, 1) << c.what;
+        for (const auto& q : log) {
+            if (q.method == "POST") {
+                EXPECT_EQ(q.header("Connection"), "keep-alive") << c.what;
+            }
+        }
+        // The client goes on working afterwards.
+        EXPECT_TRUE(client.get(server.url("/api/state")).ok()) << c.what;
+    }
+}
+
 TEST(HttpClientDownload, StreamsToFileAndReportsLength)
 {
     txtest::TempDir tmp;
@@ -318,7 +364,7 @@ TEST(HttpClientPinning, FirstKeyIsKeptAndAChangeAsksTheUser)
     auto swapped_address = moved->host_port();
     if (moved->port() != port) {
         // Another port: move the stored key along so that it is a "change".
-        pins->trust(swapped_address, first.key_fingerprint());
+        ASSERT_TRUE(pins->trust(swapped_address, first.key_fingerprint()));
     }
     moved->script("GET", "/api/state", {Reply::json(R"({"version":"2.0.0"})")});
 
@@ -349,6 +395,57 @@ TEST(HttpClientPinning, FirstKeyIsKeptAndAChangeAsksTheUser)
     }
 }
 
+// A key file that cannot be written, even by root: its folder is a regular file.
+TEST(HttpClientPinning, KeyThatCannotBeStoredIsNeverTrusted)
+{
+    txtest::TempDir tmp;
+    TestCert first = txtest::make_server_cert("device", {"127.0.0.1"});
+    TestCert second = txtest::make_server_cert("device", {"127.0.0.1"});
+    first.write(tmp.path(), "first");
+    second.write(tmp.path(), "second");
+    tmp.write("blocker", "not a folder");
+    const auto unwritable = tmp / "blocker" / "keys";
+
+    int asked = 0;
+    Options o;
+    o.trust = Options::Trust::PinnedKey;
+    o.accept_new_key = [&](const KeyChange&) { ++asked; return true; };
+
+    // First contact: nothing is sent, and a second request is refused too.
+    {
+        TestServer device(tls(first));
+        device.script("GET", "/api/state", {Reply::json(R"({"version":"1.0.0"})")});
+        o.pins = std::make_shared<PinStore>(unwritable);
+        Client client(o);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Response r = client.get(device.url("/api/state"), Login{"dizad", "dizad"});
+            EXPECT_EQ(r.outcome, Outcome::KeyRefused) << attempt;
+            EXPECT_NE(r.error.find(unwritable.string()), std::string::npos) << r.error;
+        }
+        EXPECT_TRUE(device.requests().empty());
+        EXPECT_FALSE(o.pins->key_of(device.host_port()));
+        EXPECT_EQ(asked, 0);
+    }
+
+    // A changed key the user accepts but that cannot be stored: refused, the
+    // old key stays the trusted one.
+    {
+        TestServer device(tls(second));
+        device.script("GET", "/api/state", {Reply::json(R"({"version":"2.0.0"})")});
+        tmp.write("folder/keys", device.host_port() + " " + first.key_fingerprint() + "\n");
+        o.pins = std::make_shared<PinStore>(tmp / "folder" / "keys");
+        std::filesystem::rename(tmp / "folder", tmp / "moved");
+        tmp.write("folder", "now a file");
+        Client client(o);
+        Response r = client.get(device.url("/api/state"), Login{"dizad", "dizad"});
+        EXPECT_EQ(r.outcome, Outcome::KeyRefused);
+        EXPECT_NE(r.error.find((tmp / "folder" / "keys").string()), std::string::npos) << r.error;
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(device.requests().empty());
+        EXPECT_EQ(o.pins->key_of(device.host_port()), first.key_fingerprint());
+    }
+}
+
 TEST(HttpClientPinning, StoreSkipsBadLines)
 {
     txtest::TempDir tmp;
@@ -360,4 +457,89 @@ TEST(HttpClientPinning, StoreSkipsBadLines)
     EXPECT_FALSE(store.key_of("10.0.0.2"));
     EXPECT_FALSE(store.key_of("lonely"));
     EXPECT_FALSE(store.key_of("10.0.0.3"));
+}
+
+// --- plain HTTP for the maker's web server -------------------------------------
+
+namespace {
+
+TestServer::Config plain()
+{
+    TestServer::Config cfg;
+    cfg.kind = TestServer::Kind::Plain;
+    return cfg;
+}
+
+} // namespace
+
+TEST(HttpClientPlain, VersionAgentAndSchemesAsTheClientIsSet)
+{
+    TestServer server(plain());
+    server.script("GET", "/q", {Reply::text(200, "VER. 1.000")});
+    Options o;
+    o.http_version = HttpVersion::Http10;
+    o.user_agent = "Agent/1.0";
+    o.protocols = "http";
+    Client client(o);
+    Request r;
+    r.url = server.url("/q");
+    r.headers = {"Accept: text/html"};
+    Response resp = client.perform(r);
+    ASSERT_TRUE(resp.ok()) << resp.error;
+    EXPECT_EQ(resp.body, "VER. 1.000");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const txtest::RecordedRequest q = server.requests()[0];
+    EXPECT_EQ(q.version, "HTTP/1.0");
+    EXPECT_EQ(q.header("User-Agent"), "Agent/1.0");
+    EXPECT_EQ(q.header("Accept"), "text/html");
+
+    // The default: HTTP/1.1 and no agent named.
+    Client plain_default{Options{}};
+    EXPECT_TRUE(plain_default.get(server.url("/q")).ok());
+    EXPECT_EQ(server.requests().back().version, "HTTP/1.1");
+    EXPECT_FALSE(server.requests().back().has_header("User-Agent"));
+
+    // A client for plain HTTP does not speak HTTPS.
+    TestServer secure(tls(certs().good));
+    Response refused = client.get(secure.url("/q"));
+    EXPECT_FALSE(refused.answered());
+    EXPECT_TRUE(secure.requests().empty());
+}
+
+TEST(HttpClientPlain, BodyCapStopsLongerAnswers)
+{
+    TestServer server(plain());
+    const std::string body(1000, 'v');
+    server.script("GET", "/q", {Reply::text(200, body)});
+    Client client{Options{}};
+    struct Case {
+        std::size_t cap;
+        Outcome outcome;
+    } cases[] = {{0, Outcome::Answered}, {1000, Outcome::Answered}, {999, Outcome::TooLong}, {1, Outcome::TooLong}};
+    for (const auto& c : cases) {
+        Request r;
+        r.url = server.url("/q");
+        r.max_body = c.cap;
+        Response resp = client.perform(r);
+        EXPECT_EQ(resp.outcome, c.outcome) << c.cap << ": " << resp.error;
+        if (c.outcome == Outcome::Answered)
+            EXPECT_EQ(resp.body, body) << c.cap;
+        else
+            EXPECT_LE(resp.body.size(), c.cap) << c.cap;
+    }
+}
+
+TEST(HttpClientPlain, TotalTimeoutEndsAnAnswerThatKeepsComing)
+{
+    TestServer server(plain());
+    Reply slow = Reply::text(200, "late");
+    slow.delay = std::chrono::milliseconds(1500);
+    server.script("GET", "/slow", {slow});
+    Options o;
+    o.total_timeout_ms = 300;
+    Client client(o);
+    const auto start = std::chrono::steady_clock::now();
+    Response r = client.get(server.url("/slow"));
+    EXPECT_EQ(r.outcome, Outcome::Timeout) << r.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
 }

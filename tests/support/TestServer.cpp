@@ -5,6 +5,10 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -70,6 +74,7 @@ std::string RecordedRequest::basic_login() const
 
 struct TestServer::Impl {
     Config config;
+    int port = 0;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     mutable std::mutex m;
@@ -117,10 +122,38 @@ struct TestServer::Impl {
         return rec;
     }
 
-    void write(const Reply& reply, httplib::Response& res)
+    // Closes the server's end of the connection from `remote_port`: the
+    // library gives handlers no socket, so it is found among the open ones.
+    void hang_up(int remote_port) const
+    {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            int fd = -1;
+            try {
+                fd = std::stoi(entry.path().filename().string());
+            } catch (...) {
+                continue;
+            }
+            sockaddr_in local{}, peer{};
+            socklen_t local_len = sizeof local, peer_len = sizeof peer;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_len) != 0 ||
+                local.sin_family != AF_INET || ntohs(local.sin_port) != port ||
+                ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_len) != 0 ||
+                ntohs(peer.sin_port) != remote_port)
+                continue;
+            ::shutdown(fd, SHUT_RDWR);
+        }
+    }
+
+    void write(const Reply& reply, httplib::Response& res, int remote_port)
     {
         if (reply.delay.count() > 0)
             std::this_thread::sleep_for(reply.delay);
+        if (reply.mode == Reply::Mode::Hangup) {
+            hang_up(remote_port);
+            res.status = 500;  // never reaches the client
+            return;
+        }
         res.status = reply.status;
         for (const auto& [k, v] : reply.headers)
             res.set_header(k, v);
@@ -169,6 +202,8 @@ struct TestServer::Impl {
             res.set_content_provider(std::max<size_t>(body->size(), 1), reply.content_type,
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
             break;
+        case Reply::Mode::Hangup:
+            break;
         }
     }
 };
@@ -192,7 +227,7 @@ TestServer::TestServer(Config config) : impl_(std::make_unique<Impl>())
     impl->server->set_keep_alive_timeout(1);
     impl->server->Get(".*", [impl](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest rec = impl->record(req);
-        impl->write(impl->answer_for(rec), res);
+        impl->write(impl->answer_for(rec), res, req.remote_port);
     });
     impl->server->Post(".*", [impl](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& reader) {
@@ -221,11 +256,12 @@ TestServer::TestServer(Config config) : impl_(std::make_unique<Impl>())
                 return true;
             });
         }
-        impl->write(impl->answer_for(rec), res);
+        impl->write(impl->answer_for(rec), res, req.remote_port);
     });
     port_ = impl->server->bind_to_any_port("127.0.0.1");
     if (port_ <= 0)
         throw std::runtime_error("TestServer: cannot bind 127.0.0.1");
+    impl->port = port_;
     impl->thread = std::thread([impl] { impl->server->listen_after_bind(); });
     // A stop() before the accept loop runs would be lost.
     while (!impl->server->is_running())

@@ -23,6 +23,8 @@ struct Reply {
         Chunked,   // chunked transfer encoding, the body in a few chunks
         CutShort,  // announces the whole body, sends `cut_at` bytes, drops the connection
         Drop,      // status line and headers, then the connection is dropped
+        Hangup,    // the request and its body are read, then the connection is
+                   // closed without a word of answer
     };
     int status = 200;
     std::string body;
