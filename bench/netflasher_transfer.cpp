@@ -2,6 +2,8 @@
 // command-line tool, on the same 100 MB file and the same test servers on
 // 127.0.0.1, in the same run: a firmware upload (multipart, to a device with
 // a pinned self-signed key) and a firmware download (chain-checked server).
+// The two sides alternate; the figures are medians, the ratio the client's
+// throughput over curl's.
 #include "platform/HttpClient.h"
 #include "platform/Process.h"
 
@@ -11,12 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,29 +81,41 @@ Bench& bench()
     return b;
 }
 
-std::map<std::string, double> g_best_mb_s;
+// One side's transfers: wall time and the CPU time it cost (the client's
+// thread, or the curl process).
+struct Side {
+    std::vector<double> seconds;
+    std::vector<double> cpu_seconds;
+};
+std::map<std::string, Side> g_sides;  // "upload client", "download curl", ...
 
-void note(const std::string& name, double seconds)
+double median(std::vector<double> v)
 {
-    double mb_s = static_cast<double>(kSize) / (1024.0 * 1024.0) / seconds;
-    g_best_mb_s[name] = std::max(g_best_mb_s[name], mb_s);
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-template <class F>
-void timed(benchmark::State& state, const std::string& name, F f)
+double mb_s(double seconds)
 {
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        bool ok = f();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-        state.SetIterationTime(s);
-        note(name, s);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kSize));
+    return seconds > 0 ? static_cast<double>(kSize) / (1024.0 * 1024.0) / seconds : 0;
+}
+
+double thread_cpu()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+double children_cpu()
+{
+    rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return s(ru.ru_utime) + s(ru.ru_stime);
 }
 
 bool run_curl(const std::vector<std::string>& args)
@@ -107,68 +125,124 @@ bool run_curl(const std::vector<std::string>& args)
         return false;
     if (!p.wait_for(std::chrono::minutes(5))) {
         p.kill();
-        p.wait_for(std::chrono::seconds(5));
+        (void)p.wait_for(std::chrono::seconds(5));
         return false;
     }
     return p.exit_code() == 0;
 }
 
-void BM_Upload_Client(benchmark::State& state)
+// One transfer of one side, timed; false when it failed.
+template <class F>
+bool timed_once(Side* into, bool child, F f)
+{
+    const double cpu0 = child ? children_cpu() : thread_cpu();
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = f();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = (child ? children_cpu() : thread_cpu()) - cpu0;
+    if (ok && into) {
+        into->seconds.push_back(s);
+        into->cpu_seconds.push_back(cpu);
+    }
+    return ok;
+}
+
+// The client and curl alternate, the first of each pair swapping every
+// round, after one warm-up transfer of each. `prepare` runs before each
+// transfer, outside its time. The iteration time is the client's.
+template <class Prepare, class Client, class Curl>
+void compare(benchmark::State& state, const std::string& way, Prepare prepare, Client client, Curl curl)
+{
+    Side& ours = g_sides[way + " client"];
+    Side& theirs = g_sides[way + " curl"];
+    auto run_client = [&](Side* into) { prepare(); return timed_once(into, false, client); };
+    auto run_curl_side = [&](Side* into) { prepare(); return timed_once(into, true, curl); };
+    if (!run_client(nullptr) || !run_curl_side(nullptr)) {
+        state.SkipWithError("transfer failed");
+        return;
+    }
+    bool client_first = false;
+    for (auto _ : state) {
+        bool ok = true;
+        if (client_first)
+            ok = run_client(&ours) && run_curl_side(&theirs);
+        else
+            ok = run_curl_side(&theirs) && run_client(&ours);
+        if (!ok) {
+            state.SkipWithError("transfer failed");
+            return;
+        }
+        state.SetIterationTime(ours.seconds.back());
+        client_first = !client_first;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kSize));
+    state.counters["client_MB/s"] = mb_s(median(ours.seconds));
+    state.counters["curl_MB/s"] = mb_s(median(theirs.seconds));
+    state.counters["client_cpu_ns/B"] = median(ours.cpu_seconds) * 1e9 / static_cast<double>(kSize);
+    state.counters["curl_cpu_ns/B"] = median(theirs.cpu_seconds) * 1e9 / static_cast<double>(kSize);
+}
+
+void BM_Upload(benchmark::State& state)
 {
     Bench& b = bench();
     tx::http::Options o;
     o.trust = tx::http::Options::Trust::PinnedKey;
     o.pins = b.pins;
     tx::http::Client client(o);
-    timed(state, "upload client", [&] {
-        tx::http::Request r;
-        r.method = "POST";
-        r.url = b.upload_url();
-        r.login = tx::http::Login{"dizad", "dizad"};
-        r.body = tx::http::Body::MultipartFile;
-        r.file = b.firmware;
-        return client.perform(r).ok();
-    });
+    compare(
+        state, "upload", [] {},
+        [&] {
+            tx::http::Request r;
+            r.method = "POST";
+            r.url = b.upload_url();
+            r.login = tx::http::Login{"dizad", "dizad"};
+            r.body = tx::http::Body::MultipartFile;
+            r.file = b.firmware;
+            return client.perform(r).ok();
+        },
+        [&] {
+            return run_curl({"-s", "-k", "--tlsv1.2", "--tls-max", "1.2", "-u", "dizad:dizad", "-H", "Expect:",
+                             "-F", "firmware=@" + b.firmware.string(), "-o", "/dev/null", b.upload_url()});
+        });
 }
 
-void BM_Upload_Curl(benchmark::State& state)
-{
-    Bench& b = bench();
-    timed(state, "upload curl", [&] {
-        return run_curl({"-s", "-k", "--tlsv1.2", "--tls-max", "1.2", "-u", "dizad:dizad", "-H", "Expect:",
-                         "-F", "firmware=@" + b.firmware.string(), "-o", "/dev/null", b.upload_url()});
-    });
-}
-
-void BM_Download_Client(benchmark::State& state)
+void BM_Download(benchmark::State& state)
 {
     Bench& b = bench();
     tx::http::Options o;
     o.ca_bundle = b.ca.cert_file.string();
     tx::http::Client client(o);
-    timed(state, "download client", [&] {
-        tx::http::Request r;
-        r.url = b.download_url();
-        r.download_to = b.dir / "down_client.bin";
-        auto resp = client.perform(r);
-        return resp.ok() && resp.received == static_cast<std::int64_t>(kSize);
-    });
+    const auto ours = b.dir / "down_client.bin";
+    const auto theirs = b.dir / "down_curl.bin";
+    compare(
+        state, "download",
+        [&] {
+            // Each side writes a new file, as the update program does.
+            std::error_code ec;
+            std::filesystem::remove(ours, ec);
+            std::filesystem::remove(theirs, ec);
+        },
+        [&] {
+            // With a progress handler, as the update program downloads.
+            tx::http::Request r;
+            r.url = b.download_url();
+            r.download_to = ours;
+            std::int64_t last = 0;
+            r.on_download = [&](const tx::http::Progress& p) {
+                last = p.done;
+                return true;
+            };
+            auto resp = client.perform(r);
+            return resp.ok() && resp.received == static_cast<std::int64_t>(kSize) && last == resp.received;
+        },
+        [&] {
+            return run_curl({"-s", "--tlsv1.2", "--tls-max", "1.2", "--cacert", b.ca.cert_file.string(), "-o",
+                             theirs.string(), b.download_url()});
+        });
 }
 
-void BM_Download_Curl(benchmark::State& state)
-{
-    Bench& b = bench();
-    timed(state, "download curl", [&] {
-        return run_curl({"-s", "--tlsv1.2", "--tls-max", "1.2", "--cacert", b.ca.cert_file.string(), "-o",
-                         (b.dir / "down_curl.bin").string(), b.download_url()});
-    });
-}
-
-// Interleaved so that both see the same machine load.
-BENCHMARK(BM_Upload_Curl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Upload_Client)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Download_Curl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Download_Client)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Upload)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Download)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -179,12 +253,16 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nBest throughput, 100 MB over HTTPS on 127.0.0.1 (MB/s):\n");
+    std::printf("\nMedian of alternating transfers, 100 MB over HTTPS on 127.0.0.1:\n");
     for (const char* way : {"upload", "download"}) {
-        double ours = g_best_mb_s[std::string(way) + " client"];
-        double theirs = g_best_mb_s[std::string(way) + " curl"];
-        std::printf("  %-8s  client %8.1f   curl %8.1f   ratio %.2f (goal >= 0.90)\n", way, ours, theirs,
-                    theirs > 0 ? ours / theirs : 0.0);
+        const Side& ours = g_sides[std::string(way) + " client"];
+        const Side& theirs = g_sides[std::string(way) + " curl"];
+        if (ours.seconds.empty() || theirs.seconds.empty())
+            continue;
+        const double a = mb_s(median(ours.seconds)), b = mb_s(median(theirs.seconds));
+        std::printf("  %-8s  client %7.1f MB/s %5.2f ns/B CPU   curl %7.1f MB/s %5.2f ns/B CPU   ratio %.2f (goal >= 0.90)\n",
+                    way, a, median(ours.cpu_seconds) * 1e9 / static_cast<double>(kSize), b,
+                    median(theirs.cpu_seconds) * 1e9 / static_cast<double>(kSize), b > 0 ? a / b : 0.0);
     }
     return 0;
 }

@@ -143,8 +143,7 @@ TFHTTPREST_Client::~TFHTTPREST_Client()
 
 void TFHTTPREST_Client::on_resized()
 {
-    if (Splitter)
-        tx::ui::place(Splitter, 4, P_Title->height() + 2, width() - 8, P_Button->y() - P_Title->height() - 4);
+    place_content(Splitter);
 }
 
 void TFHTTPREST_Client::Set_Lang()

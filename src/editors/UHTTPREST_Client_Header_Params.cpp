@@ -59,8 +59,7 @@ TFHTTPREST_Client_Header_Params::~TFHTTPREST_Client_Header_Params()
 
 void TFHTTPREST_Client_Header_Params::on_resized()
 {
-    if (stack_)
-        tx::ui::place(stack_, 4, P_Title->height() + 2, width() - 8, P_Button->y() - P_Title->height() - 4);
+    place_content(stack_);
 }
 
 void TFHTTPREST_Client_Header_Params::Set_Lang()

@@ -62,9 +62,7 @@ TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent)
 
 void TFHTTPREST_Server::on_resized()
 {
-    if (ACG_HTTP_REST)
-        tx::ui::place(ACG_HTTP_REST, 4, P_Title->height() + 2, width() - 8,
-                      P_Button->y() - P_Title->height() - 4);
+    place_content(ACG_HTTP_REST);
 }
 
 TFHTTPREST_Server::~TFHTTPREST_Server()

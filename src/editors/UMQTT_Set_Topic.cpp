@@ -142,8 +142,10 @@ void TFMQTT_Set_Topic::FormShow()
     const mst::Load_Result loaded = mst::Load(rules_, MQTT_Set_Topic_File);
     load_incomplete_ = loaded.incomplete;
     CB_Allow_CR_LF->setChecked(rules_.allow_cr_lf);
-    rules_.pub.set_current(1, mst::Pub_Topic);
-    rules_.sub.set_current(1, mst::Sub_Topic);
+    shown_allow_cr_lf_ = rules_.allow_cr_lf;
+    // The publish grid last: it is on the page shown and takes the focus.
+    ACG_Sub->begin_showing(mst::Sub_Topic);
+    ACG_Pub->begin_showing(mst::Pub_Topic);
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
 
@@ -157,6 +159,16 @@ void TFMQTT_Set_Topic::FormShow()
 tx::ui::GridTable& TFMQTT_Set_Topic::shown_table()
 {
     return subscribe_shown() ? rules_.sub : rules_.pub;
+}
+
+tx::ui::GridView* TFMQTT_Set_Topic::shown_grid()
+{
+    return subscribe_shown() ? ACG_Sub : ACG_Pub;
+}
+
+bool TFMQTT_Set_Topic::has_unsaved_changes() const
+{
+    return tx::ui::Form::has_unsaved_changes() || CB_Allow_CR_LF->isChecked() != shown_allow_cr_lf_;
 }
 
 bool TFMQTT_Set_Topic::subscribe_shown() const
@@ -179,6 +191,10 @@ void TFMQTT_Set_Topic::Btn_OKClick()
 {
     rules_.allow_cr_lf = CB_Allow_CR_LF->isChecked();
     if (!Controllo_dati())
+        return;
+    if (!tx::ui::confirm_row_loss(this, rules_.pub, rules_.pub.loaded_rows()))
+        return;
+    if (mst::Has_Subscribe(product_type_) && !tx::ui::confirm_row_loss(this, rules_.sub, rules_.sub.loaded_rows()))
         return;
     if (load_incomplete_ &&
         !tx::ui::ask_yes_no(this, QStringLiteral("The file %1 was not read completely when this form was opened "
@@ -218,7 +234,7 @@ void TFMQTT_Set_Topic::Show_Form_Topic(tx::ui::GridView* grid, int row, int col)
 void TFMQTT_Set_Topic::Btn_DelRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = shown_grid()->row_for_command(this);
     if (row < 1)
         return;
     if (tx::ui::ask_yes_no(this, qs(Lang(1523)) + QString::number(row)))
@@ -228,7 +244,7 @@ void TFMQTT_Set_Topic::Btn_DelRowClick()
 void TFMQTT_Set_Topic::Btn_InsRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = shown_grid()->row_for_command(this);
     if (row >= 1)
         Grid_Insert_Row(row, table, false);
 }
@@ -236,7 +252,7 @@ void TFMQTT_Set_Topic::Btn_InsRowClick()
 void TFMQTT_Set_Topic::Btn_CopyRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = shown_grid()->row_for_command(this);
     if (row < 1)
         return;
     Grid_Copy_Row(table, row);
@@ -247,7 +263,7 @@ void TFMQTT_Set_Topic::Btn_CopyRowClick()
 void TFMQTT_Set_Topic::Btn_PasteRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = shown_grid()->row_for_command(this);
     if (row >= 1)
         Grid_Paste_Row(table, row, subscribe_shown() ? Do_Copy_Sub : Do_Copy_Pub, this);
 }

@@ -41,7 +41,10 @@ public:
     mqtt_set_topic::Rules& rules() { return rules_; }
     // The table of the page shown.
     tx::ui::GridTable& shown_table();
+    tx::ui::GridView* shown_grid();
     bool subscribe_shown() const;
+    // The tables or the option changed since the form was shown.
+    bool has_unsaved_changes() const override;
 
     int Byte_IN = mqtt_set_topic::Default_Byte_IN;
     int Byte_OUT = mqtt_set_topic::Default_Byte_OUT;
@@ -73,6 +76,7 @@ private:
     mqtt_set_topic::Rules rules_;
     // The file did not read completely when the form was shown.
     bool load_incomplete_ = false;
+    bool shown_allow_cr_lf_ = false;
 };
 
 // The single instance, created with the other forms at start.

@@ -80,6 +80,12 @@ struct Col {
         }
         return *this;
     }
+    // Templates hold line breaks (the template editor puts them in).
+    Col& breaks()
+    {
+        c.line_breaks = true;
+        return *this;
+    }
     Col& picks()
     {
         c.double_click_picks = true;
@@ -158,7 +164,7 @@ GridDescription Pub_Description(int product_type)
         Col(1562, 1564, CellKind::Text, "IPAddress", 100, Green).fallback("").hidden().c,
         Col(1600, 1602, CellKind::Check, "FormatHex", 40, Green).fallback("N").hidden().c,
         Col(1563, 1565, CellKind::Text, "InputTemplate", 120, Green).fallback("").hidden().c,
-        Col(1535, 1536, CellKind::EditableList, "Template", 130, Yellow).items({"$VALUE$"}).fallback("").picks().c,
+        Col(1535, 1536, CellKind::EditableList, "Template", 130, Yellow).items({"$VALUE$"}).fallback("").picks().breaks().c,
         Col(1581, 1582, CellKind::Check, "OnChange", 75, Orange).fallback("N").c,
         Col(1583, 1586, CellKind::Check, "OnCMD", 55, Orange).fallback("N").c,
         Col(1584, 1587, CellKind::Check, "OnTimer", 64, Orange).fallback("N").c,
@@ -175,7 +181,7 @@ GridDescription Pub_Description(int product_type)
 GridDescription Sub_Description(int product_type)
 {
     const bool swap = Has_Swap(product_type);
-    Col templ = Col(1546, 1550, CellKind::EditableList, "Template", 130, Yellow).items({"$VALUE$"}).fallback("");
+    Col templ = Col(1546, 1550, CellKind::EditableList, "Template", 130, Yellow).items({"$VALUE$"}).fallback("").breaks();
     if (Template_Editor_Opens(product_type, true))
         templ.picks();
     GridDescription d;

@@ -102,7 +102,13 @@ void TFTopicTemplate::FormShow()
     setWindowTitle(qs(Lang(topic ? 1700 : 1701)));
     L_SW_Desc->setText(qs(Lang(topic ? 1702 : 1703)));
     Laod_Keywords();
+    shown_text_ = RE_TopicTemplate->toPlainText();
     RE_TopicTemplate->setFocus();
+}
+
+bool TFTopicTemplate::has_unsaved_changes() const
+{
+    return RE_TopicTemplate->toPlainText() != shown_text_;
 }
 
 void TFTopicTemplate::Laod_Keywords()

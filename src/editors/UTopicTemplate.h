@@ -43,6 +43,9 @@ public:
     // The text being edited: CR LF, LF or CR line ends in, CR LF out.
     void Set_Text(const std::string& text);
     std::string Text() const;
+    // The text changed since the form was shown (Escape and the close box
+    // ask before they drop it; Cancel does not).
+    bool has_unsaved_changes() const override;
 
     // Inputs, set by the caller before showing.
     int TopicTemplate = 0;  // 0 topic, 1 template: the title
@@ -60,6 +63,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void on_resized() override;
+
+private:
+    QString shown_text_;
 };
 
 // The single instance, created with the other forms at start.

@@ -64,6 +64,12 @@ QPushButton* Form::add_panel_button(const char* name, int right, int width, int 
     return b;
 }
 
+void Form::place_content(QWidget* w)
+{
+    if (w)
+        w->setGeometry(4, P_Title->height() + 2, width() - 8, P_Button->y() - P_Title->height() - 4);
+}
+
 void Form::layout_panels()
 {
     P_Title->setGeometry(0, 0, width(), title_height_);

@@ -53,6 +53,11 @@ public:
     // right edge, centred vertically (110 x 28 unless told).
     QPushButton* add_panel_button(const char* name, int right, int width = 110, int height = 28);
 
+    // Fills the room between the title panel and the button panel with `w`
+    // (4 pixels from the sides, 2 from the panels); forms call it from
+    // on_resized for their one content widget.
+    void place_content(QWidget* w);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

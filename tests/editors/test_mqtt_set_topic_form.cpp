@@ -131,19 +131,34 @@ TEST_F(MqttForms, TemplateFormEditsTheTextWithItsLegend)
     EXPECT_EQ(text, "{\r\n\"v\": $VALUE$\r\n}\r\n$TIME$");
     EXPECT_EQ(msg::pending_modals(), 0u);
 
-    // Cancel and the close box give the text back unchanged.
+    // Cancel and the close box give the text back unchanged; the close box
+    // asks first, since the edits would be lost.
     for (bool cancel : {true, false}) {
+        msg::clear();
+        bool stayed_open = false;
         msg::set_next_modal([&](tx::ui::Form& f) {
             auto& t = static_cast<TFTopicTemplate&>(f);
             QTest::keyClicks(t.RE_TopicTemplate, "changed");
-            if (cancel)
+            if (cancel) {
                 t.Btn_Cancel->click();
-            else
-                t.close();
+                return;
+            }
+            msg::set_next_answer(tx::ui::Answer::No);
+            t.close();
+            stayed_open = t.isVisible();
+            msg::set_next_answer(tx::ui::Answer::Yes);
+            t.close();
         });
         std::string kept = "a$VALUE$";
         EXPECT_FALSE(Show_Form_Template(kept, 1, topic_keywords::Publish));
         EXPECT_EQ(kept, "a$VALUE$");
+        if (cancel) {
+            EXPECT_TRUE(txtest::shown_texts().empty()) << "Cancel does not ask";
+        } else {
+            EXPECT_TRUE(stayed_open) << "No keeps the form open";
+            ASSERT_EQ(txtest::shown_texts().size(), 2u);
+            EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Confirmation);
+        }
     }
 }
 
@@ -209,6 +224,9 @@ TEST_F(MqttForms, EditorLoadsEditsChecksAndSaves)
     EXPECT_EQ(pub.column(mst::Pub_Topic).items, form.TopicsListPub);
     EXPECT_EQ(sub.column(mst::Sub_Topic).items, form.TopicsListSub);
     EXPECT_EQ(form.Hint_MQTT_Set_Topic_Pub.size(), 18u);
+    EXPECT_EQ(form.focusWidget(), form.ACG_Pub) << "each showing puts the focus in the publish grid";
+    EXPECT_EQ(pub.current_row(), 1);
+    EXPECT_EQ(pub.current_col(), mst::Pub_Topic);
     grab(form, "mqtt_set_topic.png");
 
     // A double click on a publish Template cell opens the template editor
@@ -387,4 +405,35 @@ TEST_F(MqttForms, RegisteredForTheMainWindowStep)
     Main_Commands().Change_Language();
     EXPECT_EQ(FMQTT_Set_Topic->windowTitle().toStdString(), "Relabelled");
     Links() = Subsystem_Links{};
+}
+
+TEST_F(MqttForms, OkAsksBeforeSavingFewerRulesThanTheFileHeld)
+{
+    Product_Type = 300;
+    dir_.write("MQTT_Set_Topic.xml", Rules_File);
+    TFMQTT_Set_Topic form;
+    form.show();
+    GridTable& pub = form.rules().pub;
+    pub.set_cell(1, mst::Pub_Topic, " ");  // row 1 now ends the table: row 2 would be lost
+    msg::set_next_answer(tx::ui::Answer::No);
+    form.Btn_OK->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_EQ(txtest::shown_texts().size(), 1u);
+    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Confirmation);
+    EXPECT_EQ(dir_.read("MQTT_Set_Topic.xml"), Rules_File);
+
+    // Escape with the edit asks too; No keeps the form and the edit.
+    msg::clear();
+    msg::set_next_answer(tx::ui::Answer::No);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(txtest::shown_texts().size(), 1u);
+    EXPECT_EQ(pub.cell(1, mst::Pub_Topic), " ");
+
+    // The option alone counts as a change.
+    pub.set_cell(1, mst::Pub_Topic, "plant/temp");
+    pub.mark_unmodified();
+    EXPECT_FALSE(form.has_unsaved_changes());
+    form.CB_Allow_CR_LF->setChecked(true);
+    EXPECT_TRUE(form.has_unsaved_changes());
 }
