@@ -1,6 +1,6 @@
 // Filling the PROFINET catalog from a folder of GSDML files, as the catalog
 // loader does at start, beside only decoding the same files from disk and
-// dropping them. The two alternate round by round after a warm-up round.
+// keeping them. The two alternate round by round after a warm-up round.
 // Also reports the memory the loaded catalog holds against the size of the
 // files. The folder is the shared corpus, or the one TESSRIX_GSDML_CORPUS
 // names.
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,13 +65,21 @@ void BM_BareDecode(benchmark::State& state)
 {
     const std::string path = folder() + "/";
     for (auto _ : state) {
+        // The decoded files are kept and dropped outside the timing, as the
+        // catalog side keeps its files.
+        std::vector<std::unique_ptr<TGSDML>> kept;
+        kept.reserve(files().size());
         for (const std::string& f : files()) {
-            TGSDML g;
-            const bool ok = g.Decode_GSDML(path, f);
+            auto g = std::make_unique<TGSDML>();
+            const bool ok = g->Decode_GSDML(path, f);
             if (!ok)
                 state.SkipWithError("a file does not decode");
-            benchmark::DoNotOptimize(ok);
+            kept.push_back(std::move(g));
         }
+        benchmark::DoNotOptimize(kept.data());
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
     }
 }
 

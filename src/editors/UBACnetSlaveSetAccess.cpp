@@ -66,9 +66,7 @@ void TFBACnetSlaveSetAccess::FormShow()
     read_.set_data_rows(bs::Object_Rows(Desc_Lenght));
     write_.set_data_rows(bs::Object_Rows(Desc_Lenght));
     const rule_tables::Load_Report report = bs::Load(read_, write_, BACnet_Slave_File);
-    read_.set_current(1, bs::C_Data_Type);
-    write_.set_current(1, bs::C_Data_Type);
-    loaded(report);
+    loaded(report, bs::C_Data_Type, bs::C_Data_Type);
 }
 
 void TFBACnetSlaveSetAccess::DblClickCell(tx::ui::GridTable& table, int row, int col)

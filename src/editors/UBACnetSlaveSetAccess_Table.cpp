@@ -153,6 +153,7 @@ rule_tables::Load_Report Load(GridTable& read, GridTable& write, const std::stri
                 pugi::xml_attribute a = e.attribute(attr);
                 table->set_cell(row, col, a ? a.value() : "N");
             }
+            table->set_loaded_rows(row);
         }
         if (beyond > 0)
             dropped += std::string(name) + ": " + std::to_string(beyond) + " object(s) beyond the last row (" +

@@ -59,9 +59,7 @@ void TFModbus_TCP_Master_Set_Access::FormShow()
     NByte_IN = mm::NByte_IN;
     NByte_OUT = mm::NByte_OUT;
     const rule_tables::Load_Report report = mm::Load(read_, write_, ModbusTCPM_SetAccess_File);
-    read_.set_current(1, mm::R_IP_Address);
-    write_.set_current(1, mm::W_IP_Address);
-    loaded(report);
+    loaded(report, mm::R_IP_Address, mm::W_IP_Address);
 }
 
 std::optional<rule_tables::Row_Error> TFModbus_TCP_Master_Set_Access::check()

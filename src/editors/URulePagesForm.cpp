@@ -6,6 +6,8 @@
 #include "ui/MessageBox.h"
 
 #include <QShowEvent>
+
+#include <algorithm>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -94,8 +96,10 @@ void TRulePagesForm::set_button_texts(int n)
         b->setText(qs(Lang(t)));
 }
 
-void TRulePagesForm::loaded(const rule_tables::Load_Report& report)
+void TRulePagesForm::loaded(const rule_tables::Load_Report& report, int first_col, int second_col)
 {
+    second_grid_->begin_showing(second_col);
+    first_grid_->begin_showing(first_col);
     load_incomplete_ = report.partial;
     copy_flags_[0] = copy_flags_[1] = false;
     if (!report.warning.empty())
@@ -123,6 +127,15 @@ void TRulePagesForm::Btn_OKClick()
                                                  "(see the message shown then). Replace it with the rows shown?")
                                       .arg(qs(file()))))
         return;
+    // Rows the grids show but would not save (below a row without key).
+    for (tx::ui::GridTable* t : {pages_.first, pages_.second}) {
+        const int file_rows = std::min(t->loaded_rows(), t->data_rows());
+        if (!t->row_loss(file_rows).loses_rows())
+            continue;
+        PageControl1->setCurrentIndex(t == pages_.first ? 0 : 1);
+        if (!tx::ui::confirm_row_loss(this, *t, file_rows))
+            return;
+    }
     if (tx::Status st = save(); !st) {
         tx::ui::show_error(this, QStringLiteral("The file %1 could not be saved: %2").arg(qs(file()), qs(st.message)));
         return;
@@ -134,7 +147,7 @@ void TRulePagesForm::Btn_OKClick()
 void TRulePagesForm::Btn_DelRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = grid(shown_page())->row_for_command(this);
     if (row < 1)
         return;
     if (tx::ui::ask_yes_no(this, qs(Lang(pages_.delete_question)) + QString::number(row)))
@@ -144,7 +157,7 @@ void TRulePagesForm::Btn_DelRowClick()
 void TRulePagesForm::Btn_InsRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = grid(shown_page())->row_for_command(this);
     if (row >= 1)
         Grid_Insert_Row(row, table, pages_.insert_puts_enable);
 }
@@ -152,7 +165,7 @@ void TRulePagesForm::Btn_InsRowClick()
 void TRulePagesForm::Btn_CopyRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = grid(shown_page())->row_for_command(this);
     if (row < 1)
         return;
     Grid_Copy_Row(table, row);
@@ -163,7 +176,7 @@ void TRulePagesForm::Btn_CopyRowClick()
 void TRulePagesForm::Btn_PasteRowClick()
 {
     tx::ui::GridTable& table = shown_table();
-    const int row = table.current_row();
+    const int row = grid(shown_page())->row_for_command(this);
     if (row >= 1)
         Grid_Paste_Row(table, row, copy_flags_[shown_page()], this);
 }

@@ -61,8 +61,9 @@ protected:
 
     // The check: shows the first failure on its page and cell.
     bool run_check();
-    // After loading: shows the warning and remembers a partial load.
-    void loaded(const rule_tables::Load_Report& report);
+    // After loading: each grid at the top with cell (1, col) current and the
+    // focus in the first grid; shows the warning and remembers a partial load.
+    void loaded(const rule_tables::Load_Report& report, int first_col, int second_col);
     // Button and page captions from the language table.
     void set_button_texts(int first_text);
 

@@ -21,6 +21,13 @@ struct GSDML_Copy {
 // own file name: through a temporary file in `dir`, which is decoded before
 // it is renamed over a file of that name. A copy that fails or does not decode
 // is removed and leaves the folder as it was.
+//
+// The network editor adds a device from the catalog form's selection so:
+//   GSDML_Copy c = Copy_GSDML_Into(sel->GSDML_Path() + sel->GSDML_FileName(), Project_Dir + "/GSDML");
+//   if (c.status.ok)
+//       devices.push_back(Build_Device(std::move(c.gsdml), Selected_Device_ID, Selected_Device,
+//                                      Selected_CategoryRef));
+// so every device reads its own decoded copy, never the catalog's.
 [[nodiscard]] GSDML_Copy Copy_GSDML_Into(const std::string& source, const std::string& dir);
 
 // What Add Device did.

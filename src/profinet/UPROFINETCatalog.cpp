@@ -93,11 +93,6 @@ TFPROFINETCatalog::TFPROFINETCatalog(QWidget* parent) : tx::ui::Form(parent, 69,
     TW_Catalog->setSelectionMode(QAbstractItemView::SingleSelection);
     TW_Catalog->setUniformRowHeights(true);
     connect(TW_Catalog, &QTreeWidget::itemSelectionChanged, this, [this] { TW_CatalogClick(); });
-    // A double click on a device takes it, as OK does.
-    connect(TW_Catalog, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
-        if (Selected_GSDML)
-            accept();
-    });
 
     Btn_Cancel = add_panel_button("Btn_Cancel", 8);
     Btn_OK = add_panel_button("Btn_OK", 126);
@@ -127,11 +122,7 @@ void TFPROFINETCatalog::Set_Lang()
     Btn_AddDevice->setToolTip(q(Lang(2207)));
 }
 
-void TFPROFINETCatalog::on_resized()
-{
-    const int top = P_Title->height();
-    tx::ui::place(TW_Catalog, 0, top, width(), std::max(0, P_Button->y() - top));
-}
+void TFPROFINETCatalog::on_resized() { place_content(TW_Catalog); }
 
 void TFPROFINETCatalog::showEvent(QShowEvent* e)
 {

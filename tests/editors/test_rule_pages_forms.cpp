@@ -231,6 +231,55 @@ TEST_F(RuleForms, PartialFileIsReportedAndOkAsksBeforeReplacingIt)
     EXPECT_NE(dir_.read("ModbusTCPM_SetAccess.xml"), file);
 }
 
+// A row emptied in the middle would end the table there: OK says how many
+// rows it would leave out, on that row's page, and saves only on Yes.
+TEST_F(RuleForms, OkAsksBeforeLeavingRowsOut)
+{
+    std::string rows;
+    for (const char* name : {"a", "b", "c"})
+        rows += std::string("<row Data_Type=\"Analog Out\" Eng_Unit=\"1\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" "
+                            "SwapWord=\"N\" Mnemonic=\"") + name + "\"/>";
+    const std::string file =
+        "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write>" + rows + "</BACnet_in_Write></BACnet_to_Modbus>";
+    dir_.write("BACnet_Slave.xml", file);
+    TFBACnetSlaveSetAccess form;
+    form.show();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(form.write_table().loaded_rows(), 3);
+    form.write_table().set_cell(2, bs::C_Data_Type, "");
+    msg::set_next_answer(tx::ui::Answer::No);
+    form.Btn_OK->click();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NE(shown()[0].find("Row 2 has no Data Type, so the table ends there: 1 row(s) will be saved."),
+              std::string::npos)
+        << shown()[0];
+    EXPECT_EQ(form.PageControl1->currentIndex(), 1);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(dir_.read("BACnet_Slave.xml"), file);
+
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(dir_.read("BACnet_Slave.xml").find("Mnemonic=\"c\""), std::string::npos);
+}
+
+// Escape with unsaved edits asks before it drops them.
+TEST_F(RuleForms, EscapeWithChangesAsks)
+{
+    TFModbus_TCP_Master_Set_Access form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.read_table().set_cell(1, mm::R_IP_Address, "10.0.0.1");
+    msg::set_next_answer(tx::ui::Answer::No);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(shown().size(), 1u);
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(ModbusTCPM_SetAccess_File));
+}
+
 TEST_F(RuleForms, FailedSaveIsReportedAndTheFormStaysOpen)
 {
     BACnet_Slave_File = (dir_ / "missing" / "BACnet_Slave.xml").string();

@@ -227,6 +227,8 @@ TEST_F(CatalogForm, AddDeviceOfABadFileSaysWhyAndChangesNothing)
 
 TEST_F(CatalogForm, APictureOfTheForm)
 {
+    // With the real descriptions beside the small ones.
+    Load_Catalog(root, pntest::corpus_folder().string());
     tx::ui::testing::set_next_modal([&](tx::ui::Form&) {
         form->TW_Catalog->setCurrentItem(item("Controller (GSDML-plc.xml)"));
         const QImage picture = form->grab().toImage();
