@@ -44,6 +44,10 @@ TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent)
     Btn_DelRow = add_panel_button("Btn_DelRow", 650);
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         b->setAutoDefault(false);
+    // Ctrl+Tab leaves the grid for OK, then Cancel and the row commands.
+    QWidget* chain[] = {ACG_HTTP_REST, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 
     tx::ui::connect_committing(Btn_OK, this, [this] { Btn_OKClick(); });
     tx::ui::connect_committing(Btn_DelRow, this, [this] { Btn_DelRowClick(); });

@@ -376,3 +376,53 @@ std::optional<int> Topic_Of_Row(const GridTable& grid, int row)
 }
 
 } // namespace mqtt_bridges
+
+// ------------------------------------------------------------------ the editor
+
+namespace mqtt_bridges {
+
+Bridges_Session::Bridges_Session() : Master_Detail(Bridges_Description(), Topics_Description())
+{
+    items_.emplace_back();
+    Loaded();
+}
+
+Load_Report Bridges_Session::Show(const std::filesystem::path& path)
+{
+    Load_Report report = Load_Configuration(path, items_);
+    Loaded();
+    ShowBridgesTable(items_, master_);
+    for (int r = 1; r <= master_.data_rows(); ++r)
+        Update_Certificate_Cells(r);
+    master_.set_current(1, BCol_Address);
+    Show_Selected();
+    return report;
+}
+
+void Bridges_Session::Update_Certificate_Cells(int row)
+{
+    const bool tls = master_.cell(row, BCol_TLS) == "Y";
+    for (int col : {BCol_CACert, BCol_ClientCert, BCol_PrivateKey})
+        master_.set_cell_read_only(row, col, !tls);
+}
+
+bool Bridges_Session::Certificate_Pick_Allowed(int row, int col) const
+{
+    return row >= 1 && row <= master_.data_rows() && Certificate_Column(col) && master_.cell(row, BCol_TLS) == "Y";
+}
+
+std::optional<Refusal> Bridges_Session::Check()
+{
+    Take_Back();
+    auto r = Check_Data(items_);
+    if (r)
+        Select(r->bridge, r->topic);
+    return r;
+}
+
+tx::Status Bridges_Session::Save(const std::filesystem::path& path, int product_type) const
+{
+    return Save_Configuration(path, items_, product_type);
+}
+
+} // namespace mqtt_bridges

@@ -26,6 +26,8 @@ struct TBridgeTopic {
     std::string Direction = "IN";  // "IN", "OUT", "BOTH"
     std::string QoS = "QoS0";      // "QoS0", "QoS1", "QoS2"
     std::string Mnemonic;
+
+    bool operator==(const TBridgeTopic&) const = default;
 };
 
 struct TBridge {
@@ -47,6 +49,7 @@ struct TBridge {
     std::vector<TBridgeTopic> Topics_List;
 
     void DeleteTopicList() { Topics_List.clear(); }
+    bool operator==(const TBridge&) const = default;
 };
 
 // Never empty while the editor shows it: one empty bridge at least.
@@ -111,5 +114,49 @@ void DeleteBridgeTopicsTable(tx::ui::GridTable& grid, int start_row);
 void SaveBridgeTopics(const tx::ui::GridTable& grid, TBridge& bridge);
 // The stored topic that a taken-back row shows (see rule_file::index_of_row).
 std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
+
+// ------------------------------------------------------------------ the editor
+
+// How the bridges editor's grids meet its objects.
+struct Bridges_Traits {
+    using Item = TBridge;
+    static constexpr auto details = &TBridge::Topics_List;
+    static constexpr int detail_key = TCol_LocalTopic;
+    static void save_master(const tx::ui::GridTable& g, Bridge_List& b) { Save_Bridges(g, b); }
+    static void show_details(const TBridge& b, tx::ui::GridTable& g) { ShowBridgeTopicsTable(b, g); }
+    static void clear_details(tx::ui::GridTable& g, int start_row) { DeleteBridgeTopicsTable(g, start_row); }
+    static void save_details(const tx::ui::GridTable& g, TBridge& b) { SaveBridgeTopics(g, b); }
+};
+
+// What the bridges editor holds while it is shown. The topic grid shows the
+// topics of the bridge in the selected bridge row and takes them back into
+// that bridge only, so one bridge's topics never overwrite another's.
+class Bridges_Session : public rule_file::Master_Detail<Bridges_Traits> {
+public:
+    Bridges_Session();
+
+    tx::ui::GridTable& bridges_grid() { return master_; }
+    tx::ui::GridTable& topics_grid() { return detail_; }
+    const Bridge_List& bridges() const { return items_; }
+
+    // Loads the file, draws both grids with bridge row 1 selected.
+    Load_Report Show(const std::filesystem::path& path);
+    int selected_bridge() const { return selected(); }
+    int shown_bridge() const { return shown(); }
+    void Show_Selected_Bridge() { Show_Selected(); }
+    // The certificate cells of a row are editable only with its TLS ticked.
+    void Update_Certificate_Cells(int row);
+    // A certificate cell that a double click may fill: TLS ticked.
+    bool Certificate_Pick_Allowed(int row, int col) const;
+
+    // Delete Row: the stored topic the selected topic row shows.
+    std::optional<int> Topic_For_Delete() const { return Detail_Of_Current_Row(); }
+    void Delete_Topic(int index) { Delete_Detail(index); }
+
+    // The checks over the taken-back objects; a failure selects the bridge
+    // (its topics shown) and the topic's row.
+    std::optional<Refusal> Check();
+    tx::Status Save(const std::filesystem::path& path, int product_type) const;
+};
 
 } // namespace mqtt_bridges

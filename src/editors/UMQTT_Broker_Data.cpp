@@ -244,7 +244,9 @@ GridDescription Users_Description()
     enable.align = CellAlign::Center;
     d.columns.push_back(enable);
     d.columns.push_back(column(1426, CellKind::ReadOnly, 200, Blue));
-    d.columns.push_back(column(1427, CellKind::MaskedText, 200, Green));
+    GridColumn password = column(1427, CellKind::MaskedText, 200, Green);
+    password.read_only = true;  // names and passwords change through the user panel
+    d.columns.push_back(password);
     d.columns.push_back(column(1428, CellKind::Text, 470, White));
     return d;
 }
@@ -280,6 +282,8 @@ void ShowUsersTable(const User_List& users, GridTable& grid)
         } else {
             grid.set_row_texts(r, {u.Enable ? "Y" : "N", u.UserName, u.Password, u.Mnemonic});
         }
+        // The anonymous access cannot be changed in the grid.
+        grid.set_row_read_only(r, i == 0);
     }
 }
 
@@ -337,6 +341,97 @@ std::optional<int> Topic_Of_Row(const GridTable& grid, int row)
 int Row_Of_Topic(const GridTable& grid, int index)
 {
     return rule_file::row_of_index(grid, index, TCol_Topic);
+}
+
+} // namespace mqtt_broker
+
+// ------------------------------------------------------------------ the editor
+
+namespace mqtt_broker {
+
+Broker_Session::Broker_Session() : Master_Detail(Users_Description(), Topics_Description())
+{
+    items_.push_back(Anonymous_User());
+    Loaded();
+}
+
+Load_Report Broker_Session::Show(const std::filesystem::path& path)
+{
+    const int row = master_.current_row();
+    Load_Report report = Load_Configuration(path, items_);
+    Loaded();
+    ShowUsersTable(items_, master_);
+    master_.set_current(std::clamp(row, 1, master_.data_rows()), UCol_Mnemonic);
+    Show_Selected();
+    return report;
+}
+
+std::string Broker_Session::Topics_Label() const
+{
+    if (shown() < 0)
+        return Lang(1451);
+    return Lang(1451) + (shown() == 0 ? std::string("Anonymous") : items_[static_cast<std::size_t>(shown())].UserName);
+}
+
+std::optional<Refusal> Broker_Session::Add(const std::string& name, const std::string& password)
+{
+    Take_Back();
+    auto r = AddUser(items_, name, password);
+    if (!r) {
+        const int row = master_.current_row();
+        ShowUsersTable(items_, master_);
+        master_.set_current(row, master_.current_col());
+    }
+    return r;
+}
+
+std::optional<Refusal> Broker_Session::Modify(const std::string& name, const std::string& password)
+{
+    Take_Back();
+    auto r = ModifyUser(items_, selected(), name, password);
+    if (!r)
+        ShowUsersTable(items_, master_);
+    return r;
+}
+
+std::optional<Refusal> Broker_Session::Delete()
+{
+    Take_Back();
+    auto r = DeleteUser(items_, selected());
+    if (!r) {
+        // The topics grid showed the user just removed: nothing goes back from it.
+        Forget_Shown();
+        const int row = master_.current_row();
+        ShowUsersTable(items_, master_);
+        master_.set_current(std::min(row, master_.data_rows()), master_.current_col());
+        Show_Selected();
+    }
+    return r;
+}
+
+Broker_Session::Topic_Choice Broker_Session::Topic_For_Delete() const
+{
+    Topic_Choice c;
+    if (const auto index = Detail_Of_Current_Row())
+        c.index = *index;
+    else
+        c.refusal = Refusal{1453, Lang(1453), shown(), -1};
+    return c;
+}
+
+std::optional<Refusal> Broker_Session::Check()
+{
+    Take_Back();
+    const int now = shown();
+    auto r = Check_data(items_, [this, now](int u, int t) { return u == now ? Row_Of_Topic(detail_, t) : t + 1; });
+    if (r)
+        Select(r->user, r->topic);
+    return r;
+}
+
+tx::Status Broker_Session::Save(const std::filesystem::path& path, int product_type) const
+{
+    return Save_Configuration(path, items_, product_type);
 }
 
 } // namespace mqtt_broker

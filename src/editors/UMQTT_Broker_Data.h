@@ -24,6 +24,8 @@ struct TTopic {
     std::string Topic;
     std::string AccessType = "Read";  // "Read", "Write", "ReadWrite", "Deny"; empty when none chosen
     std::string Mnemonic;
+
+    bool operator==(const TTopic&) const = default;
 };
 
 // One broker user; entry 0 of a user list is the anonymous access.
@@ -35,6 +37,7 @@ struct TUser {
     std::vector<TTopic> TopicList;
 
     void DeleteTopicList() { TopicList.clear(); }
+    bool operator==(const TUser&) const = default;
 };
 
 // The anonymous user: enabled, unnamed, no topics.
@@ -119,5 +122,59 @@ void SaveTopicsforUser(const tx::ui::GridTable& grid, TUser& user);
 std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
 // The grid row that shows topic `index` of the taken-back list.
 int Row_Of_Topic(const tx::ui::GridTable& grid, int index);
+
+// ------------------------------------------------------------------ the editor
+
+// How the broker editor's grids meet its objects.
+struct Users_Traits {
+    using Item = TUser;
+    static constexpr auto details = &TUser::TopicList;
+    static constexpr int detail_key = TCol_Topic;
+    static void save_master(const tx::ui::GridTable& g, User_List& users) { SaveUsers(g, users); }
+    static void show_details(const TUser& u, tx::ui::GridTable& g) { ShowUserTopicsTable(u, g); }
+    static void clear_details(tx::ui::GridTable& g, int start_row) { DeleteUserTopicsTable(g, start_row); }
+    static void save_details(const tx::ui::GridTable& g, TUser& u) { SaveTopicsforUser(g, u); }
+};
+
+// What the broker editor holds while it is shown: the user list, the users
+// grid and the topics grid of the selected user. Taking the grids back into
+// the objects is one explicit step (Take_Back) that every command, every
+// change of the selected user and OK run first.
+class Broker_Session : public rule_file::Master_Detail<Users_Traits> {
+public:
+    Broker_Session();
+
+    tx::ui::GridTable& users_grid() { return master_; }
+    tx::ui::GridTable& topics_grid() { return detail_; }
+    const User_List& users() const { return items_; }
+
+    // Loads the file and draws both grids; the users-grid row stays where it
+    // was (row 1 the first time), limited to the rows there are.
+    Load_Report Show(const std::filesystem::path& path);
+    int selected_user() const { return selected(); }
+    int shown_user() const { return shown(); }
+    void Show_Selected_User() { Show_Selected(); }
+    // "User Name : " and the shown user's name ("Anonymous" for the first).
+    std::string Topics_Label() const;
+
+    std::optional<Refusal> Add(const std::string& name, const std::string& password);
+    std::optional<Refusal> Modify(const std::string& name, const std::string& password);
+    std::optional<Refusal> Delete();
+
+    // Delete Row: the stored topic of the selected topics-grid row, or the
+    // refusal 1453 when the row shows none.
+    struct Topic_Choice {
+        std::optional<Refusal> refusal;
+        int index = -1;
+    };
+    Topic_Choice Topic_For_Delete() const;
+    void Delete_Topic(int index) { Delete_Detail(index); }
+
+    // The checks over the taken-back objects; the row named in a message of
+    // the shown user is the row it is shown in. A failure selects the user
+    // and the topic's row.
+    std::optional<Refusal> Check();
+    tx::Status Save(const std::filesystem::path& path, int product_type) const;
+};
 
 } // namespace mqtt_broker

@@ -8,6 +8,8 @@
 #include "editors/UHTTPREST_Client_Add_Modify.h"
 #include "editors/UHTTPREST_Client_Header_Params.h"
 #include "editors/UHTTPREST_Server.h"
+#include "editors/UMQTT_Bridges.h"
+#include "editors/UMQTT_Broker.h"
 #include "editors/UMQTT_Set_Topic.h"
 #include "editors/UModbus_TCP_Master_Set_Access.h"
 #include "editors/UTopicTemplate.h"
@@ -18,7 +20,9 @@
 void Register_Editors(QWidget* window)
 {
     // One line per editor form; the program creates them in creation order.
+    Register_Form(Form_Id::FMQTT_Broker, FMQTT_Broker);
     Register_Form(Form_Id::FMQTT_Set_Topic, FMQTT_Set_Topic);
+    Register_Form(Form_Id::FMQTT_Bridges, FMQTT_Bridges);
     // The template editor keeps the texts of program start; the editors
     // that use it open it themselves.
     Register_Form(Form_Id::FTopicTemplate, FTopicTemplate);

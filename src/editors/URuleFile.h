@@ -67,3 +67,133 @@ std::optional<int> index_of_row(const tx::ui::GridTable& grid, int row, int key_
 int row_of_index(const tx::ui::GridTable& grid, int index, int key_col);
 
 } // namespace rule_file
+
+namespace rule_file {
+
+// The state of an editor with a master grid (one row per item: a user, a
+// bridge) over a detail grid (the topics of the item in the selected master
+// row). The detail grid always belongs to one item, `shown()`, and is taken
+// back into that item only. `Traits` names the item and its moves:
+//   using Item = ...;
+//   static constexpr auto details = &Item::...;  // the item's detail list
+//   static void save_master(const GridTable&, std::vector<Item>&);
+//   static void show_details(const Item&, GridTable&);
+//   static void clear_details(GridTable&, int start_row);
+//   static void save_details(const GridTable&, Item&);
+//   static constexpr int detail_key;   // the detail grid's key column
+template <class Traits>
+class Master_Detail {
+public:
+    using Item = typename Traits::Item;
+    using List = std::vector<Item>;
+
+    Master_Detail(tx::ui::GridDescription master, tx::ui::GridDescription detail)
+        : master_(std::move(master)), detail_(std::move(detail))
+    {
+    }
+
+    tx::ui::GridTable& master_grid() { return master_; }
+    tx::ui::GridTable& detail_grid() { return detail_; }
+    const tx::ui::GridTable& master_grid() const { return master_; }
+    const tx::ui::GridTable& detail_grid() const { return detail_; }
+    const List& items() const { return items_; }
+
+    // The list index of the item in the selected master row; -1 for none.
+    int selected() const
+    {
+        const int row = master_.current_row();
+        return row >= 1 && row <= static_cast<int>(items_.size()) ? row - 1 : -1;
+    }
+    // The item the detail grid shows; -1 for none.
+    int shown() const { return shown_; }
+
+    // Both grids back into the objects.
+    void Take_Back() { take_back(items_); }
+
+    // The detail grid follows the selected master row (after Take_Back).
+    void Show_Selected()
+    {
+        shown_ = selected();
+        if (shown_ < 0)
+            Traits::clear_details(detail_, 1);
+        else
+            Traits::show_details(items_[static_cast<std::size_t>(shown_)], detail_);
+    }
+
+    // The stored detail that the selected detail row shows (rows without a
+    // key show none; see index_of_row); nullopt for none.
+    std::optional<int> Detail_Of_Current_Row() const
+    {
+        if (shown_ < 0)
+            return std::nullopt;
+        const auto index = index_of_row(detail_, detail_.current_row(), Traits::detail_key);
+        if (!index || *index >= static_cast<int>(details_of(shown_).size()))
+            return std::nullopt;
+        return index;
+    }
+
+    // Removes a stored detail of the shown item and draws the detail grid again.
+    void Delete_Detail(int index)
+    {
+        if (shown_ < 0)
+            return;
+        auto& list = items_[static_cast<std::size_t>(shown_)].*Traits::details;
+        if (index < 0 || index >= static_cast<int>(list.size()))
+            return;
+        list.erase(list.begin() + index);
+        Show_Selected_Again();
+    }
+
+    // The objects differ from what the file gave, the grids' edits included.
+    bool Changed() const
+    {
+        List now = items_;
+        take_back(now);
+        return now != loaded_;
+    }
+
+    // Selects the master row of item `index` and shows its details, then the
+    // detail row of its detail `detail` (-1: none).
+    void Select(int index, int detail)
+    {
+        if (index != shown_) {
+            master_.set_current(index + 1, master_.current_col());
+            Show_Selected();
+        }
+        if (detail >= 0)
+            detail_.set_current(row_of_index(detail_, detail, Traits::detail_key), Traits::detail_key);
+    }
+
+protected:
+    // After a load: the items as the file gave them, no detail grid yet.
+    void Loaded()
+    {
+        loaded_ = items_;
+        shown_ = -1;
+    }
+    // The shown item is gone: nothing goes back from the detail grid.
+    void Forget_Shown() { shown_ = -1; }
+    void Show_Selected_Again()
+    {
+        if (shown_ >= 0)
+            Traits::show_details(items_[static_cast<std::size_t>(shown_)], detail_);
+    }
+    const auto& details_of(int index) const { return items_[static_cast<std::size_t>(index)].*Traits::details; }
+
+    List items_;
+    List loaded_;
+    tx::ui::GridTable master_;
+    tx::ui::GridTable detail_;
+
+private:
+    void take_back(List& into) const
+    {
+        Traits::save_master(master_, into);
+        if (shown_ >= 0 && shown_ < static_cast<int>(into.size()))
+            Traits::save_details(detail_, into[static_cast<std::size_t>(shown_)]);
+    }
+
+    int shown_ = -1;
+};
+
+} // namespace rule_file

@@ -53,15 +53,7 @@ tx::Status parse_into(pugi::xml_document& doc, std::string_view bytes)
 {
     // Whitespace-only element texts (a password of blanks) are kept; the
     // indentation between elements is not.
-    const std::string utf8 = tx::text::decode(bytes, tx::text::Fallback::Utf8);
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result r = doc.load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
-    if (!r)
-        return tx::Status::failure(std::string("XML error: ") + r.description() + " at offset " +
-                                   std::to_string(r.offset));
-    if (!doc.document_element())
-        return tx::Status::failure("XML error: no document element");
-    return tx::Status::success();
+    return tx::xml::load_string(doc, bytes);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,9 +21,69 @@ std::string failure_text(const fs::path& target, const char* what, int err)
     return "Cannot write " + target.string() + ": " + what + ": " + std::strerror(err);
 }
 
+// Temporary files are named "." + stem + ".<pid>.<hex>.<n>.tmp", where the
+// stem is the target's name cut so that the whole name stays within the
+// file system's limit on a name.
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kSuffixMax = 1 + 10 + 1 + 8 + 1 + 10 + 4;  // ".pid.hex.n.tmp"
+
+std::string temp_stem(const std::string& name)
+{
+    const std::size_t room = kNameMax - 1 - kSuffixMax;
+    return name.size() <= room ? name : name.substr(0, room);
+}
+
+// A name this program made for a temporary copy of a file with this stem, and
+// the process that made it.
+bool parse_temp_name(const std::string& file, const std::string& stem, long& pid)
+{
+    const std::string head = "." + stem + ".";
+    if (file.size() <= head.size() + 4 || file.compare(0, head.size(), head) != 0 ||
+        file.compare(file.size() - 4, 4, ".tmp") != 0)
+        return false;
+    // <pid>.<hex>.<n>
+    const std::string rest = file.substr(head.size(), file.size() - head.size() - 4);
+    const auto dot1 = rest.find('.');
+    const auto dot2 = dot1 == std::string::npos ? std::string::npos : rest.find('.', dot1 + 1);
+    if (dot1 == std::string::npos || dot2 == std::string::npos || rest.find('.', dot2 + 1) != std::string::npos)
+        return false;
+    auto all = [&](std::size_t from, std::size_t to, bool hex) {
+        if (from >= to || to - from > 10)
+            return false;
+        for (std::size_t i = from; i < to; ++i) {
+            const char c = rest[i];
+            if (!((c >= '0' && c <= '9') || (hex && c >= 'a' && c <= 'f')))
+                return false;
+        }
+        return true;
+    };
+    if (!all(0, dot1, false) || !all(dot1 + 1, dot2, true) || !all(dot2 + 1, rest.size(), false))
+        return false;
+    pid = std::stol(rest.substr(0, dot1));
+    return pid > 0;
+}
+
+// Temporary copies of this target left by a process that no longer runs (a
+// save killed half-way) are removed; those of running processes stay.
+void remove_stale_temps(const fs::path& dir, const std::string& stem)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        long pid = 0;
+        const std::string file = it->path().filename().string();
+        if (!parse_temp_name(file, stem, pid) || pid == static_cast<long>(::getpid()))
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code rm;
+        if (it->is_regular_file(rm))
+            fs::remove(it->path(), rm);
+    }
+}
+
 // Creates a new, unique temporary file beside the target. `mode` passes
 // through the umask, as for any file the user creates.
-int create_temp(const fs::path& dir, const fs::path& name, mode_t mode, std::string& temp_path)
+int create_temp(const fs::path& dir, const std::string& stem, mode_t mode, std::string& temp_path)
 {
     static std::atomic<unsigned> counter{0};
     const auto seed = static_cast<unsigned long long>(
@@ -31,7 +92,7 @@ int create_temp(const fs::path& dir, const fs::path& name, mode_t mode, std::str
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".%ld.%llx.%u.tmp", static_cast<long>(::getpid()),
                       seed & 0xFFFFFFFFull, counter.fetch_add(1));
-        temp_path = (dir / ("." + name.string() + suffix)).string();
+        temp_path = (dir / ("." + stem + suffix)).string();
         int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -53,7 +114,9 @@ Status atomic_save(const fs::path& target, std::string_view bytes, FileAccess ac
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string temp;
     const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    int fd = create_temp(dir, target.filename(), mode, temp);
+    const std::string stem = temp_stem(target.filename().string());
+    remove_stale_temps(dir, stem);
+    int fd = create_temp(dir, stem, mode, temp);
     if (fd < 0)
         return Status::failure(failure_text(target, "create", errno));
 

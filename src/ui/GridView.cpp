@@ -9,10 +9,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTimer>
+#include <QValidator>
 
 #include "ui/MessageBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tx::ui {
@@ -35,6 +39,35 @@ Qt::Alignment alignment_of(CellAlign a)
 
 QString masked(const std::string& text) { return QString(qs(text).size(), QChar(0x25CF)); }
 
+// Control characters make a rule file that XML readers refuse: no cell takes
+// them from the user. Columns that allow line breaks take CR, LF and tab.
+bool refused_char(QChar ch, bool line_breaks)
+{
+    const char16_t u = ch.unicode();
+    if (u >= 0x20)
+        return false;
+    return !(line_breaks && (u == '\n' || u == '\r' || u == '\t'));
+}
+
+class CellTextValidator : public QValidator {
+public:
+    CellTextValidator(bool line_breaks, QObject* parent) : QValidator(parent), line_breaks_(line_breaks) {}
+    State validate(QString& input, int&) const override
+    {
+        for (QChar ch : input)
+            if (refused_char(ch, line_breaks_))
+                return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool line_breaks_;
+};
+
+// The text the editor started from, to tell a change of the cell from code
+// from a repaint of the whole table while the user types.
+const char* const start_text = "tx_start_text";
+
 } // namespace
 
 // ---------------------------------------------------------------- model ---
@@ -56,11 +89,18 @@ GridItemModel::GridItemModel(GridTable& table, QObject* parent) : QAbstractTable
     o.layout_changed = [this] {
         if (!table_)
             return;
-        if (table_->data_rows() != rows_) {
-            beginResetModel();
+        // Rows come and go at the end: inserted or removed, never a reset,
+        // so an open cell editor above them stays open with what was typed.
+        if (table_->data_rows() > rows_) {
+            beginInsertRows({}, rows_, table_->data_rows() - 1);
             rows_ = table_->data_rows();
-            endResetModel();
-        } else {
+            endInsertRows();
+        } else if (table_->data_rows() < rows_) {
+            beginRemoveRows({}, table_->data_rows(), rows_ - 1);
+            rows_ = table_->data_rows();
+            endRemoveRows();
+        }
+        {
             emit headerDataChanged(Qt::Horizontal, 0, table_->column_count() - 1);
             if (rows_ > 0)
                 emit dataChanged(index(0, 0), index(rows_ - 1, table_->column_count() - 1));
@@ -134,8 +174,16 @@ QVariant GridItemModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (!table_)
         return {};
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (orientation == Qt::Vertical) {
+        // The row numbers: column 0 of the table, shown as the fixed row header.
+        const GridColumn& c = table_->column(0);
+        switch (role) {
+        case Qt::DisplayRole: return qs(table_->cell(section + 1, 0));
+        case Qt::BackgroundRole: return QBrush(colour_of(c.colour));
+        case Qt::TextAlignmentRole: return QVariant::fromValue(alignment_of(c.align));
+        default: return {};
+        }
+    }
     if (section < 0 || section >= table_->column_count())
         return {};
     switch (role) {
@@ -174,6 +222,14 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return nullptr;
     const GridColumn& c = t->column(index.column());
     QWidget* editor = nullptr;
+    const int row = index.row() + 1, col = index.column();
+    auto refuse_controls = [this, &c, row, col](QLineEdit* line) {
+        line->setValidator(new CellTextValidator(c.line_breaks, line));
+        // Typed control characters never reach a line edit: a rejected input
+        // is a paste (or a drop) that held some.
+        connect(line, &QLineEdit::inputRejected, view_,
+                [view = view_, row, col] { view->refuse_control_characters(row, col); });
+    };
     switch (c.kind) {
     case CellKind::Text:
     case CellKind::MaskedText: {
@@ -184,6 +240,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         // Without a limit of the column a line edit would cut texts at 32767
         // characters the moment it opens on them.
         e->setMaxLength(c.max_length > 0 ? c.max_length : std::numeric_limits<int>::max());
+        refuse_controls(e);
         editor = e;
         break;
     }
@@ -191,8 +248,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case CellKind::EditableList: {
         auto* cb = new QComboBox(parent);
         cb->setEditable(c.kind == CellKind::EditableList);
-        if (cb->lineEdit())
+        if (cb->lineEdit()) {
             cb->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+            refuse_controls(cb->lineEdit());
+        }
         for (const auto& item : c.items)
             cb->addItem(qs(item));
         editor = cb;
@@ -209,6 +268,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
+    // Qt refreshes open editors whenever a range of cells around them
+    // changes (a batch, a layout change): the user's typing stays unless
+    // this very cell got another text meanwhile.
+    const QVariant started = editor->property(start_text);
+    if (started.isValid() && started.toString() == text)
+        return;
+    editor->setProperty(start_text, text);
     if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         e->setText(text);
         e->selectAll();
@@ -275,12 +341,13 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     GridTable* t = view_->table();
     if (!t || t->column(index.column()).kind != CellKind::Check)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
+    // A click anywhere in the cell toggles, not only on the box.
     bool toggle = false;
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
-        toggle = me->button() == Qt::LeftButton && check_rect(option).contains(me->position().toPoint());
+        toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
     } else if (event->type() == QEvent::MouseButtonDblClick) {
-        return check_rect(option).contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
     } else if (event->type() == QEvent::KeyPress) {
         toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
     }
@@ -297,6 +364,17 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
+        auto* combo = qobject_cast<QComboBox*>(object);
+        if (combo && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down) &&
+            !(ke->modifiers() & Qt::AltModifier)) {
+            // In the grid the arrows move between rows, as on every other
+            // cell; the list opens with Alt+Down or F4.
+            QKeyEvent move(QEvent::KeyPress, ke->key(), ke->modifiers());
+            emit commitData(combo);
+            emit closeEditor(combo, QAbstractItemDelegate::NoHint);
+            QApplication::sendEvent(view_, &move);
+            return true;
+        }
         if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier)) {
             auto* editor = qobject_cast<QWidget*>(object);
             emit commitData(editor);
@@ -324,7 +402,15 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
     delegate_ = new GridDelegate(this);
     setModel(model_);
     setItemDelegate(delegate_);
-    verticalHeader()->hide();
+    // Column 0, the row numbers, is the fixed row header: it stays in view
+    // when the grid scrolls sideways and the keyboard never lands on it.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionsClickable(true);
+    setCornerButtonEnabled(false);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setMinimumSectionSize(8);
@@ -342,13 +428,20 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
         if (!table_)
             return 0;
         const GridColumn& c = table_->column(col);
+        // What the cell needs so that nothing is elided: the text, the
+        // style's margin on both sides and the grid line at the right.
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-        if (row == 0)
-            return horizontalHeader()->fontMetrics().horizontalAdvance(qs(text)) + 2 * margin;
+        const int grid_line = showGrid() ? 1 : 0;
+        if (row == 0) {
+            if (text == table_->header(col) && !isColumnHidden(col))
+                return horizontalHeader()->sectionSizeHint(col);
+            return static_cast<int>(std::ceil(QFontMetricsF(horizontalHeader()->font()).horizontalAdvance(qs(text)))) +
+                   2 * margin;
+        }
         if (c.kind == CellKind::Check)
-            return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margin;
+            return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + margin + grid_line;
         const QString shown = c.kind == CellKind::MaskedText ? masked(text) : qs(text);
-        return fontMetrics().horizontalAdvance(shown) + margin;
+        return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(shown))) + margin + grid_line;
     });
 
     GridTable::Observer o;
@@ -365,12 +458,14 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
         if (cell_edited_)
             cell_edited_(row, col);
     });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == 0 && table_) {
-            const QItemSelection row(model_->index(index.row(), 0),
-                                     model_->index(index.row(), table_->column_count() - 1));
-            selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
-        }
+    // A click on a row number makes that row current and selects all of it.
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!table_)
+            return;
+        const int col = table_->current_col() >= 1 ? table_->current_col() : first_editable_column(section + 1);
+        setCurrentIndex(model_->index(section, col));
+        const QItemSelection row(model_->index(section, 0), model_->index(section, table_->column_count() - 1));
+        selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (double_click_)
@@ -411,8 +506,16 @@ void GridView::apply_columns()
     if (!table_)
         return;
     syncing_ = true;
+    const bool numbers = table_->column(0).kind == CellKind::RowNumber;
+    verticalHeader()->setVisible(numbers && !table_->column(0).hidden);
+    if (numbers)
+        verticalHeader()->setFixedWidth(table_->column(0).width);
     for (int c = 0; c < table_->column_count(); ++c) {
         const GridColumn& col = table_->column(c);
+        if (c == 0 && numbers) {
+            setColumnHidden(0, true);
+            continue;
+        }
         setColumnHidden(c, col.hidden);
         if (!col.hidden && columnWidth(c) != col.width)
             setColumnWidth(c, col.width);
@@ -444,6 +547,41 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     const int prev = previous.isValid() ? previous.row() + 1 : 0;
     if (row != prev)
         emit current_row_changed(row, prev);
+}
+
+bool GridView::eventFilter(QObject* object, QEvent* event)
+{
+    // The corner above the row numbers shows the header of column 0.
+    auto* corner = qobject_cast<QAbstractButton*>(object);
+    if (corner && event->type() == QEvent::Paint && table_) {
+        QPainter painter(corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(horizontalHeader());
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+        opt.rect = corner->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = qs(table_->header(0));
+        opt.textAlignment = Qt::AlignCenter;
+        style()->drawControl(QStyle::CE_Header, &opt, &painter, corner);
+        return true;
+    }
+    return QTableView::eventFilter(object, event);
+}
+
+void GridView::refuse_control_characters(int row, int col)
+{
+    if (!table_)
+        return;
+    std::string name(trim_blanks(table_->header(col)));
+    if (name.empty())
+        name = "column " + std::to_string(col);
+    const QString text = QStringLiteral("Row %1, %2: the text holds control characters, which this cell "
+                                        "cannot keep. It was not taken.")
+                             .arg(row)
+                             .arg(qs(name));
+    // After the editor's own key handling: the box takes the focus and
+    // closes the editor, which must not happen inside its paste.
+    QTimer::singleShot(0, this, [this, text] { message_box(this, MsgKind::Error, text); });
 }
 
 bool GridView::holds_focus(const QWidget* w) const

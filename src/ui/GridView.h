@@ -148,6 +148,10 @@ public:
     // The first visible column of `row` that the user may edit (1 when none).
     int first_editable_column(int row) const;
 
+    // Tells the user that a paste into cell (row, col) held control
+    // characters and was not taken.
+    void refuse_control_characters(int row, int col);
+
     // Leaves the grid for the next (or previous) widget of the focus chain,
     // taking an open edit first.
     void leave_grid(bool forward);
@@ -167,6 +171,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

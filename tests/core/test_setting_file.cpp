@@ -147,3 +147,17 @@ TEST_F(SettingFile, AFailedWriteSaysSoAndLeavesTheOldFile)
 }
 
 } // namespace
+
+TEST_F(SettingFile, LineEndsAndBlanksRoundTrip)
+{
+    for (const char* text : {"a\rb", "a\r\nb", "  ", "\tx "}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        Current_Language = text;
+        Last_IP_Address = text;
+        ASSERT_TRUE(Save_Setting(dir / "Pallix.xml"));
+        Reset_Globals();
+        Read_Setting(dir / "Pallix.xml");
+        EXPECT_EQ(Current_Language, text);
+        EXPECT_EQ(Last_IP_Address, text);
+    }
+}

@@ -105,6 +105,8 @@ inline void install_editor_texts()
         {1869, "Error Bridge %d, Topic %d!! Remote Topic cannot be Empty"},
         {1870, "Error Bridge %d, Topic %d!! Direction cannot be Empty"},
         {1871, "Error Bridge %d, Topic %d!! QoS cannot be Empty"},
+        {1872, "Do you want to delete the selected topic?"},
+        {1873, "Select a Valid Topic"},
         {1300, "Row Already used. Do you want to overwrite the values?"},
         {1301, "Error in the Copy values!!! Copy a valid row before Paste it"},
         {1302, "Error!!! Copy a valid row before Paste it"},

@@ -566,3 +566,40 @@ TEST_F(HttpRestServer, EscapeWithChangesAsksAndEscapeInACellRevertsOnlyThatCell)
     EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(form.isVisible());
 }
+
+// Keyboard only: each showing puts the focus into the grid; Ctrl+Tab reaches
+// OK and Cancel.
+TEST_F(HttpRestServer, KeyboardOnlyFocusOnShowAndTabOutToTheButtons)
+{
+    dir_.write("HTTP_REST_Server.xml", rows_file(2));
+    TFHTTPREST_Server form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    tx::ui::GridView* grid = form.ACG_HTTP_REST;
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    type_keys("/first");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.Btn_OK);
+    QTest::keyClick(form.Btn_OK, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.Btn_Cancel);
+    QTest::keyClick(form.Btn_Cancel, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.Btn_OK);
+    QTest::keyClick(form.Btn_OK, Qt::Key_Space);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_NE(dir_.read("HTTP_REST_Server.xml").find("Endpoint=\"/first\""), std::string::npos);
+
+    // Shown again: typing goes into the grid's first cell, Space presses nothing.
+    const std::string saved = dir_.read("HTTP_REST_Server.xml");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(form.table().current_row(), 1);
+    EXPECT_EQ(form.table().current_col(), hs::Col_Endpoint);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dir_.read("HTTP_REST_Server.xml"), saved);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // the Space typed into the cell
+    EXPECT_EQ(form.table().cell(1, hs::Col_Endpoint), "/first");
+}

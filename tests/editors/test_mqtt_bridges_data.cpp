@@ -331,3 +331,91 @@ TEST_F(MqttBridgesData, GridsAndObjects)
     EXPECT_FALSE(br::Topic_Of_Row(topics, 1));
     EXPECT_EQ(br::Topic_Of_Row(topics, 5), 1);
 }
+
+// Two bridges from a file: the topic grid shows and takes back the topics of
+// the selected bridge, so one bridge's topics never overwrite another's.
+TEST_F(MqttBridgesData, SessionTopicGridFollowsTheSelectedBridge)
+{
+    br::Bridge_List bridges{good(), good()};
+    bridges[0].Topics_List = {topic(true, "one/a", "r"), topic(true, "one/b", "r")};
+    bridges[1].Address = "second";
+    bridges[1].Topics_List = {topic(true, "two/a", "r")};
+    ASSERT_TRUE(br::Save_Configuration(file(), bridges, 300));
+
+    br::Bridges_Session s;
+    EXPECT_EQ(s.Show(file()).warning, "");
+    ASSERT_EQ(s.bridges_grid().data_rows(), 2);
+    EXPECT_EQ(s.bridges_grid().cell(2, 0), "2");
+    EXPECT_EQ(s.shown_bridge(), 0);
+    GridTable& g = s.topics_grid();
+    EXPECT_EQ(g.cell(2, br::TCol_LocalTopic), "one/b");
+
+    // Edit bridge 1's topics, then select bridge 2.
+    g.set_row_texts(3, {"Y", "one/c", "r", "IN", "QoS0", ""});
+    s.bridges_grid().set_current(2, 1);
+    s.Take_Back();
+    s.Show_Selected_Bridge();
+    EXPECT_EQ(s.shown_bridge(), 1);
+    EXPECT_EQ(g.cell(1, br::TCol_LocalTopic), "two/a");
+    EXPECT_EQ(g.cell(2, br::TCol_LocalTopic), "") << "bridge 1's rows are not shown under bridge 2";
+    g.set_row_texts(2, {"N", "two/b", "r", "OUT", "QoS1", ""});
+
+    // Back to bridge 1: its three topics; bridge 2 kept its two.
+    s.bridges_grid().set_current(1, 1);
+    s.Take_Back();
+    s.Show_Selected_Bridge();
+    EXPECT_EQ(g.cell(3, br::TCol_LocalTopic), "one/c");
+    ASSERT_EQ(s.bridges()[0].Topics_List.size(), 3u);
+    ASSERT_EQ(s.bridges()[1].Topics_List.size(), 2u);
+    EXPECT_EQ(s.bridges()[1].Topics_List[1].LocalTopic, "two/b");
+
+    // Delete Row after an empty row: the topic shown in the row goes.
+    g.set_row_texts(2, {"Y", "", "", "", "", ""});
+    g.set_current(3, br::TCol_LocalTopic);
+    s.Take_Back();
+    const auto choice = s.Topic_For_Delete();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(*choice, 1) << "row 3 shows the second stored topic";
+    s.Delete_Topic(*choice);
+    ASSERT_EQ(s.bridges()[0].Topics_List.size(), 1u);
+    EXPECT_EQ(s.bridges()[0].Topics_List[0].LocalTopic, "one/a");
+    g.set_current(2, br::TCol_LocalTopic);
+    EXPECT_FALSE(s.Topic_For_Delete()) << "a row past the topics";
+
+    // OK writes both bridges, each with its own topics.
+    ASSERT_FALSE(s.Check());
+    ASSERT_TRUE(s.Save(file(), 300));
+    br::Bridge_List back;
+    (void)br::Load_Configuration(file(), back);
+    ASSERT_EQ(back.size(), 2u);
+    ASSERT_EQ(back[0].Topics_List.size(), 1u);
+    EXPECT_EQ(back[0].Topics_List[0].LocalTopic, "one/a");
+    ASSERT_EQ(back[1].Topics_List.size(), 2u);
+    EXPECT_EQ(back[1].Topics_List[0].LocalTopic, "two/a");
+}
+
+TEST_F(MqttBridgesData, SessionChecksSelectTheBridgeAndCertificateCellsFollowTls)
+{
+    br::Bridge_List bridges{good(), good()};
+    bridges[1].Topics_List = {topic(true, "a", "b"), topic(true, "c", "")};
+    bridges[1].EnTLS = true;
+    ASSERT_TRUE(br::Save_Configuration(file(), bridges, 300));
+    br::Bridges_Session s;
+    (void)s.Show(file());
+    EXPECT_TRUE(s.bridges_grid().cell_read_only(1, br::BCol_CACert));
+    EXPECT_FALSE(s.bridges_grid().cell_read_only(2, br::BCol_PrivateKey));
+    EXPECT_FALSE(s.Certificate_Pick_Allowed(1, br::BCol_CACert));
+    EXPECT_TRUE(s.Certificate_Pick_Allowed(2, br::BCol_ClientCert));
+    EXPECT_FALSE(s.Certificate_Pick_Allowed(2, br::BCol_Mnemonic));
+    s.bridges_grid().set_cell(1, br::BCol_TLS, "Y");
+    s.Update_Certificate_Cells(1);
+    EXPECT_FALSE(s.bridges_grid().cell_read_only(1, br::BCol_CACert));
+
+    const auto r = s.Check();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, "Error Bridge 2, Topic 2!! Remote Topic cannot be Empty");
+    EXPECT_EQ(s.shown_bridge(), 1) << "the failing bridge's topics are shown";
+    EXPECT_EQ(s.topics_grid().current_row(), 2);
+    EXPECT_TRUE(s.bridges()[1].EnTLS);
+    EXPECT_TRUE(s.bridges()[0].EnTLS) << "the ticked box was taken back";
+}

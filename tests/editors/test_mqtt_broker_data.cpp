@@ -359,3 +359,99 @@ TEST_F(MqttBrokerData, GridRowsAndStoredTopicsMatchByData)
     EXPECT_EQ(users[2].Mnemonic, " new ");
     EXPECT_EQ(users[2].UserName, "x") << "names change only through the user panel";
 }
+
+// The editor's state without a display: which user the topics grid shows,
+// and what every command takes back first.
+TEST_F(MqttBrokerData, SessionKeepsEachUsersTopicsAndDeletesTheTopicShown)
+{
+    mb::User_List users{mb::Anonymous_User()};
+    users[0].TopicList = {topic(true, "anon", "Read")};
+    users.push_back(user(true, "op", "p", {topic(true, "a", "Read"), topic(true, "b", "Write")}));
+    users.push_back(user(true, "eng", "p", {topic(true, "e", "")}));
+    ASSERT_TRUE(mb::Save_Configuration(file(), users, 300));
+
+    mb::Broker_Session s;
+    EXPECT_EQ(s.Show(file()).warning, "");
+    EXPECT_EQ(s.shown_user(), 0) << "row 1 when first shown";
+    EXPECT_EQ(s.Topics_Label(), "User Name : Anonymous");
+    GridTable& g = s.topics_grid();
+    EXPECT_EQ(g.cell(1, mb::TCol_Topic), "anon");
+
+    // Select op; the anonymous topics stay where they were.
+    s.users_grid().set_current(2, mb::UCol_Mnemonic);
+    s.Take_Back();
+    s.Show_Selected_User();
+    EXPECT_EQ(s.Topics_Label(), "User Name : op");
+    EXPECT_EQ(g.cell(2, mb::TCol_Topic), "b");
+
+    // An empty row inserted above: Delete Row there names no topic; on the
+    // row showing "b" it deletes "b" and nothing else.
+    g.set_row_texts(3, g.row_texts(2));
+    g.set_row_texts(2, g.row_texts(1));
+    g.set_row_texts(1, {"Y", "", "", ""});
+    g.set_current(1, mb::TCol_Topic);
+    s.Take_Back();
+    auto choice = s.Topic_For_Delete();
+    ASSERT_TRUE(choice.refusal);
+    EXPECT_EQ(choice.refusal->message, "Select a Valid Topic");
+    g.set_current(3, mb::TCol_Topic);
+    s.Take_Back();
+    choice = s.Topic_For_Delete();
+    ASSERT_FALSE(choice.refusal);
+    s.Delete_Topic(choice.index);
+    ASSERT_EQ(s.users()[1].TopicList.size(), 1u);
+    EXPECT_EQ(s.users()[1].TopicList[0].Topic, "a");
+    EXPECT_EQ(g.cell(1, mb::TCol_Topic), "a") << "redrawn";
+
+    // A faulty topic below an empty row: the message names the row it is in.
+    g.set_row_texts(3, {"Y", "x$", "Read", ""});
+    const auto r = s.Check();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, "User : op - Row Number : 3 - Error in Topic");
+    EXPECT_EQ(g.current_row(), 3);
+
+    // A failure of another user selects that user and shows its topics.
+    g.set_cell(3, mb::TCol_Topic, "x");
+    const auto other = s.Check();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->message, "User : eng - Row Number : 1 - Select an Access Type");
+    EXPECT_EQ(s.shown_user(), 2);
+    EXPECT_EQ(s.users_grid().current_row(), 3);
+    EXPECT_EQ(s.users()[1].TopicList.size(), 2u) << "op kept its topics: a and x";
+}
+
+TEST_F(MqttBrokerData, SessionUserCommandsKeepTheTopicsWithTheirUser)
+{
+    mb::User_List users{mb::Anonymous_User()};
+    users.push_back(user(true, "op", "p", {topic(true, "op/1", "Read")}));
+    users.push_back(user(true, "eng", "p", {topic(true, "eng/1", "Read")}));
+    ASSERT_TRUE(mb::Save_Configuration(file(), users, 300));
+    mb::Broker_Session s;
+    (void)s.Show(file());
+    EXPECT_FALSE(s.Changed());
+
+    s.users_grid().set_current(2, mb::UCol_Mnemonic);
+    s.Take_Back();
+    s.Show_Selected_User();
+    s.topics_grid().set_cell(2, mb::TCol_Topic, "op/2");
+    EXPECT_TRUE(s.Changed()) << "an edit in the grid counts before it is taken back";
+
+    // Deleting op: its topics go with it, eng's grid is shown, nothing of op lands in eng.
+    ASSERT_FALSE(s.Delete());
+    ASSERT_EQ(s.users().size(), 2u);
+    EXPECT_EQ(s.shown_user(), 1);
+    EXPECT_EQ(s.topics_grid().cell(1, mb::TCol_Topic), "eng/1");
+    s.Take_Back();
+    ASSERT_EQ(s.users()[1].TopicList.size(), 1u);
+    EXPECT_EQ(s.users()[1].TopicList[0].Topic, "eng/1");
+
+    ASSERT_FALSE(s.Add(" new ", " pw "));
+    EXPECT_EQ(s.users_grid().data_rows(), 3);
+    EXPECT_EQ(s.users_grid().current_row(), 2) << "the selected row stays";
+    ASSERT_FALSE(s.Modify("eng2", "pw2"));
+    EXPECT_EQ(s.Topics_Label(), "User Name : eng2");
+    EXPECT_EQ(s.users_grid().cell(2, mb::UCol_User), "eng2");
+    s.users_grid().set_current(1, 1);
+    EXPECT_EQ(s.Delete()->text, 1447);
+    EXPECT_EQ(s.Modify("x", "y")->text, 1446);
+}

@@ -537,3 +537,21 @@ TEST(ParGenValues, NetworkDefaultsFillDnsAndNtp)
 }
 
 } // namespace
+
+TEST_F(LoadParGen, LineEndsTabsAndBlanksRoundTripAndNulIsRefused)
+{
+    const char* const texts[] = {"pw\rpw", "pw\r\n", "\r", "a\tb", "  x  ", "   "};
+    for (const char* text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        ParGen_Values v{Product_Profile(300)};
+        ASSERT_TRUE(v.set_text("GSM_GPRS_PASSWORD", text));
+        ParGen_Values back{Product_Profile(300)};
+        ASSERT_TRUE(Parse_ParGen(ParGen_To_String(v), back).ok);
+        EXPECT_EQ(back.get("GSM_GPRS_PASSWORD"), text);
+    }
+    ParGen_Values back{Product_Profile(300)};
+    const tx::Status st =
+        Parse_ParGen("<Par_Gen><HTTP_REST_TLS_Certificate>ok.pem&#0;../x</HTTP_REST_TLS_Certificate></Par_Gen>", back);
+    EXPECT_FALSE(st.ok);
+    EXPECT_NE(st.message.find("HTTP_REST_TLS_Certificate"), std::string::npos) << st.message;
+}

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +160,70 @@ TEST(ReadFile, GivesTheBytesOrNothing)
     EXPECT_EQ(tx::read_file(dir / "empty"), std::string());
     EXPECT_EQ(tx::read_file(dir / "missing"), std::nullopt);
     EXPECT_EQ(tx::read_file(dir / "folder"), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// A save killed between writing its temporary copy and the rename, in a
+// child process.
+void killed_save(const fs::path& target, const std::string& bytes)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        (void)tx::atomic_save(target, bytes, tx::FileAccess::Normal, [](const fs::path&) {
+            ::raise(SIGKILL);
+            return tx::Status::success();
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST(AtomicSaveKilled, TargetStaysWholeAndTheNextSaveClearsWhatWasLeft)
+{
+    txtest::TempDir dir;
+    const auto target = dir.write("ParGen.xml", "old contents");
+    dir.write("other.xml", "x");
+    killed_save(target, std::string(1 << 20, 'n'));
+    killed_save(dir / "other.xml", "y");
+    EXPECT_EQ(dir.read("ParGen.xml"), "old contents");
+    EXPECT_EQ(names_in(dir.path()).size(), 4u);  // two targets, two copies left by the killed saves
+
+    // A temporary copy of a save that is still running is left alone, and so
+    // are files that only look similar.
+    dir.write(".ParGen.xml.1.abc.0.tmp", "pid 1 runs");
+    dir.write(".ParGen.xml.notes.tmp", "mine");
+    ASSERT_TRUE(tx::atomic_save(target, "new contents"));
+    EXPECT_EQ(dir.read("ParGen.xml"), "new contents");
+    const auto names = names_in(dir.path());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.rfind(".ParGen.xml.", 0) == 0; }),
+              2);
+    EXPECT_TRUE(fs::exists(dir / ".ParGen.xml.1.abc.0.tmp"));
+    EXPECT_TRUE(fs::exists(dir / ".ParGen.xml.notes.tmp"));
+    // The other target's copy is its own save's business.
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.rfind(".other.xml.", 0) == 0; }),
+              1);
+}
+
+TEST(AtomicSaveNames, LongTargetNamesSave)
+{
+    txtest::TempDir dir;
+    for (std::size_t len : {200u, 230u, 235u, 250u, 255u}) {
+        SCOPED_TRACE(len);
+        const std::string name = std::string(len - 4, 'n') + ".xml";
+        ASSERT_TRUE(tx::atomic_save(dir / name, "data"));
+        EXPECT_EQ(dir.read(name), "data");
+        ASSERT_TRUE(tx::atomic_save(dir / name, "again"));
+        EXPECT_EQ(dir.read(name), "again");
+    }
+    EXPECT_EQ(names_in(dir.path()).size(), 5u);
 }
 
 } // namespace

@@ -179,3 +179,58 @@ TEST(XmlSave, OwnerOnlyFileAndFailureAreReported)
 }
 
 } // namespace
+
+namespace {
+
+// Texts that a reader would change unless the writer protects them.
+const char* const kRoundTripTexts[] = {
+    "a\rb", "a\r\nb", "\r", "line\n", "a\tb", "  both ends  ", "   ", "\t", "\r\n\r\n", "<&\"'>",
+};
+
+} // namespace
+
+TEST(XmlRoundTrip, TextsAndAttributesComeBackByteForByte)
+{
+    for (const bool indent : {true, false}) {
+        for (const char* text : kRoundTripTexts) {
+            SCOPED_TRACE(::testing::PrintToString(std::string(text)) + (indent ? " indented" : " raw"));
+            pugi::xml_document doc;
+            pugi::xml_node root = doc.append_child("R");
+            root.append_child("T").text().set(text);
+            root.append_child("E").append_attribute("a").set_value(text);
+            tx::xml::Style style;
+            if (!indent)
+                style.indent.clear();
+            const std::string bytes = tx::xml::to_string(doc, style);
+            pugi::xml_document back;
+            ASSERT_TRUE(tx::xml::load_string(back, bytes));
+            EXPECT_EQ(std::string(back.document_element().child("T").text().get()), text);
+            EXPECT_EQ(std::string(back.document_element().child("E").attribute("a").value()), text);
+        }
+    }
+}
+
+TEST(XmlRoundTrip, NulReferenceIsRefusedNamingTheElement)
+{
+    struct Case {
+        const char* xml;
+        const char* element;
+    } cases[] = {
+        {"<R><Cert>ok.pem&#0;../x</Cert></R>", "Cert"},
+        {"<R><Key a=\"b&#x0;c\"/></R>", "Key"},
+        {"<R><N>1</N><P>&#000;</P></R>", "P"},
+        {"<R><P>&#X00;</P></R>", "P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        pugi::xml_document doc;
+        const tx::Status st = tx::xml::load_string(doc, c.xml);
+        ASSERT_FALSE(st);
+        EXPECT_NE(st.message.find(std::string("element ") + c.element + " "), std::string::npos) << st.message;
+        EXPECT_FALSE(doc.document_element());
+    }
+    // References that are not NUL still read.
+    pugi::xml_document doc;
+    ASSERT_TRUE(tx::xml::load_string(doc, "<R><P>&#10;&#x30;&#100;</P></R>"));
+    EXPECT_EQ(std::string(doc.document_element().child("P").text().get()), "\n0d");
+}

@@ -233,7 +233,7 @@ TEST_F(CatalogForm, APictureOfTheForm)
         form->TW_Catalog->setCurrentItem(item("Controller (GSDML-plc.xml)"));
         const QImage picture = form->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(800, 500));
-        picture.save(QString::fromStdString((fs::temp_directory_path() / "profinet_catalog_form.png").string()));
+        picture.save(QString::fromStdString((fs::temp_directory_path() / "profinet_catalog_form_with_corpus.png").string()));
     });
     form->show_modal();
 }

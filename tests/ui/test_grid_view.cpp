@@ -1,11 +1,15 @@
 // The grid view over a rule table, offscreen with real widgets.
 #include "ui/GridView.h"
 
+#include "ui/MessageBox.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -118,8 +122,8 @@ TEST(GridView, CheckCellsToggleYAndNAndStayEmptyUntilTouched)
     EXPECT_EQ(f.table.cell(1, Check), "Y");
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, centre);
     EXPECT_EQ(f.table.cell(1, Check), "N");
-    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.rect(1, Check).topLeft() + QPoint(1, 1));
-    EXPECT_EQ(f.table.cell(1, Check), "N") << "a click beside the box does not toggle";
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.rect(1, Check).topLeft() + QPoint(2, 2));
+    EXPECT_EQ(f.table.cell(1, Check), "Y") << "a click anywhere in the cell toggles, not only on the box";
     EXPECT_EQ(f.table.cell(2, Check), "") << "other rows untouched";
     f.view->setCurrentIndex(f.view->cellIndex(2, Check));
     QTest::keyClick(f.view, Qt::Key_Space);
@@ -200,7 +204,9 @@ TEST(GridView, ClicksAndDoubleClicks)
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, on_header);
     EXPECT_EQ(dbl, (std::vector<std::pair<int, int>>{{2, ReadOnly}, {0, Text}}));
 
-    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.rect(3, N).center());
+    QHeaderView* numbers = f.view->verticalHeader();
+    QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {},
+                      QPoint(numbers->width() / 2, numbers->sectionViewportPosition(2) + numbers->sectionSize(2) / 2));
     EXPECT_EQ(f.table.current_row(), 3);
     EXPECT_TRUE(f.view->selectionModel()->isRowSelected(2, {})) << "a click on the number selects the row";
 
@@ -525,4 +531,271 @@ TEST(GridViewMasterDetail, FocusLeavingAndRowChangesTakeTheDetailBack)
     md.master.set_current(3, 1);
     EXPECT_EQ(md.row_changes.back(), (std::pair<int, int>{3, 1}));
     EXPECT_EQ(md.detail.used_rows(), 0);
+}
+
+TEST(GridViewKeys, TabLeavesTheGridAfterTheLastCellAndCtrlTabAtOnce)
+{
+    Fixture f;
+    auto* before = new QPushButton("before", &f.form);
+    auto* after = new QPushButton("after", &f.form);
+    f.form.layout()->addWidget(after);
+    before->show();
+    after->show();
+    QWidget::setTabOrder(before, f.view);
+    QWidget::setTabOrder(f.view, after);
+
+    struct Case {
+        const char* what;
+        int row, col;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool editing;  // a cell editor is open when the key comes
+        QWidget* want;
+        int want_col;  // when the focus stays in the grid
+    };
+    const Case cases[] = {
+        {"Tab inside the grid moves on", 1, Text, Qt::Key_Tab, {}, false, f.view, Masked},
+        {"Tab on the last cell leaves forwards", 3, ReadOnly, Qt::Key_Tab, {}, false, after, 0},
+        {"Shift+Tab on the first cell leaves backwards", 1, Check, Qt::Key_Backtab, Qt::ShiftModifier, false, before,
+         0},
+        {"Ctrl+Tab leaves from anywhere", 2, Text, Qt::Key_Tab, Qt::ControlModifier, false, after, 0},
+        {"Ctrl+Tab leaves from an open editor", 2, Text, Qt::Key_Tab, Qt::ControlModifier, true, after, 0},
+        {"Ctrl+Shift+Tab leaves backwards", 2, Text, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, true,
+         before, 0},
+    };
+    for (const auto& c : cases) {
+        f.view->setFocus();
+        f.view->setCurrentIndex(f.view->cellIndex(c.row, c.col));
+        if (c.editing) {
+            type_keys("v");
+            ASSERT_TRUE(f.view->editing()) << c.what;
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        EXPECT_EQ(QApplication::focusWidget(), c.want) << c.what;
+        if (c.want == f.view)
+            EXPECT_EQ(f.table.current_col(), c.want_col) << c.what;
+        if (c.editing) {
+            EXPECT_FALSE(f.view->editing()) << c.what;
+            EXPECT_EQ(f.table.cell(c.row, c.col), "v") << c.what << ": the edit is taken";
+        }
+    }
+
+    // Tab out of an open editor on the last cell leaves too, with its text.
+    f.table.set_hidden(ReadOnly, true);
+    f.view->setFocus();
+    f.view->setCurrentIndex(f.view->cellIndex(3, Editable));
+    type_keys("w");
+    ASSERT_TRUE(f.view->editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f.table.cell(3, Editable), "w");
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_FALSE(f.view->editing());
+}
+
+TEST(GridView, RowNumbersAreAFixedColumnOutsideTheCells)
+{
+    Fixture f;
+    f.form.resize(260, 200);
+    QApplication::processEvents();
+    QHeaderView* numbers = f.view->verticalHeader();
+    ASSERT_TRUE(numbers->isVisible());
+    EXPECT_EQ(numbers->width(), 30);
+    EXPECT_TRUE(f.view->isColumnHidden(N)) << "no cell of column 0 to land on";
+    EXPECT_EQ(f.view->model()->headerData(2, Qt::Vertical).toString(), "3");
+    EXPECT_EQ(f.view->model()->headerData(2, Qt::Vertical, Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(0xFF, 0xD8, 0xB0));
+
+    f.view->setFocus();
+    f.view->setCurrentIndex(f.view->cellIndex(2, List));
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_Left, Qt::Key_Left}) {
+        QTest::keyClick(f.view, key);
+        EXPECT_EQ(f.table.current_col(), Check) << key;
+    }
+    QTest::keyClick(f.view, Qt::Key_End);
+    EXPECT_EQ(f.table.current_col(), ReadOnly);
+    ASSERT_GT(f.view->horizontalScrollBar()->value(), 0) << "scrolled sideways";
+    EXPECT_TRUE(numbers->isVisible());
+    EXPECT_EQ(numbers->geometry().left(), f.view->frameWidth()) << "the numbers stay at the left edge";
+    EXPECT_EQ(numbers->logicalIndexAt(numbers->sectionViewportPosition(1) + 2), 1);
+}
+
+TEST(GridView, PastedControlCharactersAreRefusedNamingRowAndColumn)
+{
+    GridDescription d = desc();
+    d.columns[Editable].line_breaks = true;
+    GridTable table(d);
+    table.set_header(Text, "Endpoint");
+    table.set_header(Editable, "Template");
+    QWidget form;
+    auto* view = new GridView(table, &form);
+    form.resize(600, 200);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    tx::ui::testing::clear();
+    tx::ui::testing::set_never_block(true);
+    struct Case {
+        const char* what;
+        int row, col;
+        QString pasted;
+        std::string want;  // the cell after the paste and a commit
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a control character", 2, Text, QStringLiteral("a\x01b"), "", true},
+        {"an escape character", 2, Text, QStringLiteral("\x1b[0m"), "", true},
+        {"a line break where the column takes none", 1, Text, QStringLiteral("a\nb"), "", true},
+        {"a tab where the column takes none", 1, Text, QStringLiteral("a\tb"), "", true},
+        {"plain text", 1, Text, QStringLiteral("/a<&\"'>"), "/a<&\"'>", false},
+        {"line breaks and tabs where the column takes them", 3, Editable, QStringLiteral("{\r\n\t\"v\": 1\n}"),
+         "{\r\n\t\"v\": 1\n}", false},
+        {"other controls there too", 2, Editable, QStringLiteral("a\x07"), "", true},
+    };
+    for (const auto& c : cases) {
+        tx::ui::testing::clear();
+        table.set_cell(c.row, c.col, "");
+        QApplication::clipboard()->setText(c.pasted);
+        view->setFocus();
+        view->setCurrentIndex(view->cellIndex(c.row, c.col));
+        QTest::keyClick(view, Qt::Key_F2);
+        ASSERT_TRUE(view->editing()) << c.what;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        view->commit_pending_edit();
+        EXPECT_EQ(table.cell(c.row, c.col), c.want) << c.what;
+        const auto& shown = tx::ui::testing::shown_messages();
+        ASSERT_EQ(shown.size(), c.refused ? 1u : 0u) << c.what;
+        if (c.refused) {
+            const std::string name = c.col == Text ? "Endpoint" : "Template";
+            EXPECT_EQ(shown[0].text.toStdString(),
+                      "Row " + std::to_string(c.row) + ", " + name +
+                          ": the text holds control characters, which this cell cannot keep. It was not taken.")
+                << c.what;
+            EXPECT_EQ(shown[0].kind, MsgKind::Error);
+        }
+    }
+    tx::ui::testing::set_never_block(false);
+}
+
+TEST(GridView, LongTextsSurviveTheCellEditor)
+{
+    Fixture f;
+    std::string long_text;
+    for (int i = 0; long_text.size() < 40000; ++i)
+        long_text += "segment " + std::to_string(i) + " \xC3\xA9; ";
+    long_text.resize(40000);
+    long_text.back() = 'Z';
+    for (int col : {Text, Masked, Editable})
+        f.table.set_cell(1, col, long_text);
+    for (int col : {Text, Masked, Editable}) {
+        f.view->setFocus();
+        f.view->setCurrentIndex(f.view->cellIndex(1, col));
+        QTest::keyClick(f.view, Qt::Key_F2);
+        ASSERT_TRUE(f.view->editing()) << col;
+        f.view->commit_pending_edit();
+        EXPECT_EQ(f.table.cell(1, col), long_text) << "opened and closed, column " << col;
+    }
+    f.view->setCurrentIndex(f.view->cellIndex(1, Text));
+    QTest::keyClick(f.view, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    type_keys("!");
+    f.view->commit_pending_edit();
+    EXPECT_EQ(f.table.cell(1, Text), long_text + "!");
+}
+
+TEST(GridView, AutoSizeShowsTheWidestTextWhole)
+{
+    Fixture f;
+    f.form.resize(900, 200);
+    QApplication::processEvents();
+    const std::vector<std::string> texts = {"/api/v1/sensors/temperature/room-12", "W", "iiiiiiiiiiiiiiiiiiil",
+                                            "{\"value\":$VALUE$,\"unit\":\"\xC2\xB0""C\"}"};
+    for (const std::string& text : texts) {
+        f.table.set_cell(1, Text, text);
+        f.table.set_width(Text, f.table.measure(1, Text));
+        QApplication::processEvents();
+        const QRect cell = f.rect(1, Text);
+        const QImage fitted = f.view->viewport()->grab(cell.adjusted(0, 0, -1, 0)).toImage();
+        f.table.set_width(Text, f.table.measure(1, Text) + 60);
+        QApplication::processEvents();
+        const QImage wide = f.view->viewport()->grab(cell.adjusted(0, 0, -1, 0)).toImage();
+        EXPECT_EQ(fitted, wide) << text << ": elided at the measured width";
+    }
+}
+
+TEST(GridView, ListEditorsLeaveTheArrowsToTheGrid)
+{
+    Fixture f;
+    f.table.set_cell(2, List, "GET");
+    f.view->setFocus();
+    f.view->setCurrentIndex(f.view->cellIndex(2, List));
+    QTest::keyClick(f.view, Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(f.table.cell(2, List), "GET") << "the value did not change";
+    EXPECT_EQ(f.table.current_row(), 3) << "the current row moved down";
+    EXPECT_FALSE(f.view->editing());
+    QTest::keyClick(f.view, Qt::Key_F2);
+    combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(f.table.cell(3, List), "POST") << "a value picked is taken before the move";
+    EXPECT_EQ(f.table.current_row(), 2);
+}
+
+TEST(GridView, AnOpenEditorKeepsItsTextThroughBatchAndLayoutChanges)
+{
+    Fixture f;
+    f.view->setFocus();
+    f.view->setCurrentIndex(f.view->cellIndex(1, Text));
+    type_keys("typed");
+    ASSERT_TRUE(f.view->editing());
+    {
+        GridTable::Batch batch(f.table);
+        f.table.set_cell(2, Text, "other");
+        f.table.set_cell(3, Masked, "pw");
+    }
+    f.table.set_items(List, {"GET", "POST", "PUT"});
+    f.table.set_hint(Text, "a hint");
+    f.table.set_data_rows(6);
+    f.table.set_texts([](int) { return std::string("x"); });
+    ASSERT_TRUE(f.view->editing()) << "the editor stays open";
+    f.view->commit_pending_edit();
+    EXPECT_EQ(f.table.cell(1, Text), "typed");
+    EXPECT_EQ(f.table.cell(2, Text), "other");
+
+    // A change of the very cell from code is shown in its editor.
+    f.view->setCurrentIndex(f.view->cellIndex(2, Text));
+    QTest::keyClick(f.view, Qt::Key_F2);
+    f.table.set_cell(2, Text, "from code");
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "from code");
+}
+
+TEST(GridView, EachShowingStartsAtTheTopLeftWithTheDescribedWidths)
+{
+    Fixture f;
+    f.form.resize(250, 150);
+    f.table.set_data_rows(100);
+    QApplication::processEvents();
+    f.view->horizontalHeader()->resizeSection(Text, 200);
+    EXPECT_EQ(f.table.column(Text).width, 200);
+    f.view->setCurrentIndex(f.view->cellIndex(80, ReadOnly));
+    ASSERT_GT(f.view->verticalScrollBar()->value(), 0);
+    ASSERT_GT(f.view->horizontalScrollBar()->value(), 0);
+    auto* other = new QLineEdit(&f.form);
+    other->setFocus();
+
+    f.view->begin_showing();
+    EXPECT_EQ(f.view->columnWidth(Text), 90);
+    EXPECT_EQ(f.table.column(Text).width, 90);
+    EXPECT_EQ(f.view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(f.view->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(f.table.current_row(), 1);
+    EXPECT_EQ(f.table.current_col(), Check) << "the first cell the user may change";
+    EXPECT_TRUE(f.view->hasFocus());
+    f.view->begin_showing(Text);
+    EXPECT_EQ(f.table.current_col(), Text);
 }
