@@ -96,7 +96,11 @@ int GetBacknetType()
     pugi::xml_node first = doc.first_child();
     while (first && first.type() != pugi::node_element)
         first = first.next_sibling();
-    auto code = tx::xml::child_text(first, "Select_Product_Code");
+    return BACnet_Type_Of_Code(tx::xml::child_text(first, "Select_Product_Code"));
+}
+
+int BACnet_Type_Of_Code(const std::optional<std::string>& code)
+{
     if (!code)
         return 0;
     return code->find("-IP-") != std::string::npos ? 0 : 1;

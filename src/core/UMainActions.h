@@ -92,6 +92,9 @@ std::string Step_Protocol();
 
 // 0 for BACnet/IP, 1 for BACnet MS/TP, from the ordering code in ParGen_File.
 int GetBacknetType();
+// The BACnet variant an ordering code names: 1 for BACnet MS/TP, 0 for
+// BACnet/IP (a code with "-IP-") and for a missing code.
+int BACnet_Type_Of_Code(const std::optional<std::string>& code);
 
 // The EDE file name: ".csv" is appended unless the name ends in ".CSV" in any case.
 std::string EDE_File_Name(const std::string& chosen);

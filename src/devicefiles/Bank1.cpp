@@ -3,6 +3,7 @@
 #include "devicefiles/ParGenReader.h"
 #include "devicefiles/USaveBincc.h"
 
+#include "core/UMainActions.h"
 #include "platform/AtomicSave.h"
 #include "platform/Text.h"
 
@@ -202,8 +203,7 @@ Status Read_Bank1_Par(const ComposeContext& ctx, TBank1& bank)
 
     bool mstp = false;
     if (is_bacnet_variant_type(t)) {
-        auto code = r.text("Select_Product_Code");
-        mstp = code && code->find("-IP-") == std::string::npos;
+        mstp = BACnet_Type_Of_Code(r.text("Select_Product_Code")) == 1;
     }
     const std::string protocol = t == 300 ? r.text_or("Select_Protocol_Name", "") : std::string();
 

@@ -1,6 +1,7 @@
 #include "editors/UBACnet_EDE_File.h"
 
 #include "core/UComon.h"
+#include "core/UMainActions.h"
 #include "editors/UBACnetSlaveSetAccess_Table.h"
 #include "platform/AtomicSave.h"
 #include "platform/Integers.h"
@@ -115,8 +116,7 @@ tx::Status TBACnet_EDE_Export::Read_EDE_Device_Param()
         return tx::Status::failure("The file " + source_.pargen_file + " could not be read: " + st.message);
     const pugi::xml_node root = tx::xml::root(doc);
     // MS/TP or BACnet/IP by the ordering code, as the main window decides it.
-    const auto code = tx::xml::child_text(root, "Select_Product_Code");
-    const bool mstp = code && code->find("-IP-") == std::string::npos;
+    const bool mstp = BACnet_Type_Of_Code(tx::xml::child_text(root, "Select_Product_Code")) == 1;
     if (auto id = tx::xml::child_text(root, mstp ? "BACnet_Ser_DEV_IDE" : "BACnet_DEV_IDE"))
         EDE_Device_Instance = *id;
     const auto limit = tx::xml::child_text(root, "BACnet_Desc_Chars_Limit");

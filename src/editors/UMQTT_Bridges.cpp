@@ -40,6 +40,8 @@ TFMQTT_Bridges::TFMQTT_Bridges(QWidget* parent) : tx::ui::Form(parent)
     Btn_DelRow = add_panel_button("Btn_DelRow", 650);
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         b->setAutoDefault(false);
+    mqtt_rule_form::tab_chain({ACG_Bridges, ACG_BridgeTopics, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow,
+                               Btn_CopyRow, Btn_PasteRow});
 
     tx::ui::connect_committing(Btn_OK, this, [this] { Btn_OKClick(); });
     tx::ui::connect_committing(Btn_DelRow, this, [this] { Btn_DelRowClick(); });

@@ -73,6 +73,9 @@ TFMQTT_Broker::TFMQTT_Broker(QWidget* parent) : tx::ui::Form(parent)
     Btn_DelRow = add_panel_button("Btn_DelRow", 650);
     for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
         b->setAutoDefault(false);
+    mqtt_rule_form::tab_chain({EUserName, EPassword, Btn_User_Add, Btn_User_Modify, Btn_User_Delete, ACG_Users,
+                               ACG_UserTopics, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
+                               Btn_PasteRow});
 
     tx::ui::connect_committing(Btn_User_Add, this, [this] { Btn_User_AddClick(); });
     tx::ui::connect_committing(Btn_User_Modify, this, [this] { Btn_User_ModifyClick(); });

@@ -14,6 +14,16 @@ void label_buttons(std::initializer_list<Button_Texts> buttons)
     }
 }
 
+void tab_chain(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void hook_row_keys(tx::ui::GridView* view, tx::ui::GridTable& table)
 {
     tx::ui::GridTable* t = &table;

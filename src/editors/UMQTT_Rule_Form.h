@@ -24,6 +24,10 @@ struct Button_Texts {
 };
 void label_buttons(std::initializer_list<Button_Texts> buttons);
 
+// The keyboard focus goes through `widgets` in this order (Tab, and Ctrl+Tab
+// out of a grid).
+void tab_chain(std::initializer_list<QWidget*> widgets);
+
 // Enter moves on (Grid_Enter_Jump), a double click on a header sizes the column.
 void hook_row_keys(tx::ui::GridView* view, tx::ui::GridTable& table);
 

@@ -94,8 +94,7 @@ TFMQTT_Set_Topic::~TFMQTT_Set_Topic()
 
 void TFMQTT_Set_Topic::on_resized()
 {
-    if (PageControl1)
-        tx::ui::place(PageControl1, 4, P_Title->height() + 2, width() - 8, P_Button->y() - P_Title->height() - 4);
+    place_content(PageControl1);
 }
 
 void TFMQTT_Set_Topic::Set_Lang()

@@ -59,6 +59,11 @@ void TRulePagesForm::init_pages(const Pages& pages)
     pages_ = pages;
     first_page_ = add_page(PageControl1, *pages.first, pages.first_page, pages.first_grid, first_grid_);
     second_page_ = add_page(PageControl1, *pages.second, pages.second_page, pages.second_grid, second_grid_);
+    // Ctrl+Tab leaves the grid for OK, then Cancel and the row commands.
+    QWidget* chain[] = {PageControl1, first_grid_, second_grid_, Btn_OK,     Btn_Cancel,
+                        Btn_DelRow,   Btn_InsRow,  Btn_CopyRow,  Btn_PasteRow};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
     for (tx::ui::GridView* g : {first_grid_, second_grid_}) {
         tx::ui::GridTable& table = *g->table();
         g->set_double_click_handler([&table](int row, int col) { Grid_DblClick_AutoSize(table, row, col); });
@@ -68,7 +73,7 @@ void TRulePagesForm::init_pages(const Pages& pages)
 void TRulePagesForm::on_resized()
 {
     if (PageControl1)
-        tx::ui::place(PageControl1, 4, P_Title->height() + 2, width() - 8, P_Button->y() - P_Title->height() - 4);
+        place_content(PageControl1);
 }
 
 void TRulePagesForm::showEvent(QShowEvent* event)

@@ -74,8 +74,7 @@ TFTopicTemplate::~TFTopicTemplate()
 
 void TFTopicTemplate::on_resized()
 {
-    if (Splitter1)
-        tx::ui::place(Splitter1, 4, P_Title->height() + 4, width() - 8, P_Button->y() - P_Title->height() - 8);
+    place_content(Splitter1);
 }
 
 void TFTopicTemplate::Set_Lang()

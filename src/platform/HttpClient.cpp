@@ -5,11 +5,14 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 namespace tx::http {
 
@@ -62,6 +65,43 @@ public:
 
 private:
     curl_slist* list_ = nullptr;
+};
+
+// The sockets of a client's connections. abort() shuts them down, so that a
+// transfer waiting for the peer ends at once rather than at libcurl's next
+// progress call (up to a second later). A socket is closed under the same
+// lock, so a shut-down never reaches a descriptor that was reused.
+class Sockets {
+public:
+    void shut_down_all()
+    {
+        std::lock_guard lock(m_);
+        for (curl_socket_t s : open_)
+            ::shutdown(s, SHUT_RDWR);
+    }
+
+    static curl_socket_t open(void* self, curlsocktype, curl_sockaddr* address)
+    {
+        auto* sockets = static_cast<Sockets*>(self);
+        const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (s != CURL_SOCKET_BAD) {
+            std::lock_guard lock(sockets->m_);
+            sockets->open_.insert(s);
+        }
+        return s;
+    }
+
+    static int close(void* self, curl_socket_t s)
+    {
+        auto* sockets = static_cast<Sockets*>(self);
+        std::lock_guard lock(sockets->m_);
+        sockets->open_.erase(s);
+        return ::close(s);
+    }
+
+private:
+    std::mutex m_;
+    std::set<curl_socket_t> open_;
 };
 
 // The key check of a pinned device, run inside the TLS handshake.
@@ -273,9 +313,13 @@ std::string address_of(const std::string& url)
 // --- the steps of one request ------------------------------------------------
 
 // Connection, protocol, time-outs and TLS version.
-void set_transport(CURL* c, const Options& o, Transfer& t)
+void set_transport(CURL* c, const Options& o, Transfer& t, Sockets& sockets)
 {
     curl_easy_setopt(c, CURLOPT_URL, t.request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &Sockets::open);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &sockets);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &Sockets::close);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &sockets);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, t.errbuf);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, o.protocols.c_str());
@@ -453,7 +497,11 @@ void finish(CURL* c, CURLcode rc, Transfer& t, std::optional<KeyChange>& change)
     }
 
     response.outcome = outcome_of(rc);
-    if (t.sink_failed) {
+    if (rc != CURLE_OK && t.abort.load()) {
+        // Stopped by abort(), whatever way the shut-down socket failed.
+        response.outcome = Outcome::Aborted;
+        response.error = "Aborted";
+    } else if (t.sink_failed) {
         response.outcome = Outcome::LocalFile;
         response.error = "Cannot write " + t.request.download_to.string();
     } else if (t.too_long) {
@@ -484,6 +532,7 @@ private:
 } // namespace
 
 struct Client::Easy {
+    Sockets sockets;  // outlives the handle, which closes its sockets through it
     CURL* handle = curl_easy_init();
     ~Easy()
     {
@@ -519,6 +568,7 @@ Client::~Client() = default;
 void Client::abort()
 {
     abort_ = true;
+    easy_->sockets.shut_down_all();
 }
 
 Response Client::get(const std::string& url, std::optional<Login> login)
@@ -561,7 +611,7 @@ Response Client::perform_once(const Request& request, std::optional<KeyChange>& 
 
     Response response;
     Transfer t(request, response, abort_);
-    set_transport(c, options_, t);
+    set_transport(c, options_, t, easy_->sockets);
     set_trust(c, options_, t);
     set_login(c, request);
     if (Status body = set_body(c, t); !body)

@@ -280,6 +280,26 @@ TEST_F(RuleForms, EscapeWithChangesAsks)
     EXPECT_FALSE(std::filesystem::exists(ModbusTCPM_SetAccess_File));
 }
 
+// The keyboard alone: the focus starts in the open page's grid, Ctrl+Tab
+// leaves it for OK, Space on OK saves.
+TEST_F(RuleForms, KeyboardReachesOk)
+{
+    TFBACnetSlaveSetAccess form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.ACG_BACnet_in_Read);
+    EXPECT_EQ(form.read_table().current_row(), 1);
+    EXPECT_EQ(form.read_table().current_col(), bs::C_Data_Type);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.Btn_OK);
+    QTest::keyClick(form.Btn_OK, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.Btn_Cancel);
+    QTest::keyClick(form.Btn_Cancel, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(form.Btn_OK, Qt::Key_Space);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_NE(dir_.read("BACnet_Slave.xml").find("<BACnet_in_Read />"), std::string::npos);
+}
+
 TEST_F(RuleForms, FailedSaveIsReportedAndTheFormStaysOpen)
 {
     BACnet_Slave_File = (dir_ / "missing" / "BACnet_Slave.xml").string();

@@ -309,22 +309,38 @@ TEST(HttpClientLimits, StallTimeoutAndAbort)
     EXPECT_TRUE(client.get(server.url("/big")).ok());
 }
 
-TEST(HttpClientAbort, FromAnotherThreadEndsAStalledRequest)
+TEST(HttpClientAbort, FromAnotherThreadEndsAStalledRequestAtOnce)
 {
     TestServer server(tls(certs().good));
     Reply slow = Reply::text(200, "late");
     slow.delay = std::chrono::milliseconds(4000);
     server.script("GET", "/slow", {slow});
-    Client client(chain_options());
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        client.abort();
-    });
-    auto start = std::chrono::steady_clock::now();
-    Response r = client.get(server.url("/slow"));
-    stopper.join();
-    EXPECT_EQ(r.outcome, Outcome::Aborted);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    server.script("POST", "/slow", {slow});
+    for (const char* method : {"GET", "POST"}) {
+        Client client(chain_options());
+        // A live connection first: the abort must also reach a reused one.
+        ASSERT_EQ(client.get(server.url("/none")).status, 404);
+        Request r;
+        r.method = method;
+        r.url = server.url("/slow");
+        r.body = Body::Bytes;
+        r.bytes = "configuration";
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            client.abort();
+        });
+        auto start = std::chrono::steady_clock::now();
+        Response resp = client.perform(r);
+        const auto took = std::chrono::steady_clock::now() - start;
+        stopper.join();
+        EXPECT_EQ(resp.outcome, Outcome::Aborted) << method << ": " << resp.error;
+        EXPECT_EQ(resp.error, "Aborted") << method;
+        // Not at libcurl's next progress call, up to a second later.
+        EXPECT_LT(took, std::chrono::milliseconds(900)) << method;
+        EXPECT_EQ(client.get(server.url("/none")).outcome, Outcome::Aborted) << method;
+        client.reset_abort();
+        EXPECT_EQ(client.get(server.url("/none")).status, 404) << method;
+    }
 }
 
 TEST(HttpClientPinning, FirstKeyIsKeptAndAChangeAsksTheUser)
