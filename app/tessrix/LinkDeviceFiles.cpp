@@ -2,6 +2,7 @@
 
 #include "core/ULinks.h"
 #include "devicefiles/UBoot.h"
+#include "devicefiles/UChangeUserPassword.h"
 #include "devicefiles/USaveBincc.h"
 #include "ui/MessageBox.h"
 
@@ -22,10 +23,16 @@ private:
     QPointer<QWidget> window_;
 };
 
+TFBoot* update_form() { return qobject_cast<TFBoot*>(Linked_Form(Form_Id::FBoot)); }
+
 } // namespace
 
-void Link_Device_Files(QWidget* window, TFBoot* boot)
+void Link_Device_Files(QWidget* window)
 {
+    Register_Form(Form_Id::FBoot, [](QWidget* owner) -> tx::ui::Form* { return new TFBoot(owner); });
+    Register_Form(Form_Id::FChangeUserPassword,
+                  [](QWidget* owner) -> tx::ui::Form* { return new TFChangeUserPassword(owner); });
+
     QPointer<QWidget> owner = window;
     Links().compose_device_files = [owner] {
         Box_Reporter reporter(owner);
@@ -35,8 +42,8 @@ void Link_Device_Files(QWidget* window, TFBoot* boot)
             tx::ui::show_error(owner, QString::fromStdString(r.message));
         return r.ok;
     };
-    QPointer<TFBoot> form = boot;
-    Links().show_update_form = [form](int form_type, int bacnet_type) {
+    Links().show_update_form = [](int form_type, int bacnet_type) {
+        TFBoot* form = update_form();
         if (!form)
             return;
         form->Form_Type = form_type;
@@ -44,5 +51,8 @@ void Link_Device_Files(QWidget* window, TFBoot* boot)
             form->BACnetType = bacnet_type;
         form->show_modal();
     };
-    Links().update_program_running = [form] { return form && form->Update_Program_Running(); };
+    Links().update_program_running = [] {
+        TFBoot* form = update_form();
+        return form && form->Update_Program_Running();
+    };
 }

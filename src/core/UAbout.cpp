@@ -55,7 +55,7 @@ std::string Manual_Code(const std::string& sw_code)
     return "UMK9" + sw_code.substr(4);
 }
 
-TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
+TFAbout::TFAbout(QWidget* parent) : tx::ui::Form(parent, 0, 0)
 {
     setObjectName("FAbout");
     setWindowTitle(QStringLiteral("About"));

@@ -3,17 +3,21 @@
 // configurator code, version, user manual code) beside the maker's logo and
 // web address, which open the product page. Its captions are fixed English
 // texts; it has no language texts.
-#include <QDialog>
+#include "ui/Form.h"
 
 #include <string>
 
 class QLabel;
 class QPushButton;
 
-class TFAbout : public QDialog {
+// A form without title and button panels.
+class TFAbout : public tx::ui::Form {
     Q_OBJECT
 public:
     explicit TFAbout(QWidget* parent = nullptr);
+
+    // No language texts.
+    void Set_Lang() override {}
 
     // Fills the values of the product type and sets the client size.
     void FormShow();

@@ -18,15 +18,6 @@ bool exists(const std::string& path)
 
 } // namespace
 
-const std::vector<std::string> Change_Language_Order = {
-    "TFPallixeFirmWare",  "TFNew_Project",          "TFOpenConf",
-    "TFSoftOptions",      "TFMQTT_Broker",          "TFMQTT_Set_Topic",
-    "TFMQTT_Bridges",     "TFModbus_TCP_Master_Set_Access", "TFHTTPREST_Server",
-    "TFBACnetSlaveSetAccess", "TFBACnet_Eng_Unit",  "TFHTTPREST_Client",
-    "TFHTTPREST_Client_Add_Modify", "TFHTTPREST_Client_Header_Params", "TFProfinetFileName",
-    "TFChangeUserPassword",
-};
-
 std::vector<std::string> Tools_300(const std::string& protocol)
 {
     if (protocol == "MQTT Broker")

@@ -5,6 +5,8 @@
 // Main_Actions with what each button does; an action left empty does nothing
 // (its form is not part of this build yet), and a compile step left empty
 // fails, so nothing is ever reported as done that was not.
+#include "core/UForms.h"  // Change_Language_Order
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -99,6 +101,3 @@ int BACnet_Type_Of_Code(const std::optional<std::string>& code);
 // The EDE file name: ".csv" is appended unless the name ends in ".CSV" in any case.
 std::string EDE_File_Name(const std::string& chosen);
 
-// Language change: the Set_Lang of the main window and of the other forms,
-// in the fixed order; forms not registered are skipped.
-extern const std::vector<std::string> Change_Language_Order;

@@ -1,6 +1,7 @@
 #include "core/UMainCommands.h"
 
 #include "core/UComon.h"
+#include "core/ULinks.h"
 #include "platform/Process.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -149,23 +150,7 @@ bool TMainCommands::Start_Program(const std::string& program, const std::vector<
     return true;
 }
 
-void TMainCommands::Register_Set_Lang(const std::string& form, std::function<void()> set_lang)
-{
-    for (auto& [name, fn] : set_langs_)
-        if (name == form) {
-            fn = std::move(set_lang);
-            return;
-        }
-    set_langs_.emplace_back(form, std::move(set_lang));
-}
-
-void TMainCommands::Change_Language()
-{
-    for (const std::string& form : Change_Language_Order)
-        for (auto& [name, fn] : set_langs_)
-            if (name == form && fn)
-                fn();
-}
+void TMainCommands::Change_Language() { ::Change_Language(); }
 
 TMainCommands& Main_Commands()
 {

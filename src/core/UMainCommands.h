@@ -29,6 +29,7 @@ public:
     Main_Actions actions;
     // The window that owns the message boxes and dialogs.
     void set_window(QWidget* window) { window_ = window; }
+    QWidget* window() const { return window_; }
 
     // The click dispatcher of every button.
     void Btn_Click(Main_Button button);
@@ -44,15 +45,13 @@ public:
     // A program started here is still running after the wait ran out.
     bool Program_Still_Running();
 
-    // Registers the Set_Lang of a form by the name in Change_Language_Order.
-    void Register_Set_Lang(const std::string& form, std::function<void()> set_lang);
+    // The language change (core/ULinks.h, Change_Language).
     void Change_Language();
 
 private:
     QWidget* window_;
     std::unique_ptr<tx::Process> running_;
     QString last_ede_name_;
-    std::vector<std::pair<std::string, std::function<void()>>> set_langs_;
 };
 
 // The commands of the main window (one for the program).

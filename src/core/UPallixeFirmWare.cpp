@@ -54,9 +54,18 @@ TFPallixeFirmWare::TFPallixeFirmWare(QWidget* parent) : QWidget(parent)
                    Qt::WindowCloseButtonHint);
     tx::ui::apply_look(this);
     FormCreate();
+    Fill_Main_Actions();
 }
 
-TFPallixeFirmWare::~TFPallixeFirmWare() { Stop_Catalog_Loader(); }
+TFPallixeFirmWare::~TFPallixeFirmWare()
+{
+    Stop_Catalog_Loader();
+    // The button actions point at this window.
+    if (Main_Commands().window() == this) {
+        Main_Commands().actions = Main_Actions{};
+        Main_Commands().set_window(nullptr);
+    }
+}
 
 QPushButton* TFPallixeFirmWare::make_button(const char* name, int left, int top, int width, int height)
 {
@@ -402,54 +411,72 @@ void TFPallixeFirmWare::FormClose()
 }
 
 // The commands behind the main window's buttons: every button emits
-// Button_Clicked(name) and then runs Btn_Click(name). What each button does is
-// in UMainActions/UMainCommands; here the window hands it its forms (reached
-// through Links(), core/ULinks.h), its settings and its own commands.
+// Button_Clicked(name) and then runs Btn_Click(name), which hands it to
+// Main_Commands() (core/UMainCommands.h). What each button does is filled
+// once, when the window is made: here.
 namespace {
 
-std::function<void()> form(const char* name)
+// A step button's action: shows the form of that id once it is registered
+// (core/ULinks.h); until then the button does nothing.
+std::function<void()> show_form(Form_Id id)
 {
-    return [name] { Show_Linked_Form(name); };
+    return [id] { Show_Linked_Form(id); };
+}
+
+// A service of another subsystem, looked up when the button is clicked.
+template <class R, class... A>
+std::function<R(A...)> service(std::function<R(A...)> Subsystem_Links::*member)
+{
+    return [member](A... args) -> R {
+        const auto& f = Links().*member;
+        if (!f)
+            return R();
+        return f(args...);
+    };
 }
 
 } // namespace
 
-void TFPallixeFirmWare::Btn_Click(const std::string& name)
+void TFPallixeFirmWare::Fill_Main_Actions()
 {
-    const auto button = Main_Button_Named(name);
-    if (!button)
-        return;
     TMainCommands& commands = Main_Commands();
     commands.set_window(this);
     Main_Actions& a = commands.actions;
     a.Create_New_Project = [this] { Create_New_Project(); };
     a.Open_Project = [this] { Open_Project(); };
     a.Close_Window = [this] { close(); };
-    a.Show_About = form("FAbout");
-    a.Show_Options = [] { return Show_Linked_Form("FSoftOptions") == QDialog::Accepted; };
+    a.Show_About = show_form(Form_Id::FAbout);
+    a.Show_Options = [] { return Show_Linked_Form(Form_Id::FSoftOptions) == QDialog::Accepted; };
     a.Save_Setting = [this] {
         if (tx::Status st = Save_Setting(Setting_File_Path()); !st)
             tx::ui::show_error(this, QStr(st.message));
     };
     a.Set_Update_Timer = [this](bool) { Timer_Update->Switch(Opt_Enable_Internet, Opt_Enable_Update); };
-    a.Show_ParGen = form("FParGen");
     a.CheckConfBtn = [this] { CheckConfBtn(); };
-    a.Show_MQTT_Broker = form("FMQTT_Broker");
-    a.Show_MQTT_Set_Topic = form("FMQTT_Set_Topic");
-    a.Show_MQTT_Bridges = form("FMQTT_Bridges");
     a.Catalog_Loading = [this] { return ILoadCat->isVisible(); };
-    a.Show_PROFINET_Network = form("FPROFINET_Network_Access");
-    a.Show_Modbus_Set_Access = form("FModbus_TCP_Master_Set_Access");
-    a.Show_BACnet_SetAccess = form("FBACnetSlaveSetAccess");
-    a.Show_HTTPREST_Client = form("FHTTPREST_Client");
-    a.Show_HTTPREST_Server = form("FHTTPREST_Server");
-    a.Show_ChangeUserPassword = form("FChangeUserPassword");
-    a.PROFINET_XML = Links().profinet_xml;
-    a.Create_BACnet_EDE_File = Links().create_bacnet_ede_file;
-    a.Compose_Device_Files = Links().compose_device_files;
-    a.Show_Boot = Links().show_update_form;
-    a.Update_Program_Running = Links().update_program_running;
-    commands.Btn_Click(*button);
+    // The step buttons that open a form.
+    a.Show_ParGen = show_form(Form_Id::FParGen);
+    a.Show_MQTT_Broker = show_form(Form_Id::FMQTT_Broker);
+    a.Show_MQTT_Set_Topic = show_form(Form_Id::FMQTT_Set_Topic);
+    a.Show_MQTT_Bridges = show_form(Form_Id::FMQTT_Bridges);
+    a.Show_PROFINET_Network = show_form(Form_Id::FPROFINET_Network_Access);
+    a.Show_Modbus_Set_Access = show_form(Form_Id::FModbus_TCP_Master_Set_Access);
+    a.Show_BACnet_SetAccess = show_form(Form_Id::FBACnetSlaveSetAccess);
+    a.Show_HTTPREST_Client = show_form(Form_Id::FHTTPREST_Client);
+    a.Show_HTTPREST_Server = show_form(Form_Id::FHTTPREST_Server);
+    a.Show_ChangeUserPassword = show_form(Form_Id::FChangeUserPassword);
+    // The commands that other subsystems provide.
+    a.PROFINET_XML = service(&Subsystem_Links::profinet_xml);
+    a.Create_BACnet_EDE_File = service(&Subsystem_Links::create_bacnet_ede_file);
+    a.Compose_Device_Files = service(&Subsystem_Links::compose_device_files);
+    a.Show_Boot = service(&Subsystem_Links::show_update_form);
+    a.Update_Program_Running = service(&Subsystem_Links::update_program_running);
+}
+
+void TFPallixeFirmWare::Btn_Click(const std::string& name)
+{
+    if (const auto button = Main_Button_Named(name))
+        Main_Commands().Btn_Click(*button);
 }
 
 void TFPallixeFirmWare::CheckConfBtn()

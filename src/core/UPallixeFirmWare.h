@@ -77,6 +77,10 @@ public:
     void CheckConfBtn();
     // Dispatches a click of the button with that name.
     void Btn_Click(const std::string& name);
+    // Gives every button of the window its action (Main_Commands().actions);
+    // run once when the window is made. A step button that opens a form
+    // names the form's Form_Id here.
+    void Fill_Main_Actions();
     // Opens the product page.
     void L_TarvexClick();
 

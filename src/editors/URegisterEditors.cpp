@@ -1,7 +1,6 @@
 #include "editors/URegisterEditors.h"
 
 #include "core/ULinks.h"
-#include "core/UMainCommands.h"
 #include "editors/UBACnetSlaveSetAccess.h"
 #include "editors/UBACnet_EDE_File.h"
 #include "editors/UBACnet_Eng_Unit.h"
@@ -18,47 +17,29 @@
 
 #include <QPointer>
 
-namespace {
-
-template <class F>
-void link(F*& global, const char* name, const char* form_class, QWidget* window)
-{
-    if (!global)
-        global = new F(window);
-    Links().forms[name] = global;
-    QPointer<F> form = global;
-    Main_Commands().Register_Set_Lang(form_class, [form] {
-        if (form)
-            form->Set_Lang();
-    });
-}
-
-} // namespace
-
 void Register_Editors(QWidget* window)
 {
-    link(FMQTT_Broker, "FMQTT_Broker", "TFMQTT_Broker", window);
-    link(FMQTT_Set_Topic, "FMQTT_Set_Topic", "TFMQTT_Set_Topic", window);
-    link(FMQTT_Bridges, "FMQTT_Bridges", "TFMQTT_Bridges", window);
+    // One line per editor form; the program creates them in creation order.
+    Register_Form(Form_Id::FMQTT_Broker, FMQTT_Broker);
+    Register_Form(Form_Id::FMQTT_Set_Topic, FMQTT_Set_Topic);
+    Register_Form(Form_Id::FMQTT_Bridges, FMQTT_Bridges);
     // The template editor keeps the texts of program start; the editors
     // that use it open it themselves.
-    if (!FTopicTemplate)
-        FTopicTemplate = new TFTopicTemplate(window);
-    link(FHTTPREST_Server, "FHTTPREST_Server", "TFHTTPREST_Server", window);
-    link(FModbus_TCP_Master_Set_Access, "FModbus_TCP_Master_Set_Access", "TFModbus_TCP_Master_Set_Access", window);
-    link(FBACnetSlaveSetAccess, "FBACnetSlaveSetAccess", "TFBACnetSlaveSetAccess", window);
+    Register_Form(Form_Id::FTopicTemplate, FTopicTemplate);
+    Register_Form(Form_Id::FModbus_TCP_Master_Set_Access, FModbus_TCP_Master_Set_Access);
+    Register_Form(Form_Id::FHTTPREST_Server, FHTTPREST_Server);
     // The unit picker is opened by the BACnet objects editor.
-    link(FBACnet_Eng_Unit, "FBACnet_Eng_Unit", "TFBACnet_Eng_Unit", window);
-    link(FHTTPREST_Client_Add_Modify, "FHTTPREST_Client_Add_Modify", "TFHTTPREST_Client_Add_Modify", window);
-    link(FHTTPREST_Client_Header_Params, "FHTTPREST_Client_Header_Params", "TFHTTPREST_Client_Header_Params", window);
-    if (!FHTTPREST_Client)
-        FHTTPREST_Client = new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, window);
-    Links().forms["FHTTPREST_Client"] = FHTTPREST_Client;
-    QPointer<TFHTTPREST_Client> client = FHTTPREST_Client;
-    Main_Commands().Register_Set_Lang("TFHTTPREST_Client", [client] {
-        if (client)
-            client->Set_Lang();
+    Register_Form(Form_Id::FBACnet_Eng_Unit, FBACnet_Eng_Unit);
+    Register_Form(Form_Id::FBACnetSlaveSetAccess, FBACnetSlaveSetAccess);
+    // The client editor holds its two dialogs, so they are made with it.
+    Register_Form(Form_Id::FHTTPREST_Client, [](QWidget* owner) -> tx::ui::Form* {
+        Create_Form(Form_Id::FHTTPREST_Client_Add_Modify, owner);
+        Create_Form(Form_Id::FHTTPREST_Client_Header_Params, owner);
+        return FHTTPREST_Client =
+                   new TFHTTPREST_Client(FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Header_Params, owner);
     });
+    Register_Form(Form_Id::FHTTPREST_Client_Add_Modify, FHTTPREST_Client_Add_Modify);
+    Register_Form(Form_Id::FHTTPREST_Client_Header_Params, FHTTPREST_Client_Header_Params);
 
     // The EDE export has no window of its own; a failure is shown over the
     // main window.

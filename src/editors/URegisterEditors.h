@@ -1,6 +1,8 @@
 #pragma once
-// Creates the rule editors once, owned by the main window, and links them to
-// its buttons (by the name of their global) and to the language change.
+// Registers the rule editors' forms (core/ULinks.h, Register_Form) and the
+// editors' services for the main window; the program then creates the forms
+// once, owned by the main window (`window` also owns the messages of the
+// services). A new editor form is one Register_Form line here.
 class QWidget;
 
 void Register_Editors(QWidget* window);

@@ -361,14 +361,3 @@ TEST_F(MainCommands, StartProgramReportsFailuresAndGuardsARunningUpdate)
     m.Btn_Click(B::Btn_CreateBin);
     EXPECT_EQ(calls_, (std::vector<std::string>{"compose", "boot 1 -1"}));
 }
-
-TEST_F(MainCommands, ChangeLanguageRunsTheRegisteredFormsInOrder)
-{
-    TMainCommands m;
-    std::vector<std::string> order;
-    for (const char* f : {"TFChangeUserPassword", "TFHTTPREST_Server", "TFPallixeFirmWare", "TFUnknown"})
-        m.Register_Set_Lang(f, [&order, f] { order.push_back(f); });
-    m.Change_Language();
-    EXPECT_EQ(order, (std::vector<std::string>{"TFPallixeFirmWare", "TFHTTPREST_Server", "TFChangeUserPassword"}));
-    EXPECT_EQ(Change_Language_Order.size(), 16u);
-}

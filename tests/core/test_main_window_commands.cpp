@@ -13,7 +13,12 @@ namespace {
 class Stand_In : public tx::ui::Form {
 public:
     using tx::ui::Form::Form;
-    void Set_Lang() override {}
+    void Set_Lang() override
+    {
+        if (on_set_lang)
+            on_set_lang();
+    }
+    std::function<void()> on_set_lang;
 };
 
 class MainWindowCommands : public CoreFormFixture {
@@ -32,11 +37,11 @@ protected:
         FPallixeFirmWare = window.get();
         return *window;
     }
-    // A form linked under `name` that records that it was shown.
-    Stand_In* link(const char* name)
+    // A form linked as `id`.
+    Stand_In* link(Form_Id id)
     {
         auto* f = new Stand_In(window.get());
-        Links().forms[name] = f;
+        Links().forms[id] = f;
         return f;
     }
     std::unique_ptr<TFPallixeFirmWare> window;
@@ -49,7 +54,7 @@ TEST_F(MainWindowCommands, StepColumnFollowsTheProtocolAfterTheParameterEditor)
     TFPallixeFirmWare& w = open_window(300);
     Project_Dir = dir.path().string();
     ParGen_File = (dir / "ParGen.xml").string();
-    link("FParGen");
+    link(Form_Id::FParGen);
     struct Case {
         const char* protocol;
         std::vector<std::string> shown;
@@ -82,18 +87,18 @@ TEST_F(MainWindowCommands, HttpRestButtonOpensServerOrClientEditor)
 {
     struct Case {
         int type;
-        const char* opened;
+        Form_Id opened;
     };
-    for (Case c : {Case{103, "FHTTPREST_Server"}, Case{222, "FHTTPREST_Client"}}) {
+    for (Case c : {Case{103, Form_Id::FHTTPREST_Server}, Case{222, Form_Id::FHTTPREST_Client}}) {
         TFPallixeFirmWare& w = open_window(c.type);
         Project_Dir = dir.path().string();
-        Stand_In* server = link("FHTTPREST_Server");
-        Stand_In* client = link("FHTTPREST_Client");
+        Stand_In* server = link(Form_Id::FHTTPREST_Server);
+        Stand_In* client = link(Form_Id::FHTTPREST_Client);
         tx::ui::Form* shown = nullptr;
         tx::ui::testing::set_next_modal([&](tx::ui::Form& f) { shown = &f; });
         w.Btn_Click("Btn_HTTP_REST");
-        EXPECT_EQ(shown, std::string(c.opened) == "FHTTPREST_Server" ? static_cast<tx::ui::Form*>(server)
-                                                                       : static_cast<tx::ui::Form*>(client))
+        EXPECT_EQ(shown, c.opened == Form_Id::FHTTPREST_Server ? static_cast<tx::ui::Form*>(server)
+                                                               : static_cast<tx::ui::Form*>(client))
             << c.type;
         FPallixeFirmWare = nullptr;
         window.reset();
@@ -129,4 +134,82 @@ TEST_F(MainWindowCommands, UpdateDeviceWithoutACompileStepOpensNothing)
     EXPECT_FALSE(boot);
     ASSERT_EQ(tx::ui::testing::shown_messages().size(), 1u);
     EXPECT_TRUE(tx::ui::testing::shown_messages()[0].text.contains("still running"));
+}
+
+// Each step button that opens a form opens the one of its id, once that form
+// is linked; before, the button does nothing.
+TEST_F(MainWindowCommands, StepButtonsOpenTheFormOfTheirId)
+{
+    struct Case {
+        int type;
+        const char* button;
+        Form_Id form;
+    };
+    const Case cases[] = {
+        {9, "Btn_Set_MQTT_Broker", Form_Id::FMQTT_Broker},
+        {9, "Btn_MQTT_Set_Topic", Form_Id::FMQTT_Set_Topic},
+        {9, "Btn_MQTT_Set_Bridges", Form_Id::FMQTT_Bridges},
+        {9, "Btn_BACnet_SetAccess", Form_Id::FBACnetSlaveSetAccess},
+        {27, "Btn_PROFINET_Master_Access", Form_Id::FPROFINET_Network_Access},
+        {103, "Btn_Modbus_Set_Access", Form_Id::FModbus_TCP_Master_Set_Access},
+        {300, "Btn_Prm_Gen", Form_Id::FParGen},
+        {300, "BtnChangeUserPass", Form_Id::FChangeUserPassword},
+        {300, "Btn_Info", Form_Id::FAbout},
+    };
+    for (const Case& c : cases) {
+        TFPallixeFirmWare& w = open_window(c.type);
+        w.Hide_Loading_Catalog();
+        Project_Dir = dir.path().string();
+        w.Btn_Click(c.button);  // not linked yet: nothing to show
+        EXPECT_EQ(tx::ui::testing::pending_modals(), 0u);
+        Stand_In* form = link(c.form);
+        tx::ui::Form* shown = nullptr;
+        tx::ui::testing::set_next_modal([&](tx::ui::Form& f) { shown = &f; });
+        w.Btn_Click(c.button);
+        EXPECT_EQ(shown, form) << c.button;
+        tx::ui::testing::clear_modals();
+        FPallixeFirmWare = nullptr;
+        window.reset();
+        Links() = Subsystem_Links{};
+    }
+}
+
+// The language change relabels the main window first, then the linked forms
+// of the language order in that order; other forms keep their texts.
+TEST_F(MainWindowCommands, ChangeLanguageRelabelsTheWindowThenTheFormsInOrder)
+{
+    TFPallixeFirmWare& w = open_window(300);
+    std::vector<std::string> order;
+    for (Form_Id id : {Form_Id::FChangeUserPassword, Form_Id::FParGen, Form_Id::FHTTPREST_Server, Form_Id::FNew_Project}) {
+        Stand_In* f = link(id);
+        f->on_set_lang = [&order, &w, id] {
+            order.push_back(std::string(Info_Of(id).global) + " " + w.Btn_Opz->toolTip().toStdString());
+        };
+    }
+    Lang_Texts[13] = "Relabelled";
+    Change_Language();
+    EXPECT_EQ(order, (std::vector<std::string>{"FNew_Project Relabelled", "FHTTPREST_Server Relabelled",
+                                               "FChangeUserPassword Relabelled"}));
+    EXPECT_EQ(Change_Language_Order.front(), Form_Id::FPallixeFirmWare);
+    EXPECT_EQ(Change_Language_Order.size(), 16u);
+}
+
+// The forms are made once each, in the order of the table, owned by the
+// window; a form that exists already is not made again.
+TEST_F(MainWindowCommands, CreateFormsMakesTheRegisteredFormsInCreationOrder)
+{
+    TFPallixeFirmWare& w = open_window(300);
+    std::vector<Form_Id> made;
+    for (Form_Id id : {Form_Id::FChangeUserPassword, Form_Id::FBoot, Form_Id::FMQTT_Broker, Form_Id::FNew_Project})
+        Register_Form(id, [&made, id](QWidget* owner) -> tx::ui::Form* {
+            made.push_back(id);
+            return new Stand_In(owner);
+        });
+    Create_Forms(&w);
+    EXPECT_EQ(made, (std::vector<Form_Id>{Form_Id::FNew_Project, Form_Id::FBoot, Form_Id::FMQTT_Broker,
+                                          Form_Id::FChangeUserPassword}));
+    ASSERT_NE(Linked_Form(Form_Id::FBoot), nullptr);
+    EXPECT_EQ(Linked_Form(Form_Id::FBoot)->parent(), &w);
+    Create_Forms(&w);
+    EXPECT_EQ(made.size(), 4u);
 }

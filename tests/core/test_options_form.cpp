@@ -514,7 +514,7 @@ TEST_F(OptionsFromMainWindow, OkWritesTheSettingsAndSwitchesTheTimerCancelNothin
     TFSoftOptions options(&w);
     options.Timer_Update = w.Timer_Update;
     FSoftOptions = &options;
-    Links().forms["FSoftOptions"] = &options;
+    Links().forms[Form_Id::FSoftOptions] = &options;
     const fs::path settings = dir / "Pallix.xml";
 
     tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
@@ -547,10 +547,9 @@ TEST_F(OptionsFromMainWindow, PickedLanguageRelabelsTheMainWindowAtOnce)
     TFPallixeFirmWare w;
     dir.write("LANGUAGE/Italiano.lng", "STR13 = Opzioni\nSTR300 = Opzioni Software\n");
     TFSoftOptions options(&w);
-    TMainCommands commands(&w);
-    commands.Register_Set_Lang("TFPallixeFirmWare", [&] { w.Set_Lang(); });
-    commands.Register_Set_Lang("TFSoftOptions", [&] { options.Set_Lang(); });
-    options.Change_Language = [&] { commands.Change_Language(); };
+    FPallixeFirmWare = &w;
+    Links().forms[Form_Id::FSoftOptions] = &options;
+    options.Change_Language = [] { Change_Language(); };
 
     options.show();
     ASSERT_EQ(options.SL_Languages, std::vector<std::string>{"Italiano.lng"});

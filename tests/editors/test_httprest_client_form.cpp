@@ -411,14 +411,15 @@ TEST_F(HttpRestClientForm, MainWindowButtonOpensTheEditorOutsideTheServerTypes)
     form_.reset();
     QWidget window;
     Register_Editors(&window);
+    Create_Forms(&window);
     ASSERT_NE(FHTTPREST_Client, nullptr);
-    EXPECT_EQ(Linked_Form("FHTTPREST_Client"), FHTTPREST_Client);
-    EXPECT_EQ(Linked_Form("FHTTPREST_Client_Add_Modify"), FHTTPREST_Client_Add_Modify);
-    EXPECT_EQ(Linked_Form("FHTTPREST_Client_Header_Params"), FHTTPREST_Client_Header_Params);
+    EXPECT_EQ(Linked_Form(Form_Id::FHTTPREST_Client), FHTTPREST_Client);
+    EXPECT_EQ(Linked_Form(Form_Id::FHTTPREST_Client_Add_Modify), FHTTPREST_Client_Add_Modify);
+    EXPECT_EQ(Linked_Form(Form_Id::FHTTPREST_Client_Header_Params), FHTTPREST_Client_Header_Params);
 
     TMainCommands commands(&window);
-    commands.actions.Show_HTTPREST_Client = [] { Show_Linked_Form("FHTTPREST_Client"); };
-    commands.actions.Show_HTTPREST_Server = [] { Show_Linked_Form("FHTTPREST_Server"); };
+    commands.actions.Show_HTTPREST_Client = [] { Show_Linked_Form(Form_Id::FHTTPREST_Client); };
+    commands.actions.Show_HTTPREST_Server = [] { Show_Linked_Form(Form_Id::FHTTPREST_Server); };
     for (int type : {222, 103}) {
         Product_Type = type;
         bool opened = false;
@@ -436,7 +437,5 @@ TEST_F(HttpRestClientForm, MainWindowButtonOpensTheEditorOutsideTheServerTypes)
     Lang_Texts[3100] = "Relabelled";
     Main_Commands().Change_Language();
     EXPECT_EQ(FHTTPREST_Client->windowTitle().toStdString(), "Relabelled");
-    for (const char* f : {"FHTTPREST_Server", "FHTTPREST_Client", "FHTTPREST_Client_Add_Modify",
-                          "FHTTPREST_Client_Header_Params"})
-        Links().forms.erase(f);
+    Links() = Subsystem_Links{};
 }

@@ -350,12 +350,13 @@ TEST_F(HttpRestServer, MainWindowButtonOpensTheFormForServerTypes)
     Project_Dir = dir_.path().string();
     QWidget window;
     Register_Editors(&window);
+    Create_Forms(&window);
     ASSERT_NE(FHTTPREST_Server, nullptr);
     EXPECT_EQ(FHTTPREST_Server->parent(), &window);
-    EXPECT_EQ(Linked_Form("FHTTPREST_Server"), FHTTPREST_Server);
+    EXPECT_EQ(Linked_Form(Form_Id::FHTTPREST_Server), FHTTPREST_Server);
 
     TMainCommands commands(&window);
-    commands.actions.Show_HTTPREST_Server = [] { Show_Linked_Form("FHTTPREST_Server"); };
+    commands.actions.Show_HTTPREST_Server = [] { Show_Linked_Form(Form_Id::FHTTPREST_Server); };
     struct Case {
         int type;
         bool opens;
@@ -377,7 +378,7 @@ TEST_F(HttpRestServer, MainWindowButtonOpensTheFormForServerTypes)
     Lang_Texts[2500] = "Relabelled";
     Main_Commands().Change_Language();
     EXPECT_EQ(FHTTPREST_Server->windowTitle().toStdString(), "Relabelled");
-    Links().forms.erase("FHTTPREST_Server");
+    Links() = Subsystem_Links{};
 }
 
 namespace {

@@ -208,14 +208,15 @@ TEST_F(MqttBrokerForm, MainWindowStepsOpenBothEditors)
 {
     QWidget window;
     Register_Editors(&window);
+    Create_Forms(&window);
     ASSERT_NE(FMQTT_Broker, nullptr);
     ASSERT_NE(FMQTT_Bridges, nullptr);
-    EXPECT_EQ(Linked_Form("FMQTT_Broker"), FMQTT_Broker);
-    EXPECT_EQ(Linked_Form("FMQTT_Bridges"), FMQTT_Bridges);
+    EXPECT_EQ(Linked_Form(Form_Id::FMQTT_Broker), FMQTT_Broker);
+    EXPECT_EQ(Linked_Form(Form_Id::FMQTT_Bridges), FMQTT_Bridges);
 
     TMainCommands commands(&window);
-    commands.actions.Show_MQTT_Broker = [] { Show_Linked_Form("FMQTT_Broker"); };
-    commands.actions.Show_MQTT_Bridges = [] { Show_Linked_Form("FMQTT_Bridges"); };
+    commands.actions.Show_MQTT_Broker = [] { Show_Linked_Form(Form_Id::FMQTT_Broker); };
+    commands.actions.Show_MQTT_Bridges = [] { Show_Linked_Form(Form_Id::FMQTT_Bridges); };
     struct Case {
         Main_Button button;
         QDialog* form;
@@ -241,8 +242,7 @@ TEST_F(MqttBrokerForm, MainWindowStepsOpenBothEditors)
     Main_Commands().Change_Language();
     EXPECT_EQ(FMQTT_Broker->windowTitle().toStdString(), "Broker relabelled");
     EXPECT_EQ(FMQTT_Bridges->windowTitle().toStdString(), "Bridges relabelled");
-    for (const char* name : {"FMQTT_Broker", "FMQTT_Bridges", "FMQTT_Set_Topic", "FHTTPREST_Server"})
-        Links().forms.erase(name);
+    Links() = Subsystem_Links{};
 }
 
 TEST_F(MqttBrokerForm, EscapeAsksOnlyWhenTheObjectsChanged)

@@ -383,12 +383,13 @@ TEST_F(MqttForms, RegisteredForTheMainWindowStep)
     Project_Dir = dir_.path().string();
     QWidget window;
     Register_Editors(&window);
+    Create_Forms(&window);
     ASSERT_NE(FMQTT_Set_Topic, nullptr);
     ASSERT_NE(FTopicTemplate, nullptr);
-    EXPECT_EQ(Linked_Form("FMQTT_Set_Topic"), FMQTT_Set_Topic);
+    EXPECT_EQ(Linked_Form(Form_Id::FMQTT_Set_Topic), FMQTT_Set_Topic);
 
     TMainCommands commands(&window);
-    commands.actions.Show_MQTT_Set_Topic = [] { Show_Linked_Form("FMQTT_Set_Topic"); };
+    commands.actions.Show_MQTT_Set_Topic = [] { Show_Linked_Form(Form_Id::FMQTT_Set_Topic); };
     bool opened = false;
     QTimer::singleShot(0, [&] {
         if (auto* modal = QApplication::activeModalWidget()) {
@@ -403,8 +404,7 @@ TEST_F(MqttForms, RegisteredForTheMainWindowStep)
     Lang_Texts[1500] = "Relabelled";
     Main_Commands().Change_Language();
     EXPECT_EQ(FMQTT_Set_Topic->windowTitle().toStdString(), "Relabelled");
-    Links().forms.erase("FMQTT_Set_Topic");
-    Links().forms.erase("FHTTPREST_Server");
+    Links() = Subsystem_Links{};
 }
 
 TEST_F(MqttForms, OkAsksBeforeSavingFewerRulesThanTheFileHeld)

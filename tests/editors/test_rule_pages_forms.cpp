@@ -462,12 +462,13 @@ TEST_F(RuleForms, MainWindowButtonsOpenTheEditors)
 {
     QWidget window;
     Register_Editors(&window);
+    Create_Forms(&window);
     ASSERT_NE(FModbus_TCP_Master_Set_Access, nullptr);
     ASSERT_NE(FBACnetSlaveSetAccess, nullptr);
     ASSERT_NE(FBACnet_Eng_Unit, nullptr);
     TMainCommands commands(&window);
-    commands.actions.Show_Modbus_Set_Access = [] { Show_Linked_Form("FModbus_TCP_Master_Set_Access"); };
-    commands.actions.Show_BACnet_SetAccess = [] { Show_Linked_Form("FBACnetSlaveSetAccess"); };
+    commands.actions.Show_Modbus_Set_Access = [] { Show_Linked_Form(Form_Id::FModbus_TCP_Master_Set_Access); };
+    commands.actions.Show_BACnet_SetAccess = [] { Show_Linked_Form(Form_Id::FBACnetSlaveSetAccess); };
     struct Case {
         Main_Button button;
         int type;

@@ -22,7 +22,7 @@ protected:
         window = std::make_unique<TFPallixeFirmWare>();
         FPallixeFirmWare = window.get();
         editor = new TFParGen(window.get());
-        Links().forms["FParGen"] = editor;
+        Links().forms[Form_Id::FParGen] = editor;
     }
     void TearDown() override
     {
