@@ -72,11 +72,11 @@ void Test_Update_Path::TimerUpdateTimer()
     switch (thread_->ShowHideFormProgress.load()) {
     case 1:
         form_->show_modal();
-        thread_->ShowHideFormProgress = 0;
-        event_.set();
         // The user closed the form: the path ends here instead of bringing the
-        // form back at the next tick.
+        // form back at the next tick. The thread is stopped before the flag is
+        // cleared: woken by the event alone it would ask for the form again.
         Stop();
+        thread_->ShowHideFormProgress = 0;
         return;
     case 2:
         form_->hide();
