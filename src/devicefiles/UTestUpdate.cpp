@@ -28,10 +28,9 @@ void TFDownloadProgress::Set_Lang() { setWindowTitle(QStringLiteral("Download Fi
 
 namespace devicefiles {
 
-Test_Update_Path::Test_Update_Path(QWidget* window, TFDownloadProgress* form, tx::ManualResetEvent& event,
+Test_Update_Path::Test_Update_Path(QObject* timer_owner, TFDownloadProgress* form, tx::ManualResetEvent& event,
                                    Services_Factory make_services)
-    : window_(window), form_(form), event_(event), make_services_(std::move(make_services)),
-      timer_(new QTimer(window))
+    : form_(form), event_(event), make_services_(std::move(make_services)), timer_(new QTimer(timer_owner))
 {
     timer_->setObjectName("TimerUpdate");
     timer_->setInterval(500);
@@ -67,15 +66,14 @@ tx::Status Test_Update_Path::Button1Click()
 void Test_Update_Path::TimerUpdateTimer()
 {
     timer_->stop();
-    if (!thread_)
+    // A thread that ended asks for nothing any more.
+    if (!thread_ || !thread_->running())
         return;
     switch (thread_->ShowHideFormProgress.load()) {
     case 1:
         form_->show_modal();
-        thread_->ShowHideFormProgress = 0;
-        event_.set();
         // The user closed the form: the path ends here instead of bringing the
-        // form back at the next tick.
+        // form back at the next tick. Stop wakes the thread and joins it.
         Stop();
         return;
     case 2:
