@@ -30,6 +30,14 @@ namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kPanel_Height = 217;
+
+template <class W>
+W* named(QWidget* parent, const char* name)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
 constexpr int kGrid_Widths[pn::kDevice_Grid_Columns] = {65, 200, 200, 200, 200, 158};
 
 } // namespace
@@ -55,8 +63,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(QWidget* parent) : tx::ui::
     });
 
     auto button = [this](const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = named<QPushButton>(this, name);
         b->setAutoDefault(false);
         return b;
     };
@@ -77,8 +84,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(QWidget* parent) : tx::ui::
     P_Device_Properties->installEventFilter(this);
     QWidget* p = P_Device_Properties;
     auto label = [p](const char* name, bool bold = false) {
-        auto* l = new QLabel(p);
-        l->setObjectName(QString::fromLatin1(name));
+        auto* l = named<QLabel>(p, name);
         if (bold) {
             QFont f = l->font();
             f.setBold(true);
@@ -93,18 +99,12 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(QWidget* parent) : tx::ui::
     L_Dev_CycTime_Update = label("L_Dev_CycTime_Update");
     L_Dev_CycTime_Answer = label("L_Dev_CycTime_Answer");
     L_Dev_CycTime_Answer_Real = label("L_Dev_CycTime_Answer_Real");
-    E_Dev_DevProp_NameStation = new QLineEdit(p);
-    E_Dev_DevProp_NameStation->setObjectName(QStringLiteral("E_Dev_DevProp_NameStation"));
-    E_Dev_DevProp_IPAddress = new QLineEdit(p);
-    E_Dev_DevProp_IPAddress->setObjectName(QStringLiteral("E_Dev_DevProp_IPAddress"));
-    CB_Dev_DevProp_New_Session_SPI = new QCheckBox(p);
-    CB_Dev_DevProp_New_Session_SPI->setObjectName(QStringLiteral("CB_Dev_DevProp_New_Session_SPI"));
-    CB_Dev_DevProp_Reset_Data = new QCheckBox(p);
-    CB_Dev_DevProp_Reset_Data->setObjectName(QStringLiteral("CB_Dev_DevProp_Reset_Data"));
-    CB_Dev_CycTime_Update = new QComboBox(p);
-    CB_Dev_CycTime_Update->setObjectName(QStringLiteral("CB_Dev_CycTime_Update"));
-    CB_Dev_CycTime_Answer = new QComboBox(p);
-    CB_Dev_CycTime_Answer->setObjectName(QStringLiteral("CB_Dev_CycTime_Answer"));
+    E_Dev_DevProp_NameStation = named<QLineEdit>(p, "E_Dev_DevProp_NameStation");
+    E_Dev_DevProp_IPAddress = named<QLineEdit>(p, "E_Dev_DevProp_IPAddress");
+    CB_Dev_DevProp_New_Session_SPI = named<QCheckBox>(p, "CB_Dev_DevProp_New_Session_SPI");
+    CB_Dev_DevProp_Reset_Data = named<QCheckBox>(p, "CB_Dev_DevProp_Reset_Data");
+    CB_Dev_CycTime_Update = named<QComboBox>(p, "CB_Dev_CycTime_Update");
+    CB_Dev_CycTime_Answer = named<QComboBox>(p, "CB_Dev_CycTime_Answer");
     for (const std::string& f : pn::Answer_Factor_Items())
         CB_Dev_CycTime_Answer->addItem(qs(f));
 
@@ -296,6 +296,11 @@ void TFPROFINET_Network_Access::Select_Device_From_Catalog()
     TFPROFINETCatalog* cat = Catalog_Form ? Catalog_Form : FPROFINETCatalog;
     if (!cat)
         return;
+    // The copy goes into the project's GSDML folder: without a project there is none.
+    if (Project_Dir.empty()) {
+        tx::ui::show_error(this, QStringLiteral("No project is open."));
+        return;
+    }
     if (cat->show_modal() != QDialog::Accepted || !cat->Selected_GSDML)
         return;
     const pn::TGSDML* sel = cat->Selected_GSDML;

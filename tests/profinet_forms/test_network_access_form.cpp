@@ -225,6 +225,16 @@ TEST_F(NetworkAccessForm, AddEditDeleteAndSave)
     EXPECT_EQ(form->E_Dev_DevProp_NameStation->text(), "saved");
 }
 
+TEST_F(NetworkAccessForm, WithoutAProjectNothingIsCopiedAnywhere)
+{
+    Project_Dir.clear();
+    Set_Files();
+    form->show();
+    QTest::mouseClick(form->Btn_Add_Catalog, Qt::LeftButton);
+    EXPECT_EQ(errors(), std::vector<std::string>{"No project is open."});
+    EXPECT_EQ(form->network().count(), 0);
+}
+
 TEST_F(NetworkAccessForm, CancelWritesNothing)
 {
     dir.write("project/PROFINET_Master_Network.xml", "<PROFINET_Master_Network><Network/></PROFINET_Master_Network>");
