@@ -411,6 +411,23 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 
 // ----------------------------------------------------------------- view ---
 
+void GridView::updateGeometries()
+{
+    if (!isVisible()) {
+        geometries_pending_ = true;
+        return;
+    }
+    geometries_pending_ = false;
+    QTableView::updateGeometries();
+}
+
+void GridView::showEvent(QShowEvent* event)
+{
+    if (geometries_pending_)
+        updateGeometries();
+    QTableView::showEvent(event);
+}
+
 GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), table_(&table)
 {
     model_ = new GridItemModel(table, this);
