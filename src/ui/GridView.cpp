@@ -539,9 +539,11 @@ void GridView::apply_columns()
         return;
     syncing_ = true;
     const bool numbers = table_->column(0).kind == CellKind::RowNumber;
-    verticalHeader()->setVisible(numbers && !table_->column(0).hidden);
+    // The width first: a header shown before it has a size measures every
+    // row number to find one, only to be given this width.
     if (numbers)
         verticalHeader()->setFixedWidth(table_->column(0).width);
+    verticalHeader()->setVisible(numbers && !table_->column(0).hidden);
     for (int c = 0; c < table_->column_count(); ++c) {
         const GridColumn& col = table_->column(c);
         if (c == 0 && numbers) {
