@@ -2,6 +2,7 @@
 
 #include "core/UComon.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ namespace {
 
 bool data_row(const GridTable& grid, int row) { return row >= 1 && row < grid.row_count(); }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/Process.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 void run(const std::function<void()>& f)
 {

@@ -6,6 +6,7 @@
 #include "editors/UTopicTemplate.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QCheckBox>
 #include <QShowEvent>
@@ -18,7 +19,7 @@ namespace mst = mqtt_set_topic;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 tx::ui::GridView* page_grid(QWidget* page, tx::ui::GridTable& table, const char* name)
 {

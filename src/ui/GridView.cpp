@@ -14,6 +14,7 @@
 #include <QValidator>
 
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ namespace tx::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 QColor colour_of(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
