@@ -15,6 +15,7 @@
 
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
+#include "platform/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -573,7 +574,7 @@ void GridView::refuse_control_characters(int row, int col)
 {
     if (!table_)
         return;
-    std::string name(trim_blanks(table_->header(col)));
+    std::string name(tx::trim_controls(table_->header(col)));
     if (name.empty())
         name = "column " + std::to_string(col);
     const QString text = QStringLiteral("Row %1, %2: the text holds control characters, which this cell "
@@ -763,7 +764,7 @@ bool confirm_row_loss(QWidget* parent, GridTable& table, int file_rows)
     if (!loss.loses_rows())
         return true;
     const int key = table.description().key_column;
-    const std::string text = loss.describe(std::string(trim_blanks(table.header(key))));
+    const std::string text = loss.describe(std::string(tx::trim_controls(table.header(key))));
     if (message_box(parent, MsgKind::Confirmation, qs(text), Buttons::YesNo) == Answer::Yes)
         return true;
     if (loss.end_row > 0)
