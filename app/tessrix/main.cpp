@@ -10,8 +10,8 @@
 #include "core/USoftOptions.h"
 #include "editors/URegisterEditors.h"
 #include "pargen/UParGen.h"
-#include "profinet/PROFINET_Catalog.h"
 #include "profinet/UPROFINETCatalog.h"
+#include "profinet/URegisterPROFINET.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -42,11 +42,7 @@ int main(int argc, char** argv)
     Register_Form(Form_Id::FParGen, FParGen);
     Register_Editors(FPallixeFirmWare);
     Link_Device_Files(FPallixeFirmWare);
-    Register_Form(Form_Id::FPROFINETCatalog, FPROFINETCatalog);
-    // The catalog loader thread fills the program's one catalog.
-    Links().load_catalog = [](const std::string& dir, std::stop_token stop) {
-        tx::profinet::Load_Catalog(tx::profinet::Catalog_Root, dir, stop);
-    };
+    Register_PROFINET_Forms(FPallixeFirmWare);
     Create_Forms(FPallixeFirmWare);
 
     main_window->show();

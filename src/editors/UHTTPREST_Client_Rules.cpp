@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace httprest_client {
@@ -56,7 +57,8 @@ void Insert_Rule(TClient& client, int slot)
     if (slot < 0 || slot >= Max_HTTP_Rules || static_cast<std::size_t>(slot) >= rules.size())
         return;
     rules.insert(rules.begin() + slot, TRule{});
-    rules.erase(rules.begin() + Max_HTTP_Rules);
+    if (rules.size() > static_cast<std::size_t>(Max_HTTP_Rules))
+        rules.erase(rules.begin() + Max_HTTP_Rules);
 }
 
 void Delete_Rule(TClient& client, int slot)
@@ -65,7 +67,8 @@ void Delete_Rule(TClient& client, int slot)
     if (slot < 0 || slot >= Max_HTTP_Rules || static_cast<std::size_t>(slot) >= rules.size())
         return;
     rules.erase(rules.begin() + slot);
-    rules.insert(rules.begin() + (Max_HTTP_Rules - 1), TRule{});
+    const std::size_t last = std::min(rules.size(), static_cast<std::size_t>(Max_HTTP_Rules - 1));
+    rules.insert(rules.begin() + static_cast<std::ptrdiff_t>(last), TRule{});
 }
 
 // ---------------------------------------------------------------- loading

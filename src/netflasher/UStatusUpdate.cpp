@@ -1,5 +1,7 @@
 #include "netflasher/UStatusUpdate.h"
 
+#include "platform/Event.h"
+
 #include <nlohmann/json.hpp>
 
 namespace nf {
@@ -22,42 +24,42 @@ void TStatusUpdate::Start()
 {
     if (thread_.joinable())
         return;
-    thread_ = std::thread([this] { Execute(); });
+    thread_ = std::jthread([this](std::stop_token stop) { Execute(std::move(stop)); });
 }
 
 void TStatusUpdate::Stop()
 {
-    stopping_ = true;
-    stop_.set();
-    {
-        std::lock_guard lock(client_m_);
-        if (client_)
-            client_->abort();
-    }
+    thread_.request_stop();
     if (thread_.joinable())
         thread_.join();
 }
 
-tx::http::Response TStatusUpdate::Poll()
+tx::http::Response TStatusUpdate::Poll(const std::stop_token& stop)
 {
     tx::http::Client* client = nullptr;
     {
         std::lock_guard lock(client_m_);
         if (!client_)
             client_ = std::make_unique<tx::http::Client>(options_);
-        if (stopping_)
+        if (stop.stop_requested())
             client_->abort();
         client = client_.get();
     }
     return client->get(EndPoint, tx::http::Login{shared_.Device_User, shared_.Device_Password});
 }
 
-void TStatusUpdate::Execute()
+void TStatusUpdate::Execute(std::stop_token stop)
 {
+    // A stop aborts the poll in flight.
+    const std::stop_callback abort_poll(stop, [this] {
+        std::lock_guard lock(client_m_);
+        if (client_)
+            client_->abort();
+    });
     std::string last_shown = "POLE?";  // no real line equals it
-    if (!stop_.wait_for(first_pause_)) {
-        while (!stopping_) {
-            tx::http::Response r = Poll();
+    if (tx::sleep_unless_stopped(first_pause_, stop)) {
+        while (!stop.stop_requested()) {
+            tx::http::Response r = Poll(stop);
             bool failed = !r.ok();
             if (!failed) {
                 auto doc = nlohmann::json::parse(r.body, nullptr, false);
@@ -85,7 +87,7 @@ void TStatusUpdate::Execute()
                 std::lock_guard lock(client_m_);
                 client_.reset();
             }
-            if (stop_.wait_for(poll_pause_))
+            if (!tx::sleep_unless_stopped(poll_pause_, stop))
                 break;
         }
     }

@@ -6,13 +6,13 @@
 // sets Micro_Update_Done.
 #include "netflasher/UComon.h"
 #include "netflasher/UpdateUi.h"
-#include "platform/Event.h"
 #include "platform/HttpClient.h"
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -38,16 +38,14 @@ public:
     int Diplay_Update(const std::string& text, int row) { return ui_.Diplay_Update(text, row); }
 
 private:
-    void Execute();
-    tx::http::Response Poll();
+    void Execute(std::stop_token stop);
+    tx::http::Response Poll(const std::stop_token& stop);
 
     TShared& shared_;
     IUpdateUi& ui_;
     tx::http::Options options_;
     std::chrono::milliseconds first_pause_, poll_pause_;
-    std::thread thread_;
-    tx::ManualResetEvent stop_;
-    std::atomic<bool> stopping_{false};
+    std::jthread thread_;
     std::atomic<bool> finished_{false};
     std::mutex client_m_;
     std::unique_ptr<tx::http::Client> client_;

@@ -100,11 +100,22 @@ bool Form::confirm_discard()
 void Form::setVisible(bool visible)
 {
     const bool showing = visible && !isVisible();
+    const bool hiding = !visible && isVisible();
     QDialog::setVisible(visible);
+    const auto grids = findChildren<GridView*>();
     if (showing)
-        for (GridView* v : findChildren<GridView*>())
+        for (GridView* v : grids)
             if (v->table())
                 v->table()->mark_unmodified();
+    if (hiding) {
+        // The next showing starts afresh: the widths of the descriptions, the
+        // top left of every grid, and the keyboard in the first grid rather
+        // than on the button pressed last (a Space would press it again).
+        for (GridView* v : grids)
+            v->reset_view();
+        if (!grids.isEmpty())
+            grids.front()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Form::keyPressEvent(QKeyEvent* e)

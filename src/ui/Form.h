@@ -39,6 +39,10 @@ public:
     // Takes open cell edits; with unsaved changes asks whether to discard
     // them. True: the form may close.
     bool confirm_discard();
+    // Showing marks the grids' tables unmodified (after the form's own
+    // showEvent). Hiding puts every grid back to the widths of its
+    // description and its top left, and the keyboard focus into the first
+    // grid, so the next showing starts there.
     void setVisible(bool visible) override;
 
     // Client size (fixed unless the form is resizable).

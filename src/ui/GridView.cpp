@@ -672,13 +672,23 @@ void GridView::begin_showing(int col)
 {
     if (!table_)
         return;
-    table_->reset_widths();
-    apply_columns();
+    reset_view();
     table_->set_current(1, col > 0 ? col : first_editable_column(1));
     follow_table_current();
     scrollToTop();
     horizontalScrollBar()->setValue(0);
     setFocus(Qt::OtherFocusReason);
+}
+
+void GridView::reset_view()
+{
+    if (!table_)
+        return;
+    commit_pending_edit();
+    table_->reset_widths();
+    apply_columns();
+    scrollToTop();
+    horizontalScrollBar()->setValue(0);
 }
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

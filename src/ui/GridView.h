@@ -145,6 +145,9 @@ public:
     // description back, scrolled to the top left, cell (1, `col`) current
     // (col 0: the first editable column) and the keyboard focus in the grid.
     void begin_showing(int col = 0);
+    // The widths of the description back and scrolled to the top left; the
+    // current cell stays. (A Form does this for its grids when it is hidden.)
+    void reset_view();
     // The first visible column of `row` that the user may edit (1 when none).
     int first_editable_column(int row) const;
 

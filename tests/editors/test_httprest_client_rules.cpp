@@ -243,6 +243,17 @@ TEST_F(HttpRestClientRules, InsertAndDeleteRows)
     EXPECT_EQ(c.Rules_List[511], TRule{}) << "an enabled empty rule fills row 512";
     EXPECT_TRUE(c.Rules_List[511].Enable);
 
+    // A connection with fewer slots than the table (made by code, never by
+    // the loader) keeps its size.
+    TClient small;
+    small.Rules_List.resize(2);
+    small.Rules_List[1].Path = "b";
+    hc::Insert_Rule(small, 0);
+    EXPECT_EQ(small.Rules_List.size(), 3u);
+    hc::Delete_Rule(small, 0);
+    ASSERT_EQ(small.Rules_List.size(), 3u);
+    EXPECT_EQ(small.Rules_List[1].Path, "b");
+
     hc::Insert_Rule(c, 512);  // outside the table: nothing
     hc::Delete_Rule(c, -1);
     EXPECT_EQ(c.Rules_List[0].Path, "2");

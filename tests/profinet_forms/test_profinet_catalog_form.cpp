@@ -8,6 +8,7 @@
 #include "core/UPallixeFirmWare.h"
 #include "profinet/GsdmlTestFiles.h"
 #include "profinet/UPROFINETCatalog.h"
+#include "profinet/URegisterPROFINET.h"
 #include "support/PumpUntil.h"
 #include "support/ShownTexts.h"
 #include "ui/FileDialog.h"
@@ -236,6 +237,27 @@ TEST_F(CatalogForm, APictureOfTheForm)
         picture.save(QString::fromStdString((fs::temp_directory_path() / "profinet_catalog_form_with_corpus.png").string()));
     });
     form->show_modal();
+}
+
+TEST_F(CoreFormFixture, ThePROFINETFormsAndTheLoaderAreRegistered)
+{
+    Init_Lang_Default();
+    dir.write("PROFINET_Catalog/GSDML-a.xml", description("Drives", "8400"));
+    {
+        QWidget window;
+        Register_PROFINET_Forms(&window);
+        Create_Forms(&window);
+        ASSERT_NE(FPROFINETCatalog, nullptr);
+        EXPECT_EQ(FPROFINETCatalog->parent(), &window);
+        EXPECT_EQ(Linked_Form(Form_Id::FPROFINETCatalog), FPROFINETCatalog);
+        ASSERT_TRUE(Links().load_catalog);
+        const std::size_t before = Catalog_Root.File_Count();
+        Links().load_catalog((dir / "PROFINET_Catalog").string(), {});
+        EXPECT_EQ(Catalog_Root.File_Count(), before + 1);
+        EXPECT_EQ(FPROFINETCatalog->Catalog, &Catalog_Root);
+    }
+    FPROFINETCatalog = nullptr;
+    Links() = Subsystem_Links{};
 }
 
 // The main window's loader thread with the real loader behind it.

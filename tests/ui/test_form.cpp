@@ -1,8 +1,12 @@
 #include "ui/Form.h"
+#include "ui/GridView.h"
+#include "ui/MessageBox.h"
 #include "ui/Look.h"
 #include "ui/Spinner.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -137,3 +141,77 @@ TEST_F(FormBase, LinesAreOnePixelHigh)
 }
 
 } // namespace
+
+namespace {
+
+// A rule editor as the editors build one: a grid, OK and Cancel, and no
+// code of its own for focus, widths or Escape.
+class GridForm : public tx::ui::Form {
+public:
+    GridForm() : table(describe())
+    {
+        grid = new tx::ui::GridView(table, this);
+        tx::ui::place(grid, 4, 72, 320, 140);
+        cancel = add_panel_button("Btn_Cancel", 8);
+        ok = add_panel_button("Btn_OK", 126);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        set_client_size(331, 260);
+    }
+    void Set_Lang() override {}
+    static tx::ui::GridDescription describe()
+    {
+        tx::ui::GridDescription d;
+        d.rows = 60;
+        tx::ui::GridColumn a, b;
+        a.width = 150;
+        b.width = 250;
+        d.columns = {tx::ui::row_number_column(-1), a, b};
+        return d;
+    }
+    tx::ui::GridTable table;
+    tx::ui::GridView* grid;
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+
+} // namespace
+
+TEST_F(FormBase, GridFormsStartAfreshAtEachShowingAndAskBeforeEscapeDiscards)
+{
+    tx::ui::testing::clear();
+    tx::ui::testing::set_never_block(true);
+    GridForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.grid->horizontalHeader()->resizeSection(1, 40);
+    form.grid->setCurrentIndex(form.grid->cellIndex(50, 2));
+    ASSERT_GT(form.grid->verticalScrollBar()->value(), 0);
+    form.ok->setFocus();
+    QTest::keyClick(form.ok, Qt::Key_Space);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.grid) << "not the button pressed last";
+    EXPECT_EQ(form.grid->columnWidth(1), 150);
+    EXPECT_EQ(form.grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(form.grid->horizontalScrollBar()->value(), 0);
+
+    // Escape without a change closes; after a change it asks, and No keeps
+    // the form open; Cancel never asks.
+    QTest::keyClick(form.grid, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    form.show();
+    form.table.set_cell(2, 1, "changed");
+    QTest::keyClick(form.grid, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(tx::ui::testing::shown_messages().size(), 1u);
+    EXPECT_EQ(tx::ui::testing::shown_messages()[0].text,
+              "The changes in this form are not saved. Close it and discard them?");
+    form.cancel->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(tx::ui::testing::shown_messages().size(), 1u);
+    tx::ui::testing::set_never_block(false);
+    tx::ui::testing::clear();
+}

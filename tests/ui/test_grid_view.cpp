@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace tx::ui;
 
 namespace {
@@ -48,10 +50,10 @@ GridDescription desc()
 }
 
 struct Fixture {
-    GridTable table{desc()};
+    GridTable table;
     QWidget form;
     GridView* view;
-    Fixture()
+    explicit Fixture(GridDescription d = desc()) : table(std::move(d))
     {
         auto* lay = new QVBoxLayout(&form);
         view = new GridView(table, &form);
@@ -243,36 +245,38 @@ TEST(GridView, EditedCellsReachTheFormAndPickerColumnsOpenNoEditorOnDoubleClick)
 {
     GridDescription d = desc();
     d.columns[Editable].double_click_picks = true;
-    GridTable table(d);
-    QWidget form;
-    auto* view = new GridView(table, &form);
-    form.resize(600, 200);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Fixture f(d);
     std::vector<std::pair<int, int>> edited, dbl;
-    view->set_cell_edited_handler([&](int r, int c) { edited.emplace_back(r, c); });
-    view->set_double_click_handler([&](int r, int c) { dbl.emplace_back(r, c); });
+    f.view->set_cell_edited_handler([&](int r, int c) { edited.emplace_back(r, c); });
+    f.view->set_double_click_handler([&](int r, int c) { dbl.emplace_back(r, c); });
 
-    table.set_cell(1, Text, "from code");  // not an edit of the user
-    view->setCurrentIndex(view->cellIndex(2, Text));
-    view->edit(view->currentIndex());
+    f.table.set_cell(1, Text, "from code");  // not an edit of the user
+    f.view->setCurrentIndex(f.view->cellIndex(2, Text));
+    f.view->edit(f.view->currentIndex());
     QTest::keyClicks(QApplication::focusWidget(), "x");
-    view->commit_pending_edit();
-    view->setCurrentIndex(view->cellIndex(2, Masked));
-    view->edit(view->currentIndex());
-    view->commit_pending_edit();  // unchanged text: no edit
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->cellIndex(3, Check)).center());
+    f.view->commit_pending_edit();
+    f.view->setCurrentIndex(f.view->cellIndex(2, Masked));
+    f.view->edit(f.view->currentIndex());
+    f.view->commit_pending_edit();  // unchanged text: no edit
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.view->visualRect(f.view->cellIndex(3, Check)).center());
     EXPECT_EQ(edited, (std::vector<std::pair<int, int>>{{2, Text}, {3, Check}}));
 
-    const QPoint p = view->visualRect(view->cellIndex(1, Editable)).center();
-    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, p);
+    const QPoint p = f.view->visualRect(f.view->cellIndex(1, Editable)).center();
+    QTest::mousePress(f.view->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(f.view->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(dbl, (std::vector<std::pair<int, int>>{{1, Editable}}));
-    EXPECT_FALSE(view->editing());
+    EXPECT_FALSE(f.view->editing());
 }
 
 namespace {
+
+// With TX_GRAB_DIR set, a picture of the widget for a person to look at.
+void grab_if_asked(QWidget& w, const char* name)
+{
+    if (const char* dir = std::getenv("TX_GRAB_DIR"))
+        w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
 
 // Types `text` key by key into whatever has the keyboard focus, as a user does.
 void type_keys(const std::string& text)
@@ -339,60 +343,56 @@ TEST(GridViewReadOnly, ReadOnlyCellsOfEveryKindTakeNothing)
 {
     GridDescription d = desc();
     d.columns[Masked].read_only = true;
-    GridTable table(d);
-    QWidget form;
-    auto* view = new GridView(table, &form);
-    form.resize(600, 200);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    table.set_cell(1, Masked, "secret");
-    table.set_cell(2, Check, "N");
-    table.set_cell(2, Text, "anonymous");
-    table.set_cell(2, List, "GET");
-    view->set_cell_read_only(2, Check, true);
-    view->set_cell_read_only(2, Text, true);
-    view->set_cell_read_only(2, List, true);
-    view->setFocus();
-    QAbstractItemModel* m = view->model();
+    Fixture f(d);
+    f.table.set_cell(1, Masked, "secret");
+    f.table.set_cell(2, Check, "N");
+    f.table.set_cell(2, Text, "anonymous");
+    f.table.set_cell(2, List, "GET");
+    f.view->set_cell_read_only(2, Check, true);
+    f.view->set_cell_read_only(2, Text, true);
+    f.view->set_cell_read_only(2, List, true);
+    f.view->setFocus();
+    QAbstractItemModel* m = f.view->model();
 
     for (int col : {Check, Text, List, Masked}) {
         const int row = col == Masked ? 1 : 2;
-        EXPECT_FALSE(m->flags(view->cellIndex(row, col)) & Qt::ItemIsEditable) << col;
+        EXPECT_FALSE(m->flags(f.view->cellIndex(row, col)) & Qt::ItemIsEditable) << col;
         EXPECT_NE(m->index(row - 1, col).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white))
             << "shaded " << col;
     }
     EXPECT_EQ(m->index(0, Masked).data().toString(), QString(6, QChar(0x25CF))) << "still masked";
 
     // Clicks, Space, typing, double clicks and F2 change nothing.
-    const std::vector<std::string> before = table.row_texts(2);
-    const QPoint box = view->visualRect(view->cellIndex(2, Check)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
-    QTest::keyClick(view, Qt::Key_Space);
+    const std::vector<std::string> before = f.table.row_texts(2);
+    const QPoint box = f.view->visualRect(f.view->cellIndex(2, Check)).center();
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, box);
+    QTest::keyClick(f.view, Qt::Key_Space);
     for (int col : {Text, List}) {
-        view->setCurrentIndex(view->cellIndex(2, col));
+        f.view->setCurrentIndex(f.view->cellIndex(2, col));
         type_keys("xy");
-        QTest::keyClick(view, Qt::Key_F2);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->cellIndex(2, col)).center());
-        EXPECT_FALSE(view->editing()) << col;
+        QTest::keyClick(f.view, Qt::Key_F2);
+        QTest::mouseDClick(f.view->viewport(), Qt::LeftButton, {}, f.view->visualRect(f.view->cellIndex(2, col)).center());
+        EXPECT_FALSE(f.view->editing()) << col;
     }
-    view->setCurrentIndex(view->cellIndex(1, Masked));
+    f.view->setCurrentIndex(f.view->cellIndex(1, Masked));
     type_keys("pw");
-    EXPECT_FALSE(view->editing());
-    EXPECT_EQ(table.row_texts(2), before);
-    EXPECT_EQ(table.cell(1, Masked), "secret");
+    EXPECT_FALSE(f.view->editing());
+    EXPECT_EQ(f.table.row_texts(2), before);
+    EXPECT_EQ(f.table.cell(1, Masked), "secret");
+    grab_if_asked(f.form, "grid_read_only");
 
     // The other rows stay editable; cleared flags give the cell back.
-    view->setCurrentIndex(view->cellIndex(3, Text));
+    f.view->setCurrentIndex(f.view->cellIndex(3, Text));
     type_keys("ok");
-    view->commit_pending_edit();
-    EXPECT_EQ(table.cell(3, Text), "ok");
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->cellIndex(3, Check)).center());
-    EXPECT_EQ(table.cell(3, Check), "Y");
-    view->set_cell_read_only(2, Text, false);
-    view->setCurrentIndex(view->cellIndex(2, Text));
+    f.view->commit_pending_edit();
+    EXPECT_EQ(f.table.cell(3, Text), "ok");
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.view->visualRect(f.view->cellIndex(3, Check)).center());
+    EXPECT_EQ(f.table.cell(3, Check), "Y");
+    f.view->set_cell_read_only(2, Text, false);
+    f.view->setCurrentIndex(f.view->cellIndex(2, Text));
     type_keys("z");
-    view->commit_pending_edit();
-    EXPECT_EQ(table.cell(2, Text), "z");
+    f.view->commit_pending_edit();
+    EXPECT_EQ(f.table.cell(2, Text), "z");
 }
 
 namespace {
@@ -617,20 +617,16 @@ TEST(GridView, RowNumbersAreAFixedColumnOutsideTheCells)
     EXPECT_TRUE(numbers->isVisible());
     EXPECT_EQ(numbers->geometry().left(), f.view->frameWidth()) << "the numbers stay at the left edge";
     EXPECT_EQ(numbers->logicalIndexAt(numbers->sectionViewportPosition(1) + 2), 1);
+    grab_if_asked(f.form, "grid_scrolled_sideways");
 }
 
 TEST(GridView, PastedControlCharactersAreRefusedNamingRowAndColumn)
 {
     GridDescription d = desc();
     d.columns[Editable].line_breaks = true;
-    GridTable table(d);
-    table.set_header(Text, "Endpoint");
-    table.set_header(Editable, "Template");
-    QWidget form;
-    auto* view = new GridView(table, &form);
-    form.resize(600, 200);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Fixture f(d);
+    f.table.set_header(Text, "Endpoint");
+    f.table.set_header(Editable, "Template");
     tx::ui::testing::clear();
     tx::ui::testing::set_never_block(true);
     struct Case {
@@ -652,16 +648,16 @@ TEST(GridView, PastedControlCharactersAreRefusedNamingRowAndColumn)
     };
     for (const auto& c : cases) {
         tx::ui::testing::clear();
-        table.set_cell(c.row, c.col, "");
+        f.table.set_cell(c.row, c.col, "");
         QApplication::clipboard()->setText(c.pasted);
-        view->setFocus();
-        view->setCurrentIndex(view->cellIndex(c.row, c.col));
-        QTest::keyClick(view, Qt::Key_F2);
-        ASSERT_TRUE(view->editing()) << c.what;
+        f.view->setFocus();
+        f.view->setCurrentIndex(f.view->cellIndex(c.row, c.col));
+        QTest::keyClick(f.view, Qt::Key_F2);
+        ASSERT_TRUE(f.view->editing()) << c.what;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
         QApplication::processEvents();
-        view->commit_pending_edit();
-        EXPECT_EQ(table.cell(c.row, c.col), c.want) << c.what;
+        f.view->commit_pending_edit();
+        EXPECT_EQ(f.table.cell(c.row, c.col), c.want) << c.what;
         const auto& shown = tx::ui::testing::shown_messages();
         ASSERT_EQ(shown.size(), c.refused ? 1u : 0u) << c.what;
         if (c.refused) {
