@@ -127,7 +127,7 @@ void TFPallixeFirmWare::FormCreate()
         L_Step[n - 1]->hide();
     }
     L_Tarvex = make_label(this, "L_Tarvex", 565, 392, 125);
-    L_Tarvex->setText(qs(tx::settings::get("Maker_Web_Server")));
+    L_Tarvex->setText(qs(tx::settings::get(tx::settings::Setting::Maker_Web_Server)));
     L_Tarvex->setCursor(Qt::PointingHandCursor);
     {
         QFont f = L_Tarvex->font();

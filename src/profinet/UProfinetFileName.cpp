@@ -103,7 +103,7 @@ bool Save_GSDML_File(QWidget* parent, const std::string& name)
     if (fs::exists(path, ec) && !tx::ui::ask_yes_no(parent, qs(Lang(2811))))
         return false;
     const tx::Status st = tx::profinet::Create_GSDML_File(path, Product_Type, ParGen_File,
-                                                          tx::settings::get("GSDML_Vendor_ID"));
+                                                          tx::settings::get(tx::settings::Setting::GSDML_Vendor_ID));
     if (!st) {
         tx::ui::show_error(parent, qs(st.message));
         return false;
