@@ -123,23 +123,30 @@ void build_document(pugi::xml_document& doc, const std::vector<TPROFINET_Device>
 std::string text(pugi::xml_node n, const char* name) { return n.attribute(name).value(); }
 bool flag(pugi::xml_node n, const char* name, const char* yes) { return text(n, name) == yes; }
 
-// A required integer attribute; a fault names the element and the attribute.
+// The first fault of a reading: a required integer attribute that is missing
+// or not a number. Once set, every further read gives 0 and the reading stops.
 struct Fault {
     std::string message;
+
+    std::int32_t required_int(pugi::xml_node n, const char* name, const std::string& where)
+    {
+        if (!message.empty())
+            return 0;
+        const pugi::xml_attribute a = n.attribute(name);
+        if (!a) {
+            message = where + ": the attribute " + name + " is missing";
+            return 0;
+        }
+        const auto v = tx::parse_int(tx::trim(a.value()), INT32_MIN, INT32_MAX);
+        if (!v) {
+            message = where + ": the attribute " + name + " is not a number (\"" + a.value() + "\")";
+            return 0;
+        }
+        return static_cast<std::int32_t>(*v);
+    }
 };
 
-std::int32_t required_int(pugi::xml_node n, const char* name, const std::string& where)
-{
-    const pugi::xml_attribute a = n.attribute(name);
-    if (!a)
-        throw Fault{where + ": the attribute " + name + " is missing"};
-    const auto v = tx::parse_int(tx::trim(a.value()), INT32_MIN, INT32_MAX);
-    if (!v)
-        throw Fault{where + ": the attribute " + name + " is not a number (\"" + a.value() + "\")"};
-    return static_cast<std::int32_t>(*v);
-}
-
-void overlay_subslot(TPROFINET_Subslot& ss, pugi::xml_node node, const std::string& where)
+void overlay_subslot(TPROFINET_Subslot& ss, pugi::xml_node node, const std::string& where, Fault& fault)
 {
     const std::string id = text(node, "Submodule_ID");
     if (id.empty()) {
@@ -153,10 +160,12 @@ void overlay_subslot(TPROFINET_Subslot& ss, pugi::xml_node node, const std::stri
     }
     if (!ss.Selected_SubModule)
         return;
-    ss.StartAddIn = required_int(node, "StartAddIn", where);
-    ss.QuantityIn = required_int(node, "QuantityIn", where);
-    ss.StartAddOut = required_int(node, "StartAddOut", where);
-    ss.QuantityOut = required_int(node, "QuantityOut", where);
+    ss.StartAddIn = fault.required_int(node, "StartAddIn", where);
+    ss.QuantityIn = fault.required_int(node, "QuantityIn", where);
+    ss.StartAddOut = fault.required_int(node, "StartAddOut", where);
+    ss.QuantityOut = fault.required_int(node, "QuantityOut", where);
+    if (!fault.message.empty())
+        return;
     ss.Status = flag(node, "Status", "Y");
     ss.Word_Pos = flag(node, "Word_Pos", "Y");
     ss.Mnemonic = text(node, "Mnemonic");
@@ -176,7 +185,7 @@ void overlay_subslot(TPROFINET_Subslot& ss, pugi::xml_node node, const std::stri
     }
 }
 
-void overlay_slots(TPROFINET_Device& d, pugi::xml_node node, const std::string& where)
+void overlay_slots(TPROFINET_Device& d, pugi::xml_node node, const std::string& where, Fault& fault)
 {
     const pugi::xml_node slots = node.child("Slots");
     if (!slots || d.SlotList.empty() || element_count(slots) != d.SlotList.size())
@@ -200,10 +209,13 @@ void overlay_slots(TPROFINET_Device& d, pugi::xml_node node, const std::string& 
         if (!subslots || element_count(subslots) != s.SubSlotList.size())
             continue;
         const std::vector<pugi::xml_node> subs = elements(subslots);
-        for (std::size_t j = 0; j < subs.size(); ++j)
+        for (std::size_t j = 0; j < subs.size() && fault.message.empty(); ++j)
             overlay_subslot(s.SubSlotList[j], subs[j],
                             where + ", slot " + std::to_string(s.SlotNum) + ", subslot " +
-                                std::to_string(s.SubSlotList[j].SubslotNum));
+                                std::to_string(s.SubSlotList[j].SubslotNum),
+                            fault);
+        if (!fault.message.empty())
+            return;
     }
 }
 
@@ -269,26 +281,27 @@ Network_Load Load_PROFINET_Network_Project(const std::string& file, const std::s
             out.dropped.push_back(where + ": its GSDML file " + name + " cannot be read (" + g->Error_Message() + "); the device was left out.");
             continue;
         }
-        try {
-            TPROFINET_Device d =
-                Build_Device(std::move(g), text(node, "DeviceNameID"), text(node, "DeviceName"), text(node, "DeviceCategoryRef"));
-            d.NameOfStation = text(node, "NameOfStation");
-            d.DeviceName = text(node, "DeviceName");
-            d.IPAddress = text(node, "IPAddress");
-            d.NewSessionSPI = flag(node, "NewSessionSPI", "1");
-            d.ResetDataOnFail = flag(node, "ResetDataOnFail", "1");
-            const std::int32_t update = required_int(node, "UpdateTime", where);
-            // The pair follows the index; the saved pair is checked but not used.
-            required_int(node, "SendClock", where);
-            required_int(node, "ReductionRadio", where);
-            d.AnswerTime = required_int(node, "AnswerTime", where);
-            d.UpdateTime(update);
-            overlay_slots(d, node, where);
-            out.devices.push_back(std::move(d));
-        } catch (const Fault& f) {
-            out.status = Status::failure("Reading " + file + " stopped: " + f.message + ".");
+        TPROFINET_Device d =
+            Build_Device(std::move(g), text(node, "DeviceNameID"), text(node, "DeviceName"), text(node, "DeviceCategoryRef"));
+        d.NameOfStation = text(node, "NameOfStation");
+        d.DeviceName = text(node, "DeviceName");
+        d.IPAddress = text(node, "IPAddress");
+        d.NewSessionSPI = flag(node, "NewSessionSPI", "1");
+        d.ResetDataOnFail = flag(node, "ResetDataOnFail", "1");
+        Fault fault;
+        const std::int32_t update = fault.required_int(node, "UpdateTime", where);
+        // The pair follows the index; the saved pair is checked but not used.
+        fault.required_int(node, "SendClock", where);
+        fault.required_int(node, "ReductionRadio", where);
+        d.AnswerTime = fault.required_int(node, "AnswerTime", where);
+        d.UpdateTime(update);
+        if (fault.message.empty())
+            overlay_slots(d, node, where, fault);
+        if (!fault.message.empty()) {
+            out.status = Status::failure("Reading " + file + " stopped: " + fault.message + ".");
             return out;
         }
+        out.devices.push_back(std::move(d));
     }
     return out;
 }

@@ -111,10 +111,14 @@ void Form::setVisible(bool visible)
         // The next showing starts afresh: the widths of the descriptions, the
         // top left of every grid, and the keyboard in the first grid rather
         // than on the button pressed last (a Space would press it again).
-        for (GridView* v : grids)
+        GridView* first = nullptr;
+        for (GridView* v : grids) {
             v->reset_view();
-        if (!grids.isEmpty())
-            grids.front()->setFocus(Qt::OtherFocusReason);
+            if (!first && v->isVisibleTo(this))  // not one on a page out of sight
+                first = v;
+        }
+        if (first)
+            first->setFocus(Qt::OtherFocusReason);
     }
 }
 

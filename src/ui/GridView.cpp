@@ -51,20 +51,33 @@ bool refused_char(QChar ch, bool line_breaks)
     return !(line_breaks && (u == '\n' || u == '\r' || u == '\t'));
 }
 
+int refused_count(const QString& text, bool line_breaks)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                          [line_breaks](QChar ch) { return refused_char(ch, line_breaks); }));
+}
+
+// Refuses input that brings control characters. Those a cell already held
+// (a file may carry them) stay editable: only more of them are refused.
 class CellTextValidator : public QValidator {
 public:
     CellTextValidator(bool line_breaks, QObject* parent) : QValidator(parent), line_breaks_(line_breaks) {}
+    void start_from(const QString& text) { allowed_ = refused_count(text, line_breaks_); }
     State validate(QString& input, int&) const override
     {
-        for (QChar ch : input)
-            if (refused_char(ch, line_breaks_))
-                return Invalid;
-        return Acceptable;
+        return refused_count(input, line_breaks_) > allowed_ ? Invalid : Acceptable;
     }
 
 private:
     bool line_breaks_;
+    int allowed_ = 0;
 };
+
+void start_validator(QLineEdit* line, const QString& text)
+{
+    if (auto* v = const_cast<CellTextValidator*>(dynamic_cast<const CellTextValidator*>(line->validator())))
+        v->start_from(text);
+}
 
 // The text the editor started from, to tell a change of the cell from code
 // from a repaint of the whole table while the user types.
@@ -278,11 +291,13 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         return;
     editor->setProperty(start_text, text);
     if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        start_validator(e, text);
         e->setText(text);
         e->selectAll();
     } else if (auto* cb = qobject_cast<QComboBox*>(editor)) {
         const int i = cb->findText(text, Qt::MatchExactly);
         if (cb->isEditable()) {
+            start_validator(cb->lineEdit(), text);
             if (i >= 0)
                 cb->setCurrentIndex(i);
             cb->setEditText(text);

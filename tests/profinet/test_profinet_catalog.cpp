@@ -264,6 +264,20 @@ TEST(CatalogTree, CategoriesSubcategoriesAndDevicesInFileOrder)
     EXPECT_EQ(fa.CategoryRefList[0].SubCategory1RefList[0].List_Node_Device.size(), 1u);
 }
 
+TEST_F(CatalogFolder, TheTreeOfAFolderWithTwoFamiliesABrokenAndAForeignFile)
+{
+    put("GSDML-plc.xml", family("PLCs", "Lenze", "PLC"));
+    put("GSDML-drive.xml", family("Drives", "Lenze", "8400"));
+    dir.write("GSDML-broken.xml", "<ISO15745Profile><ProfileBody>");
+    put("Readme.xml", family("Other", "Other", "Other"));
+    TCat_Root root;
+    ASSERT_EQ(Load_Catalog(root, dir.path().string()), 2u);
+    RecordingTree tree;
+    Show_Catalog(root, tree);
+    EXPECT_EQ(tree.lines(), (std::vector<std::string>{"0 Drives", "  0 Lenze", "    0 8400", "      1 Device (GSDML-drive.xml)",
+                                                      "0 PLCs", "  0 Lenze", "    0 PLC", "      1 Device (GSDML-plc.xml)"}));
+}
+
 TEST(CatalogTree, TheSelectionOfADeviceNode)
 {
     TCat_Root root;

@@ -1,12 +1,16 @@
 // The rule-table model and its XML rows.
 #include "ui/GridTable.h"
 #include "ui/GridXml.h"
+#include "platform/Xml.h"
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace tx::ui;
 
@@ -304,4 +308,41 @@ TEST(GridXml, ReportsWhatTheWriterWouldDropAndCountsTheRowsOfTheFile)
     EXPECT_NE(text.find("2 row(s) hold child elements or text"), std::string::npos) << text;
     t.clear_rows();
     EXPECT_EQ(t.loaded_rows(), 0);
+}
+
+TEST(GridXml, HardTextsRoundTripByteForByteThroughAFile)
+{
+    std::string long_text;
+    while (long_text.size() < 10000)
+        long_text += "0123456789<&>\"'\xC3\xA9";
+    const std::vector<std::string> texts = {
+        "< & \" ' >",
+        "line 1\nline 2\r\nline 3\rend",
+        "tab\there\t",
+        "  blanks kept  ",
+        "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 non-ASCII",
+        long_text,
+        "&amp; &#10; ]]> <!-- -->",
+    };
+    GridTable t(small_desc(static_cast<int>(texts.size())));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        t.set_cell(r, 2, "key " + std::to_string(r) + texts[i]);
+        t.set_cell(r, 3, texts[i]);  // the hidden column travels too
+    }
+    pugi::xml_document doc;
+    write_grid_rows(t, doc.append_child("List"));
+    const auto path = std::filesystem::temp_directory_path() / ("grid_round_trip_" + std::to_string(::getpid()) + ".xml");
+    ASSERT_TRUE(tx::xml::save_file(doc, path));
+    pugi::xml_document back_doc;
+    ASSERT_TRUE(tx::xml::load_file(back_doc, path));
+    std::filesystem::remove(path);
+    GridTable back(small_desc(static_cast<int>(texts.size())));
+    const GridReadReport rep = read_grid_rows(back, back_doc.child("List"));
+    EXPECT_TRUE(rep.clean()) << rep.describe();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_EQ(back.cell(r, 2), t.cell(r, 2)) << i;
+        EXPECT_EQ(back.cell(r, 3), texts[i]) << i;
+    }
 }

@@ -669,6 +669,26 @@ TEST(GridView, PastedControlCharactersAreRefusedNamingRowAndColumn)
             EXPECT_EQ(shown[0].kind, MsgKind::Error);
         }
     }
+
+    // Texts a file brought with tabs, line breaks or other controls stay as
+    // they are through the editor, and stay editable.
+    tx::ui::testing::clear();
+    const std::string loaded = "a\tb\r\nc\x02";
+    for (int col : {Text, Editable})
+        f.table.set_cell(1, col, loaded);
+    for (int col : {Text, Editable}) {
+        f.view->setCurrentIndex(f.view->cellIndex(1, col));
+        QTest::keyClick(f.view, Qt::Key_F2);
+        f.view->commit_pending_edit();
+        EXPECT_EQ(f.table.cell(1, col), loaded) << "opened and closed, column " << col;
+        QTest::keyClick(f.view, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        type_keys("d");
+        f.view->commit_pending_edit();
+        EXPECT_EQ(f.table.cell(1, col), loaded + "d") << "typed after, column " << col;
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(tx::ui::testing::shown_messages().empty());
     tx::ui::testing::set_never_block(false);
 }
 
