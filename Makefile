@@ -4,8 +4,10 @@ PRODUCT_TYPE ?= 300
 JOBS ?= $(shell nproc)
 BUILD ?= build
 BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench clean
+.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz clean
 
 all: build
 
@@ -39,5 +41,15 @@ test: test-plain test-asan
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
+# The libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS.
+$(BUILD_FUZZ)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSRIX_FUZZ=ON -DTESSRIX_BENCH=OFF -DPRODUCT_TYPE=$(PRODUCT_TYPE)
+
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	$(MAKE) $(BUILD_FUZZ)/build.ninja
+	cmake --build $(BUILD_FUZZ) --target fuzz_all -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh $(BUILD_FUZZ)
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -143,6 +143,30 @@ function(tx_add_bench name)
   tx_manifest_add(bench_${name} test SOURCES ${srcs} DEPENDS tx_test_support ${A_DEPENDS})
 endfunction()
 
+# tx_add_fuzz(<name> [SHARED] SOURCES <files>... DEPENDS <libraries>... [DEFINES <d>...])
+# A libFuzzer target fuzz_<name>, built only with TESSRIX_FUZZ (clang); the
+# files are checked by the layer check in every build. SHARED: the sources
+# belong to another fuzz target listed before, built here with other DEFINES.
+function(tx_add_fuzz name)
+  cmake_parse_arguments(A "SHARED" "" "SOURCES;DEPENDS;DEFINES" ${ARGN})
+  tx_absolute_sources(srcs ${A_SOURCES})
+  if(A_SHARED)
+    tx_manifest_add(fuzz_${name} test DEPENDS ${A_DEPENDS})
+  else()
+    tx_manifest_add(fuzz_${name} test SOURCES ${srcs} DEPENDS ${A_DEPENDS})
+  endif()
+  if(NOT TESSRIX_FUZZ)
+    return()
+  endif()
+  add_executable(fuzz_${name} ${srcs})
+  target_link_libraries(fuzz_${name} PRIVATE ${A_DEPENDS})
+  target_compile_definitions(fuzz_${name} PRIVATE ${A_DEFINES})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES AUTOMOC OFF AUTORCC OFF
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzz_all fuzz_${name})
+endfunction()
+
 # Writes the manifest; called once at the end of the top-level CMakeLists.
 function(tx_write_manifest file)
   get_property(lines GLOBAL PROPERTY TX_MANIFEST)

@@ -7,7 +7,7 @@ The build writes a manifest (one line per fact):
     src <name> <absolute path>  a file the target lists
 
 The check fails when
-  - a source file under src/, app/, tests/ or bench/ is listed by no target,
+  - a source file under src/, app/, tests/, bench/ or fuzz/ is listed by no target,
     or by more than one;
   - a file includes a project header of a target that its own target does not
     depend on (directly or through its dependencies);
@@ -35,7 +35,7 @@ ALLOWED = {
     "formtest": {"platform", "logic", "ui", "forms", "app", "test", "formtest"},
 }
 QT_LAYERS = {"ui", "forms", "app", "formtest"}
-SOURCE_FOLDERS = ("src", "app", "tests", "bench")
+SOURCE_FOLDERS = ("src", "app", "tests", "bench", "fuzz")
 SOURCE_EXTENSIONS = (".cpp", ".h", ".hpp", ".cc")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -99,7 +99,7 @@ def check(manifest, root):
         if f not in owner:
             faults.append(f"{rel(f, root)} is listed by no target (add it to its CMakeLists.txt)")
 
-    include_roots = [os.path.join(root, "src"), os.path.join(root, "tests")]
+    include_roots = [os.path.join(root, "src"), os.path.join(root, "tests"), os.path.join(root, "fuzz")]
     for target, files in sorted(sources.items()):
         kind = kinds[target]
         reach = closure(target, deps, kinds)

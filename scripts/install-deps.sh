@@ -15,6 +15,10 @@ pkgs=(
   openssh-client
   fonts-dejavu-core
 )
+# `install-deps.sh fuzz`: also clang and its runtime, for the fuzz targets only.
+if [ "${1:-}" = fuzz ]; then
+  pkgs+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -78,16 +78,16 @@ std::string QoS_Code(std::string_view text);
 // rule file is broken (a missing element or attribute, a file that does not
 // load: the error box), Failed with a message (a certificate reference that
 // is refused or cannot be read).
-WriterOutcome Read_MQTT_ParGen(const ComposeContext& ctx, TMQTT_ParGen& out);
-WriterOutcome Read_MQTT_Broker(const std::filesystem::path& file, TMQTT_Broker& out);
-WriterOutcome Read_MQTT_Bridges(const ComposeContext& ctx, const std::filesystem::path& file, TMQTT_Bridges& out);
+[[nodiscard]] WriterOutcome Read_MQTT_ParGen(const ComposeContext& ctx, TMQTT_ParGen& out);
+[[nodiscard]] WriterOutcome Read_MQTT_Broker(const std::filesystem::path& file, TMQTT_Broker& out);
+[[nodiscard]] WriterOutcome Read_MQTT_Bridges(const ComposeContext& ctx, const std::filesystem::path& file, TMQTT_Bridges& out);
 
 // The tree of the file; a port, keep-alive or expiry that is not a whole
 // number fails with a message naming it.
-Status MQTT_Broker_Json(const TMQTT_ParGen& listener, const TMQTT_Broker& broker, const TMQTT_Bridges& bridges,
+[[nodiscard]] Status MQTT_Broker_Json(const TMQTT_ParGen& listener, const TMQTT_Broker& broker, const TMQTT_Bridges& bridges,
                         json::Value& out);
 
 // The writer of the compile step's slot.
-WriterOutcome Create_MQTT_Broker_Json(const ComposeContext& ctx);
+[[nodiscard]] WriterOutcome Create_MQTT_Broker_Json(const ComposeContext& ctx);
 
 } // namespace tx::devicefiles

@@ -67,15 +67,14 @@ tx::Status Test_Update_Path::Button1Click()
 void Test_Update_Path::TimerUpdateTimer()
 {
     timer_->stop();
-    if (!thread_)
+    // A thread that ended asks for nothing any more.
+    if (!thread_ || !thread_->running())
         return;
     switch (thread_->ShowHideFormProgress.load()) {
     case 1:
         form_->show_modal();
-        thread_->ShowHideFormProgress = 0;
-        event_.set();
         // The user closed the form: the path ends here instead of bringing the
-        // form back at the next tick.
+        // form back at the next tick. Stop wakes the thread and joins it.
         Stop();
         return;
     case 2:

@@ -64,6 +64,7 @@ void TUpdateViaHTTP::Stop()
         services_.device->abort();
     event_.set();  // a thread waiting for the download form wakes up
     thread_.join();
+    ShowHideFormProgress = 0;
 }
 
 std::string TUpdateViaHTTP::newest_version() const

@@ -28,12 +28,6 @@ constexpr std::pair<int, const char*> Required[] = {{C_Data_Type, "Data_Type"}, 
                                                     {C_Position, "Position"},   {C_Bit, "Bit"},
                                                     {C_Length, "Length"},       {C_Mnemonic, "Mnemonic"}};
 
-bool file_exists(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
 } // namespace
 
 int Object_Rows(bool desc_lenght) { return desc_lenght ? 1000 : 2000; }
@@ -88,7 +82,7 @@ GridDescription Page_Description(bool write, int rows)
 
 bool Read_Desc_Lenght(const std::string& pargen_file)
 {
-    if (!file_exists(pargen_file))
+    if (!rule_tables::File_Exists(pargen_file))
         return false;
     pugi::xml_document doc;
     if (!tx::xml::load_file(doc, pargen_file))
@@ -116,7 +110,7 @@ rule_tables::Load_Report Load(GridTable& read, GridTable& write, const std::stri
     read.clear_rows();
     write.clear_rows();
     rule_tables::Load_Report out;
-    if (!file_exists(path))
+    if (!rule_tables::File_Exists(path))
         return out;
     auto stopped = [&](const std::string& why) {
         out.partial = true;

@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "core/UMainActions.h"
 #include "editors/UBACnetSlaveSetAccess_Table.h"
+#include "editors/URuleTables.h"
 #include "platform/AtomicSave.h"
 #include "platform/Integers.h"
 #include "platform/Strings.h"
@@ -25,12 +26,6 @@ constexpr std::pair<const char*, int> Object_Types[] = {
     {"ACCESS DOOR", 30},          {"CHARACTERSTRING VALUE", 40}, {"DATETIME VALUE", 44},
     {"INTEGER VALUE", 45},        {"LARGE ANALOG VALUE", 46}, {"POSITIVE INTEGER VALUE", 48},
 };
-
-bool file_exists(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
 
 // The first `count` characters (UTF-16 units) of a UTF-8 text.
 std::string first_chars(std::string_view utf8, std::size_t count)
@@ -109,7 +104,7 @@ int TBACnet_EDE_Export::Next_EDE_Instance(int object_type)
 
 tx::Status TBACnet_EDE_Export::Read_EDE_Device_Param()
 {
-    if (!file_exists(source_.pargen_file))
+    if (!rule_tables::File_Exists(source_.pargen_file))
         return tx::Status::success();
     pugi::xml_document doc;
     if (tx::Status st = tx::xml::load_file(doc, source_.pargen_file); !st)
@@ -127,7 +122,7 @@ tx::Status TBACnet_EDE_Export::Read_EDE_Device_Param()
 tx::Status TBACnet_EDE_Export::Load_EDE_Objects()
 {
     const std::string& path = source_.bacnet_slave_file;
-    if (!file_exists(path))
+    if (!rule_tables::File_Exists(path))
         return tx::Status::success();
     pugi::xml_document doc;
     if (tx::Status st = tx::xml::load_file(doc, path); !st)

@@ -67,11 +67,11 @@ using Load_Report = rule_file::Findings;
 // it, each further one adds a bridge); nothing more when the file does not
 // exist. Read as far as it goes, like the broker file; topics beyond the
 // grid's 512 rows are counted, not loaded.
-Load_Report Load_Configuration(const std::filesystem::path& path, Bridge_List& bridges);
+[[nodiscard]] Load_Report Load_Configuration(const std::filesystem::path& path, Bridge_List& bridges);
 
 // Bridges without an address are left out, with their topics.
-std::string File_Text(const Bridge_List& bridges, int product_type);
-tx::Status Save_Configuration(const std::filesystem::path& path, const Bridge_List& bridges, int product_type);
+[[nodiscard]] std::string File_Text(const Bridge_List& bridges, int product_type);
+[[nodiscard]] tx::Status Save_Configuration(const std::filesystem::path& path, const Bridge_List& bridges, int product_type);
 
 // ------------------------------------------------------------------ the checks
 
@@ -84,7 +84,7 @@ struct Refusal {
 
 // The first failing check over the bridges with an address (1859 to 1865,
 // then 1868 to 1871 topic by topic); bridge and topic numbers count from 1.
-std::optional<Refusal> Check_Data(const Bridge_List& bridges);
+[[nodiscard]] std::optional<Refusal> Check_Data(const Bridge_List& bridges);
 
 // ------------------------------------------------------------------ the grids
 
@@ -113,7 +113,7 @@ void ShowBridgeTopicsTable(const TBridge& bridge, tx::ui::GridTable& grid);
 void DeleteBridgeTopicsTable(tx::ui::GridTable& grid, int start_row);
 void SaveBridgeTopics(const tx::ui::GridTable& grid, TBridge& bridge);
 // The stored topic that a taken-back row shows (see rule_file::index_of_row).
-std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
+[[nodiscard]] std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
 
 // ------------------------------------------------------------------ the editor
 
@@ -140,7 +140,7 @@ public:
     const Bridge_List& bridges() const { return items_; }
 
     // Loads the file, draws both grids with bridge row 1 selected.
-    Load_Report Show(const std::filesystem::path& path);
+    [[nodiscard]] Load_Report Show(const std::filesystem::path& path);
     int selected_bridge() const { return selected(); }
     int shown_bridge() const { return shown(); }
     void Show_Selected_Bridge() { Show_Selected(); }
@@ -155,8 +155,8 @@ public:
 
     // The checks over the taken-back objects; a failure selects the bridge
     // (its topics shown) and the topic's row.
-    std::optional<Refusal> Check();
-    tx::Status Save(const std::filesystem::path& path, int product_type) const;
+    [[nodiscard]] std::optional<Refusal> Check();
+    [[nodiscard]] tx::Status Save(const std::filesystem::path& path, int product_type) const;
 };
 
 } // namespace mqtt_bridges

@@ -59,13 +59,13 @@ using Load_Report = rule_file::Findings;
 // is read as far as it goes; a missing attribute reads as the empty text
 // (a missing Enable therefore as False). Topics beyond the grid's 512 rows
 // are not loaded and are counted in the warning.
-Load_Report Load_Configuration(const std::filesystem::path& path, User_List& users);
+[[nodiscard]] Load_Report Load_Configuration(const std::filesystem::path& path, User_List& users);
 
 // The file text: root, version comment, every user and topic (disabled ones
 // included), texts unchanged.
-std::string File_Text(const User_List& users, int product_type);
+[[nodiscard]] std::string File_Text(const User_List& users, int product_type);
 // Saves the file (owner-only: it holds passwords).
-tx::Status Save_Configuration(const std::filesystem::path& path, const User_List& users, int product_type);
+[[nodiscard]] tx::Status Save_Configuration(const std::filesystem::path& path, const User_List& users, int product_type);
 
 // ------------------------------------------------------------------ the checks
 
@@ -79,22 +79,22 @@ struct Refusal {
 
 // True when no named user other than the one at `own_index` (a list index,
 // -1 for none) has `name` (exact comparison).
-bool CheckUserPass(const User_List& users, const std::string& name, int own_index);
+[[nodiscard]] bool CheckUserPass(const User_List& users, const std::string& name, int own_index);
 
 // The user commands. `selected` is the list index of the user whose row is
 // selected, -1 for none. On success the list is changed; on a refusal it is
 // not.
-std::optional<Refusal> AddUser(User_List& users, const std::string& name, const std::string& password);
-std::optional<Refusal> ModifyUser(User_List& users, int selected, const std::string& name,
+[[nodiscard]] std::optional<Refusal> AddUser(User_List& users, const std::string& name, const std::string& password);
+[[nodiscard]] std::optional<Refusal> ModifyUser(User_List& users, int selected, const std::string& name,
                                   const std::string& password);
-std::optional<Refusal> DeleteUser(User_List& users, int selected);
+[[nodiscard]] std::optional<Refusal> DeleteUser(User_List& users, int selected);
 
 using topic_keywords::Error_In_Topic_Template;
 
 // The first failing topic of an enabled user: odd "$" count (1449) or no
 // access type (1450). The row number of the message is `row_of(user, topic)`,
 // the row the topic is shown in; by default its position in the list + 1.
-std::optional<Refusal> Check_data(const User_List& users,
+[[nodiscard]] std::optional<Refusal> Check_data(const User_List& users,
                                   const std::function<int(int user, int topic)>& row_of = {});
 
 // ------------------------------------------------------------------ the grids
@@ -119,7 +119,7 @@ void DeleteUserTopicsTable(tx::ui::GridTable& grid, int start_row);
 void SaveTopicsforUser(const tx::ui::GridTable& grid, TUser& user);
 // The index in the taken-back list of the topic that grid row `row` shows
 // (the n-th row with a Topic shows topic n); nullopt for a row without one.
-std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
+[[nodiscard]] std::optional<int> Topic_Of_Row(const tx::ui::GridTable& grid, int row);
 // The grid row that shows topic `index` of the taken-back list.
 int Row_Of_Topic(const tx::ui::GridTable& grid, int index);
 
@@ -150,16 +150,16 @@ public:
 
     // Loads the file and draws both grids; the users-grid row stays where it
     // was (row 1 the first time), limited to the rows there are.
-    Load_Report Show(const std::filesystem::path& path);
+    [[nodiscard]] Load_Report Show(const std::filesystem::path& path);
     int selected_user() const { return selected(); }
     int shown_user() const { return shown(); }
     void Show_Selected_User() { Show_Selected(); }
     // "User Name : " and the shown user's name ("Anonymous" for the first).
     std::string Topics_Label() const;
 
-    std::optional<Refusal> Add(const std::string& name, const std::string& password);
-    std::optional<Refusal> Modify(const std::string& name, const std::string& password);
-    std::optional<Refusal> Delete();
+    [[nodiscard]] std::optional<Refusal> Add(const std::string& name, const std::string& password);
+    [[nodiscard]] std::optional<Refusal> Modify(const std::string& name, const std::string& password);
+    [[nodiscard]] std::optional<Refusal> Delete();
 
     // Delete Row: the stored topic of the selected topics-grid row, or the
     // refusal 1453 when the row shows none.
@@ -173,8 +173,8 @@ public:
     // The checks over the taken-back objects; the row named in a message of
     // the shown user is the row it is shown in. A failure selects the user
     // and the topic's row.
-    std::optional<Refusal> Check();
-    tx::Status Save(const std::filesystem::path& path, int product_type) const;
+    [[nodiscard]] std::optional<Refusal> Check();
+    [[nodiscard]] tx::Status Save(const std::filesystem::path& path, int product_type) const;
 };
 
 } // namespace mqtt_broker

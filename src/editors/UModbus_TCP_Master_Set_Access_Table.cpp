@@ -158,8 +158,7 @@ rule_tables::Load_Report Load(GridTable& read, GridTable& write, const std::stri
     read.clear_rows();
     write.clear_rows();
     rule_tables::Load_Report out;
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    if (!rule_tables::File_Exists(path))
         return out;
     pugi::xml_document doc;
     if (tx::Status st = tx::xml::load_file(doc, path); !st) {

@@ -58,7 +58,7 @@ void start_document(pugi::xml_document& doc, const char* root, int product_type)
 // The document as it is saved: no declaration, no indentation.
 std::string to_text(const pugi::xml_document& doc);
 // Saves it atomically, readable by the owner only (the files hold passwords).
-tx::Status save(const pugi::xml_document& doc, const std::filesystem::path& path);
+[[nodiscard]] tx::Status save(const pugi::xml_document& doc, const std::filesystem::path& path);
 
 // A topic grid after it was taken back: the n-th row whose `key_col` cell is
 // not empty shows stored topic n - 1.

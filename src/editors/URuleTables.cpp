@@ -3,6 +3,8 @@
 #include "core/UComon.h"
 #include "platform/Xml.h"
 
+#include <filesystem>
+
 namespace rule_tables {
 
 tx::ui::GridColumn column(int header, tx::ui::CellKind kind, const char* attribute, int width, std::uint32_t colour)
@@ -40,6 +42,12 @@ std::vector<std::string> number_items(int first, int last)
 std::string Row_Message(int prefix, int row, int text, const std::string& suffix)
 {
     return Lang(prefix) + std::to_string(row) + Lang(text) + suffix;
+}
+
+bool File_Exists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 std::string Document_Text(const Build& build)

@@ -42,6 +42,10 @@ struct Load_Report {
     bool partial = false;
 };
 
+// The file-exists test of the readers: a project file that is missing (or
+// no path at all) means the editor's defaults, with no message.
+bool File_Exists(const std::string& path);
+
 // A rule file built fresh by `build`: its text, or saved atomically to `path`.
 using Build = std::function<void(pugi::xml_document&)>;
 std::string Document_Text(const Build& build);

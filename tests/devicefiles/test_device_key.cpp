@@ -140,8 +140,9 @@ TEST_F(KeyForm, UploadSendsThePublicKeyAndShowsIt)
         EXPECT_EQ(req.header("Content-Type"), "application/json");
         EXPECT_EQ(req.header("Connection"), "keep-alive");
         EXPECT_EQ(req.header("Host"), address());
-        // "/" travels as "\/" in the body.
-        EXPECT_EQ(req.body.find("/"), req.body.find("\\/") + 1);
+        // Every "/" travels as "\/" in the body.
+        for (std::size_t at = req.body.find('/'); at != std::string::npos; at = req.body.find('/', at + 1))
+            EXPECT_TRUE(at > 0 && req.body[at - 1] == '\\') << at;
         const auto doc = nlohmann::json::parse(req.body);
         ASSERT_TRUE(doc.is_object());
         EXPECT_EQ(doc.size(), 1u);
