@@ -2,7 +2,10 @@
 
 #include "core/ULinks.h"
 #include "devicefiles/UBoot.h"
+#include "core/UComon.h"
 #include "devicefiles/UChangeUserPassword.h"
+#include "devicefiles/UGenerateKeys.h"
+#include "devicefiles/UTestUpdate.h"
 #include "devicefiles/USaveBincc.h"
 #include "ui/MessageBox.h"
 
@@ -25,6 +28,15 @@ private:
 
 TFBoot* update_form() { return qobject_cast<TFBoot*>(Linked_Form(Form_Id::FBoot)); }
 
+// The test update path lives as long as the main window; destroying it stops
+// and joins its thread before the timer goes.
+class Test_Update_Holder : public QObject {
+public:
+    explicit Test_Update_Holder(QObject* window) : QObject(window) {}
+    ~Test_Update_Holder() override { path.reset(); }
+    std::unique_ptr<devicefiles::Test_Update_Path> path;
+};
+
 } // namespace
 
 void Link_Device_Files(QWidget* window)
@@ -32,6 +44,26 @@ void Link_Device_Files(QWidget* window)
     Register_Form(Form_Id::FBoot, [](QWidget* owner) -> tx::ui::Form* { return new TFBoot(owner); });
     Register_Form(Form_Id::FChangeUserPassword,
                   [](QWidget* owner) -> tx::ui::Form* { return new TFChangeUserPassword(owner); });
+    // Made at start like every form; no command of the program opens it.
+    Register_Form(Form_Id::FGenerateKeys, [](QWidget* owner) -> tx::ui::Form* { return new TFGenerateKeys(owner); });
+    Register_Form(Form_Id::FDownloadProgress,
+                  [](QWidget* owner) -> tx::ui::Form* { return new TFDownloadProgress(owner); });
+
+    auto* holder = new Test_Update_Holder(window);
+    QPointer<QWidget> parent = window;
+    Links().test_update_button = [holder, parent] {
+        auto* form = qobject_cast<TFDownloadProgress*>(Linked_Form(Form_Id::FDownloadProgress));
+        if (!form)
+            return;
+        if (!holder->path)
+            holder->path = std::make_unique<devicefiles::Test_Update_Path>(
+                holder, form, Wait_Download_Event, [] {
+                    // A changed device key is refused: the thread has no one to ask.
+                    return devicefiles::Real_Test_Update_Services(nullptr);
+                });
+        if (const tx::Status st = holder->path->Button1Click(); !st)
+            tx::ui::show_error(parent, QString::fromStdString(st.message));
+    };
 
     QPointer<QWidget> owner = window;
     Links().compose_device_files = [owner] {

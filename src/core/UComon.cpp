@@ -19,6 +19,7 @@ std::string Conf_Version;
 std::string Last_IP_Address = "192.168.2.205";
 int Update_Option = 0;
 bool Update_Read_Back = true;
+tx::ManualResetEvent Wait_Download_Event;
 std::string Current_Language = "English";
 bool Opt_Enable_Internet = false;
 bool Opt_Enable_Update = false;

@@ -1,6 +1,8 @@
 #pragma once
 // Program-wide state of Tessrix. Every subsystem reads these; the main window
 // sets them up at start. Strings are UTF-8; paths use '/'.
+#include "platform/Event.h"
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ extern std::string Conf_Version;
 extern std::string Last_IP_Address;
 extern int Update_Option;
 extern bool Update_Read_Back;
+// Set by the main window's test-path timer once the download-progress form
+// has been handled; the test update thread waits for it.
+extern tx::ManualResetEvent Wait_Download_Event;
 extern std::string Current_Language;
 
 extern bool Opt_Enable_Internet;

@@ -56,6 +56,8 @@ struct Subsystem_Links {
     // True while an update program started by the update form still runs:
     // a new update would rewrite the bin folder under it.
     std::function<bool()> update_program_running;
+    // The main window's hidden test button: starts the test update path.
+    std::function<void()> test_update_button;
 };
 
 Subsystem_Links& Links();

@@ -118,6 +118,11 @@ void TFPallixeFirmWare::FormCreate()
     Btn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close})
         b->setIconSize(QSize(32, 32));
+    // The test button of the test update path: part of the window, never shown.
+    Button1 = new QPushButton(this);
+    Button1->setObjectName("Button1");
+    Button1->hide();
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     static const char* const step_names[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
                                               "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
@@ -347,6 +352,12 @@ void TFPallixeFirmWare::Open_Project()
 }
 
 void TFPallixeFirmWare::L_TarvexClick() { Open_Product_Page(); }
+
+void TFPallixeFirmWare::Button1Click()
+{
+    if (Links().test_update_button)
+        Links().test_update_button();
+}
 
 bool TFPallixeFirmWare::eventFilter(QObject* watched, QEvent* event)
 {

@@ -44,6 +44,8 @@ public:
     QPushButton* Btn_Info;
     QPushButton* Btn_Opz;
     QPushButton* Btn_Close;
+    // Never shown: starts the test update path (Links().test_update_button).
+    QPushButton* Button1;
     QLabel* L_Tools;
     QFrame* Shape1;
     QFrame* Shape3;
@@ -83,6 +85,7 @@ public:
     void Fill_Main_Actions();
     // Opens the product page.
     void L_TarvexClick();
+    void Button1Click();
 
     // Called on the user-interface thread by the catalog loader.
     void Show_Loading_Catalog();

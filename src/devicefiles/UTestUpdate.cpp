@@ -28,10 +28,9 @@ void TFDownloadProgress::Set_Lang() { setWindowTitle(QStringLiteral("Download Fi
 
 namespace devicefiles {
 
-Test_Update_Path::Test_Update_Path(QWidget* window, TFDownloadProgress* form, tx::ManualResetEvent& event,
+Test_Update_Path::Test_Update_Path(QObject* timer_owner, TFDownloadProgress* form, tx::ManualResetEvent& event,
                                    Services_Factory make_services)
-    : window_(window), form_(form), event_(event), make_services_(std::move(make_services)),
-      timer_(new QTimer(window))
+    : form_(form), event_(event), make_services_(std::move(make_services)), timer_(new QTimer(timer_owner))
 {
     timer_->setObjectName("TimerUpdate");
     timer_->setInterval(500);

@@ -28,7 +28,8 @@ public:
     // `make_services` builds what a run talks to (tests script it).
     using Services_Factory = std::function<TUpdateViaHTTP::Services()>;
 
-    Test_Update_Path(QWidget* window, TFDownloadProgress* form, tx::ManualResetEvent& wait_download_event,
+    // The timer is made a child of `timer_owner`.
+    Test_Update_Path(QObject* timer_owner, TFDownloadProgress* form, tx::ManualResetEvent& wait_download_event,
                      Services_Factory make_services);
     ~Test_Update_Path();  // stops the thread and the timer
 
@@ -46,7 +47,6 @@ public:
     QTimer* timer() { return timer_; }
 
 private:
-    QWidget* window_;
     TFDownloadProgress* form_;
     tx::ManualResetEvent& event_;
     Services_Factory make_services_;

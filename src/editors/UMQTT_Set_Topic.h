@@ -6,16 +6,15 @@
 // did not read completely, only after the user agreed); Cancel writes nothing.
 // A double click on a Template cell opens the template editor.
 #include "editors/UMQTT_Set_Topic_Table.h"
-#include "ui/Form.h"
+#include "editors/URulePagesForm.h"
 #include "ui/GridView.h"
 
 #include <string>
 #include <vector>
 
 class QCheckBox;
-class QTabWidget;
 
-class TFMQTT_Set_Topic : public tx::ui::Form {
+class TFMQTT_Set_Topic : public TRulePagesForm {
     Q_OBJECT
 public:
     // The tables are laid out for the Product_Type of the moment.
@@ -25,24 +24,15 @@ public:
     void Set_Lang() override;
     // Reloads both tables, the topic lists and the option (also run by every
     // showing).
-    void FormShow();
+    void FormShow() override;
     // The row checks; shows the first failure and returns false.
-    bool Controllo_dati();
+    bool Controllo_dati() { return run_check(); }
     // Opens the template editor on a Template cell of `grid`.
     void Show_Form_Topic(tx::ui::GridView* grid, int row, int col);
     void ACG_MQTT_DblClickCell(tx::ui::GridView* grid, int row, int col);
 
-    void Btn_OKClick();
-    void Btn_DelRowClick();
-    void Btn_InsRowClick();
-    void Btn_CopyRowClick();
-    void Btn_PasteRowClick();
-
     mqtt_set_topic::Rules& rules() { return rules_; }
-    // The table of the page shown.
-    tx::ui::GridTable& shown_table();
-    tx::ui::GridView* shown_grid();
-    bool subscribe_shown() const;
+    bool subscribe_shown() const { return shown_page() == 1; }
     // The tables or the option changed since the form was shown.
     bool has_unsaved_changes() const override;
 
@@ -51,31 +41,23 @@ public:
     int Working_Mode = 1;
     std::vector<std::string> TopicsListPub, TopicsListSub;
     std::vector<std::string> Hint_MQTT_Set_Topic_Pub, Hint_MQTT_Set_Topic_Sub;
-    bool Do_Copy_Pub = false;
-    bool Do_Copy_Sub = false;
+    bool& Do_Copy_Pub = copy_flags_[0];
+    bool& Do_Copy_Sub = copy_flags_[1];
 
-    QTabWidget* PageControl1 = nullptr;
     QWidget* TS_MQTT_Publish = nullptr;
     QWidget* TS_MQTT_Subscribe = nullptr;
     tx::ui::GridView* ACG_Pub = nullptr;
     tx::ui::GridView* ACG_Sub = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
     QCheckBox* CB_Allow_CR_LF = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void on_resized() override;
+    std::optional<rule_tables::Row_Error> check() override;
+    tx::Status save() override;
+    std::string file() const override;
 
 private:
     int product_type_;
     mqtt_set_topic::Rules rules_;
-    // The file did not read completely when the form was shown.
-    bool load_incomplete_ = false;
     bool shown_allow_cr_lf_ = false;
 };
 

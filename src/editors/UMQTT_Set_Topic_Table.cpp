@@ -214,18 +214,18 @@ GridDescription Sub_Description(int product_type)
 
 Rules::Rules(int product_type) : pub(Pub_Description(product_type)), sub(Sub_Description(product_type)) {}
 
-Load_Result Load(Rules& rules, const std::string& path)
+rule_tables::Load_Report Load(Rules& rules, const std::string& path)
 {
     rules.pub.clear_rows();
     rules.sub.clear_rows();
     rules.allow_cr_lf = false;
-    Load_Result result;
+    rule_tables::Load_Report result;
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return result;
     pugi::xml_document doc;
     if (tx::Status st = tx::xml::load_file(doc, path); !st) {
-        result.incomplete = true;
+        result.partial = true;
         result.warning = "The file " + path + " could not be read; the tables show no rules.\n" + st.message;
         return result;
     }
@@ -246,7 +246,7 @@ Load_Result Load(Rules& rules, const std::string& path)
     if (const pugi::xml_node option = root.child(Options).child(Allow_CR_LF))
         rules.allow_cr_lf = std::string_view(option.text().get()) == "Y";
     if (!findings.empty()) {
-        result.incomplete = true;
+        result.partial = true;
         result.warning = "The file " + path + " was read with these findings:\n" + findings;
     }
     return result;

@@ -3,6 +3,7 @@
 // MQTT_Set_Topic.xml, the topic names offered from MQTTBroker.xml and the row
 // checks. No display needed.
 #include "editors/UTopicKeywords.h"
+#include "editors/URuleTables.h"
 #include "platform/Result.h"
 #include "ui/GridTable.h"
 
@@ -51,16 +52,10 @@ struct Rules {
     bool allow_cr_lf = false;
 };
 
-struct Load_Result {
-    // What the user should be told about the file (empty when all is well).
-    std::string warning;
-    // The file did not read completely: saving would replace it with less.
-    bool incomplete = false;
-};
-
 // Clears both tables and the option and fills them from `path` when the file
-// exists.
-Load_Result Load(Rules& rules, const std::string& path);
+// exists. The report is partial when the file did not read completely:
+// saving would replace it with less.
+rule_tables::Load_Report Load(Rules& rules, const std::string& path);
 
 // Topic names offered in the Topic columns, from MQTTBroker.xml: topics an
 // enabled user (the first, anonymous user always) may read go to `pub`,

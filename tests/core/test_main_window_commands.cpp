@@ -213,3 +213,19 @@ TEST_F(MainWindowCommands, CreateFormsMakesTheRegisteredFormsInCreationOrder)
     Create_Forms(&w);
     EXPECT_EQ(made.size(), 4u);
 }
+
+// The test update path: a hidden button of the window, no visible command.
+TEST_F(MainWindowCommands, HiddenTestButtonStartsTheTestPath)
+{
+    TFPallixeFirmWare& w = open_window(300);
+    w.show();
+    ASSERT_NE(w.Button1, nullptr);
+    EXPECT_FALSE(w.Button1->isVisible());
+    for (const auto& [name, button] : w.Buttons())
+        EXPECT_NE(button, w.Button1) << name;
+    w.Button1->click();  // nothing linked: nothing happens
+    int started = 0;
+    Links().test_update_button = [&] { ++started; };
+    w.Button1->click();
+    EXPECT_EQ(started, 1);
+}

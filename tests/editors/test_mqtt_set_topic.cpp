@@ -232,7 +232,7 @@ TEST_F(MqttSetTopic, RulesAfterAnEmptyTopicAreNotSaved)
     const std::string path = (dir_.path() / "MQTT_Set_Topic.xml").string();
     ASSERT_TRUE(mst::Save(rules, 300, path));
     mst::Rules back(300);
-    EXPECT_FALSE(mst::Load(back, path).incomplete);
+    EXPECT_FALSE(mst::Load(back, path).partial);
     EXPECT_EQ(back.pub.cell(1, mst::Pub_Topic), "a");
     EXPECT_EQ(back.pub.cell(2, mst::Pub_Topic), "b");
     EXPECT_EQ(back.pub.used_rows(), 2);
@@ -301,7 +301,7 @@ TEST_F(MqttSetTopic, ReadingFallbacksAndFindings)
     mst::Rules rules(300);
     const auto loaded = mst::Load(rules, path);
     EXPECT_EQ(loaded.warning, "");
-    EXPECT_FALSE(loaded.incomplete);
+    EXPECT_FALSE(loaded.partial);
     EXPECT_EQ(rules.pub.cell(1, mst::Pub_OnChange), "N");
     EXPECT_EQ(rules.pub.cell(1, mst::Pub_OnCMD), "N");
     EXPECT_EQ(rules.pub.cell(1, mst::Pub_OnTimer), "N");
@@ -316,11 +316,11 @@ TEST_F(MqttSetTopic, ReadingFallbacksAndFindings)
     EXPECT_FALSE(rules.allow_cr_lf) << "only \"Y\" ticks the option";
 
     mst::Rules swap(4);
-    ASSERT_FALSE(mst::Load(swap, path).incomplete);
+    ASSERT_FALSE(mst::Load(swap, path).partial);
     EXPECT_EQ(swap.pub.cell(1, mst::Pub_Swap), "Y") << "read back where it is written";
     EXPECT_EQ(swap.pub.cell(1, mst::Pub_Swap_Word), "N") << "missing: N";
     mst::Rules channel(11);
-    ASSERT_FALSE(mst::Load(channel, path).incomplete);
+    ASSERT_FALSE(mst::Load(channel, path).partial);
     EXPECT_EQ(channel.pub.cell(1, mst::Pub_Channel), "5");
 
     struct Case {
@@ -341,7 +341,7 @@ TEST_F(MqttSetTopic, ReadingFallbacksAndFindings)
         dir_.write("MQTT_Set_Topic.xml", c.xml);
         mst::Rules r(300);
         const auto res = mst::Load(r, path);
-        EXPECT_TRUE(res.incomplete) << c.what;
+        EXPECT_TRUE(res.partial) << c.what;
         EXPECT_NE(res.warning.find(c.finding), std::string::npos) << c.what << ": " << res.warning;
     }
 
@@ -353,7 +353,7 @@ TEST_F(MqttSetTopic, ReadingFallbacksAndFindings)
     dir_.write("MQTT_Set_Topic.xml", big);
     mst::Rules r(300);
     const auto res = mst::Load(r, path);
-    EXPECT_TRUE(res.incomplete);
+    EXPECT_TRUE(res.partial);
     EXPECT_NE(res.warning.find("6 row(s) beyond the last row"), std::string::npos) << res.warning;
     EXPECT_EQ(r.pub.cell(1024, mst::Pub_Topic), "t1024");
 }
@@ -365,7 +365,7 @@ TEST_F(MqttSetTopic, NoFileGivesEmptyTables)
     rules.allow_cr_lf = true;
     const auto res = mst::Load(rules, (dir_.path() / "none.xml").string());
     EXPECT_EQ(res.warning, "");
-    EXPECT_FALSE(res.incomplete);
+    EXPECT_FALSE(res.partial);
     EXPECT_EQ(rules.pub.used_rows(), 0);
     EXPECT_FALSE(rules.allow_cr_lf);
 }
