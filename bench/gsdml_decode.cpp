@@ -1,123 +1,208 @@
-// Decoding the shared GSDML corpus from memory against only parsing the same
-// bytes with pugixml. Prints the throughput of both and their time ratio.
+// Decoding GSDML files against only parsing the same files with pugixml, in
+// two pairs: from bytes already in memory (TGSDML::Decode_GSDML_Bytes against
+// xml_document::load_buffer) and from disk (TGSDML::Decode_GSDML against
+// xml_document::load_file). After a warm-up round of each, the four sides
+// take turns round by round, so the parse and the decode meet the same
+// allocator and cache state. Also reports the memory the decoded files hold
+// against their size. The folder is the shared corpus, or the one
+// TESSRIX_GSDML_CORPUS names.
 #include "profinet/UPROFINET_GSDML_Decode.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using tx::profinet::TGSDML;
 
-std::vector<std::string> load_corpus()
+std::string folder()
 {
-    fs::path folder = fs::path(TX_SOURCE_DIR) / ".." / "shared" / "testdata" / "gsdml";
     if (const char* env = std::getenv("TESSRIX_GSDML_CORPUS"); env && *env)
-        folder = env;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name.rfind("GSDML", 0) == 0 && e.path().extension() == ".xml")
-            files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> out;
-    for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (out.empty())
-        std::fprintf(stderr, "no GSDML*.xml files in %s\n", folder.c_str());
-    return out;
+        return env;
+    return (fs::path(TX_SOURCE_DIR) / ".." / "shared" / "testdata" / "gsdml").lexically_normal().string();
 }
 
-const std::vector<std::string>& corpus()
+// The corpus files' names, sorted.
+const std::vector<std::string>& names()
 {
-    static const std::vector<std::string> c = load_corpus();
-    return c;
-}
-
-std::int64_t corpus_bytes()
-{
-    std::int64_t n = 0;
-    for (const auto& f : corpus())
-        n += static_cast<std::int64_t>(f.size());
+    static const std::vector<std::string> n = [] {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder(), ec)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && name.rfind("GSDML", 0) == 0 && e.path().extension() == ".xml")
+                out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }();
     return n;
 }
 
-void BM_BareParse(benchmark::State& state)
+// The files' bytes, read once before any timing.
+const std::vector<std::string>& corpus()
 {
-    for (auto _ : state) {
+    static const std::vector<std::string> c = [] {
+        std::vector<std::string> out;
+        for (const std::string& n : names()) {
+            std::ifstream in(fs::path(folder()) / n, std::ios::binary);
+            std::string bytes;
+            in.seekg(0, std::ios::end);
+            bytes.resize(static_cast<std::size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.push_back(std::move(bytes));
+        }
+        return out;
+    }();
+    return c;
+}
+
+double corpus_bytes()
+{
+    double n = 0;
+    for (const auto& f : corpus())
+        n += static_cast<double>(f.size());
+    return n;
+}
+
+void BM_ParseMemory(benchmark::State& state)
+{
+    for (auto _ : state)
         for (const std::string& f : corpus()) {
             pugi::xml_document doc;
-            pugi::xml_parse_result r = doc.load_buffer(f.data(), f.size(), pugi::parse_default, pugi::encoding_auto);
+            const pugi::xml_parse_result r =
+                doc.load_buffer(f.data(), f.size(), pugi::parse_default, pugi::encoding_auto);
+            if (!r)
+                state.SkipWithError("a corpus file does not parse");
             benchmark::DoNotOptimize(r.status);
         }
-    }
-    state.SetBytesProcessed(state.iterations() * corpus_bytes());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus_bytes()));
 }
-BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 
-void BM_FullDecode(benchmark::State& state)
+void BM_DecodeMemory(benchmark::State& state)
 {
-    for (auto _ : state) {
+    for (auto _ : state)
         for (const std::string& f : corpus()) {
-            tx::profinet::TGSDML g;
-            bool ok = g.Decode_GSDML_Bytes(f);
+            TGSDML g;
+            const bool ok = g.Decode_GSDML_Bytes(f);
             if (!ok)
                 state.SkipWithError("a corpus file does not decode");
             benchmark::DoNotOptimize(ok);
         }
-    }
-    state.SetBytesProcessed(state.iterations() * corpus_bytes());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus_bytes()));
 }
-BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
-// Run with --benchmark_repetitions=N on a busy machine: the ratio uses the
-// fastest repetition of each. Remembers each benchmark's time per iteration
-// to print the throughput of both and the ratio at the end.
+void BM_ParseDisk(benchmark::State& state)
+{
+    std::vector<std::string> paths;
+    for (const std::string& n : names())
+        paths.push_back((fs::path(folder()) / n).string());
+    for (auto _ : state)
+        for (const std::string& p : paths) {
+            pugi::xml_document doc;
+            const pugi::xml_parse_result r = doc.load_file(p.c_str(), pugi::parse_default, pugi::encoding_auto);
+            if (!r)
+                state.SkipWithError("a corpus file does not parse");
+            benchmark::DoNotOptimize(r.status);
+        }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus_bytes()));
+}
+
+void BM_DecodeDisk(benchmark::State& state)
+{
+    const std::string path = folder() + "/";
+    for (auto _ : state)
+        for (const std::string& n : names()) {
+            TGSDML g;
+            const bool ok = g.Decode_GSDML(path, n);
+            if (!ok)
+                state.SkipWithError("a corpus file does not decode");
+            benchmark::DoNotOptimize(ok);
+        }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus_bytes()));
+}
+
+// The heap in use by this process, in bytes.
+double heap_in_use()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
+}
+
+// Memory held by every corpus file decoded and kept, measured before any
+// other decode (so no free list holds blocks that these decodes would reuse).
+double decoded_memory = 0;
+
+void measure_memory()
+{
+    const double before = heap_in_use();
+    std::vector<std::unique_ptr<TGSDML>> kept;
+    for (const std::string& f : corpus()) {
+        kept.push_back(std::make_unique<TGSDML>());
+        kept.back()->Decode_GSDML_Bytes(f);
+    }
+    decoded_memory = heap_in_use() - before;
+}
+
+constexpr int kRounds = 10;
+
+// Prints every round, then the fastest round of each side and the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                // With repetitions the fastest run counts: the machine may be shared.
-                const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-                auto [it, fresh] = seconds_.emplace(r.run_name.function_name, t);
-                if (!fresh && t < it->second)
-                    it->second = t;
-            }
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred)
+                continue;
+            const std::string name = r.run_name.function_name;
+            if (name.find("warm-up") != std::string::npos)
+                continue;
+            const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+            auto [it, fresh] = best_.emplace(name.substr(0, name.find('/')), t);
+            if (!fresh && t < it->second)
+                it->second = t;
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double bytes = static_cast<double>(corpus_bytes());
-        const auto parse = seconds_.find("BM_BareParse"), decode = seconds_.find("BM_FullDecode");
-        if (parse == seconds_.end() || decode == seconds_.end() || parse->second <= 0 || decode->second <= 0)
-            return;
-        std::printf("corpus: %zu files, %.0f bytes (fastest run of each)\n", corpus().size(), bytes);
-        std::printf("bare parse (pugixml only): %8.1f MB/s  %8.3f ms\n", bytes / parse->second / 1e6,
-                    parse->second * 1e3);
-        std::printf("full decode (incl. parse): %8.1f MB/s  %8.3f ms\n", bytes / decode->second / 1e6,
-                    decode->second * 1e3);
-        std::printf("decode / parse time ratio: %.2f (goal: at most 1.50)\n", decode->second / parse->second);
+        const double bytes = corpus_bytes();
+        std::printf("folder: %s, %zu files, %.0f bytes\n", folder().c_str(), corpus().size(), bytes);
+        std::printf("memory held by the decoded files: %.0f bytes = %.2f x the files (goal: at most 2.00)\n",
+                    decoded_memory, bytes > 0 ? decoded_memory / bytes : 0.0);
+        auto time = [&](const char* side) {
+            const auto it = best_.find(side);
+            return it == best_.end() ? 0.0 : it->second;
+        };
+        const double pm = time("parse_memory"), dm = time("decode_memory");
+        const double pd = time("parse_disk"), dd = time("decode_disk");
+        for (auto [label, t] : {std::pair{"bare parse, memory", pm}, {"full decode, memory", dm},
+                                {"bare parse, disk", pd}, {"full decode, disk", dd}})
+            std::printf("%-20s %8.1f MB/s  %8.3f ms\n", label, t > 0 ? bytes / t / 1e6 : 0.0, t * 1e3);
+        std::printf("(fastest of %d alternating rounds of each)\n", kRounds);
+        if (pm > 0 && dm > 0)
+            std::printf("decode / parse time ratio, memory: %.2f (goal: at most 1.50)\n", dm / pm);
+        if (pd > 0 && dd > 0)
+            std::printf("decode / parse time ratio, disk: %.2f (goal: at most 1.50)\n", dd / pd);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, double> best_;
 };
 
 } // namespace
@@ -127,9 +212,24 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    // Read the files before timing: neither benchmark's first run includes the disk.
-    if (corpus().empty())
+    if (corpus().empty()) {
+        std::fprintf(stderr, "no GSDML*.xml files in %s\n", folder().c_str());
         return 1;
+    }
+    measure_memory();
+    const std::pair<const char*, void (*)(benchmark::State&)> sides[] = {
+        {"parse_memory", BM_ParseMemory},
+        {"decode_memory", BM_DecodeMemory},
+        {"parse_disk", BM_ParseDisk},
+        {"decode_disk", BM_DecodeDisk},
+    };
+    for (const auto& [name, fn] : sides)
+        benchmark::RegisterBenchmark((std::string(name) + "/warm-up").c_str(), fn)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+    for (int i = 0; i < kRounds; ++i)
+        for (const auto& [name, fn] : sides)
+            benchmark::RegisterBenchmark((std::string(name) + "/round:" + std::to_string(i)).c_str(), fn)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.2);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

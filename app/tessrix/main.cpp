@@ -1,6 +1,9 @@
 // Tessrix: makes the main window first (the other forms read the identity and
 // the texts it sets up), then every other form once, in creation order
 // (core/UForms.h), and runs the event loop until the main window closes.
+// With TESSRIX_QUIT_ON_SHOW set, the program prints "shown <width>x<height>"
+// and quits as soon as the main window has been shown the first time (the
+// start-up benchmark times the programs that way).
 #include "LinkDeviceFiles.h"
 #include "core/UAbout.h"
 #include "core/ULinks.h"
@@ -15,8 +18,36 @@
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QEvent>
+
+#include <cstdio>
 
 #include <memory>
+
+namespace {
+
+// Prints the line and quits at the watched window's first show.
+class Quit_On_Show : public QObject {
+public:
+    explicit Quit_On_Show(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == window_ && e->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            std::printf("shown %dx%d\n", window_->width(), window_->height());
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,6 +76,8 @@ int main(int argc, char** argv)
     Register_PROFINET_Forms(FPallixeFirmWare);
     Create_Forms(FPallixeFirmWare);
 
+    if (qEnvironmentVariableIsSet("TESSRIX_QUIT_ON_SHOW"))
+        new Quit_On_Show(main_window.get());
     main_window->show();
     const int rc = app.exec();
 

@@ -125,7 +125,7 @@ public:
     bool Wait_Reboot(const std::string& address, std::chrono::milliseconds limit);
     bool Update_Configuration(const std::string& address);
 
-    int Step = Step_Check_Internet;
+    TStep Step = Step_Check_Internet;  // the current step
     bool Need_Update_Firmware_Sitara = false;
     TFirmSitaraVersion Last_Firm_Ver;
 

@@ -1,5 +1,6 @@
 #include "platform/AtomicSave.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -174,10 +175,17 @@ std::optional<std::string> read_file(const fs::path& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    // Read straight into a string of the file's size; a file that grows
+    // meanwhile is read on to its end.
+    struct stat st {};
     std::string data;
-    char buf[65536];
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        data.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (data.size() - used < 4096)
+            data.resize(std::max<std::size_t>(data.size() * 2, 65536));
+        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -186,9 +194,10 @@ std::optional<std::string> read_file(const fs::path& path)
         }
         if (n == 0)
             break;
-        data.append(buf, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    data.resize(used);
     return data;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/Text.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <optional>
 #include <unordered_map>
@@ -192,9 +194,54 @@ std::string utf8_to_ansi(std::string_view utf8)
 
 bool is_valid_utf8(std::string_view bytes)
 {
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (!next_utf8(bytes, i))
+    // Files are nearly all ASCII: whole words of it are passed over at once,
+    // and only the bytes of a multi-byte sequence are looked at one by one.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    while (p < end) {
+        while (end - p >= 16) {
+            std::uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + 8, 8);
+            if ((a | b) & kHigh)
+                break;
+            p += 16;
+        }
+        if (p == end)
+            break;
+        const unsigned b0 = *p;
+        if (b0 < 0x80) {
+            ++p;
+            continue;
+        }
+        // The same sequences as next_utf8 accepts: no overlong forms, no
+        // surrogates, nothing above U+10FFFF.
+        std::ptrdiff_t len;
+        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            len = 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            len = 3;
+            if (b0 == 0xE0)
+                lo = 0xA0;
+            if (b0 == 0xED)
+                hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            len = 4;
+            if (b0 == 0xF0)
+                lo = 0x90;
+            if (b0 == 0xF4)
+                hi = 0x8F;
+        } else {
             return false;
+        }
+        if (end - p < len || p[1] < lo || p[1] > hi)
+            return false;
+        for (std::ptrdiff_t k = 2; k < len; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+        p += len;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "profinet/UPROFINET_GSDML_Decode.h"
 
+#include "platform/AtomicSave.h"
 #include "platform/Text.h"
 #include "platform/Xml.h"
 
@@ -1385,17 +1386,6 @@ bool TProfileBody::Read_ProfileBody(pugi::xml_node node)
 
 namespace {
 
-std::optional<std::string> read_whole_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
 // Whether the XML declaration at the start of `bytes` names an encoding
 // that the parser converts itself (Latin-1).
 bool declares_latin1(std::string_view bytes)
@@ -1443,7 +1433,7 @@ bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDM
     }
     FGSDML_FileName = GSDML_FileName;
     FGSDML_Path = GSDML_Path;
-    const std::optional<std::string> bytes = read_whole_file(file);
+    const std::optional<std::string> bytes = tx::read_file(file);
     if (!bytes) {
         FError_Message = "Cannot read " + file;
         return false;

@@ -120,8 +120,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"Surrogate", "\xED\xA0\x80", false},
                       Utf8Case{"AboveMax", "\xF4\x90\x80\x80", false},
                       Utf8Case{"FiveByteLead", "\xF8\x88\x80\x80\x80", false},
-                      Utf8Case{"Latin1Byte", "caf\xE9", false}),
+                      Utf8Case{"Latin1Byte", "caf\xE9", false},
+                      Utf8Case{"LowestThreeByte", "\xE0\xA0\x80", true},
+                      Utf8Case{"BadThirdByte", "\xE2\x82\x41", false},
+                      Utf8Case{"TruncatedFourByte", "\xF0\x9F\x98", false},
+                      Utf8Case{"BadFourthByte", "\xF0\x9F\x98\xC0", false},
+                      Utf8Case{"MixedRun", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC 12345678901234567 \xF0\x9F\x98\x80", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The check passes over runs of ASCII a word at a time: a sequence must be
+// judged the same wherever it falls in such a run, as the character-by-character
+// reading judges it.
+TEST_P(ValidUtf8, JudgesTheSameAtEveryPlaceInLongText)
+{
+    for (std::size_t at = 0; at <= 33; ++at) {
+        std::string text(40, 'a');
+        text.insert(at, GetParam().bytes);
+        EXPECT_EQ(tx::text::is_valid_utf8(text), GetParam().valid) << "at " << at;
+        EXPECT_EQ(tx::text::is_valid_utf8(std::string_view(text).substr(0, at + GetParam().bytes.size())),
+                  GetParam().valid)
+            << "ending the text, at " << at;
+    }
+}
+
+TEST(ValidUtf8Bytes, EveryTwoByteSequenceAgreesWithTheCharacterReading)
+{
+    // A text is valid exactly when it comes back unchanged through UTF-16,
+    // where every broken sequence becomes U+FFFD.
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            std::string text(15, 'x');
+            text.push_back(static_cast<char>(a));
+            text.push_back(static_cast<char>(b));
+            text.append(15, 'y');
+            const bool by_character = tx::text::utf16_to_utf8(tx::text::utf8_to_utf16(text)) == text;
+            ASSERT_EQ(tx::text::is_valid_utf8(text), by_character) << std::hex << a << " " << b;
+        }
+}
 
 TEST(Utf16, ConvertsBothWays)
 {

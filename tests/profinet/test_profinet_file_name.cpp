@@ -122,3 +122,35 @@ TEST_F(GsdmlNameForm, ProjectThatDoesNotLoadIsReportedAndNothingIsWritten)
     EXPECT_NE(shown()[0].text.toStdString().find("ParGen.xml"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / name));
 }
+
+#include "core/ULinks.h"
+#include "profinet/UPROFINET_Master_Access.h"
+#include "profinet/URegisterPROFINET.h"
+
+TEST_F(GsdmlNameForm, MainWindowCommandNamesAndWritesTheFile)
+{
+    QWidget window;
+    Links() = Subsystem_Links{};
+    Register_PROFINET_Forms(&window);
+    Create_Forms(&window);
+    EXPECT_NE(qobject_cast<TFPROFINET_Master_Access*>(Linked_Form(Form_Id::FPROFINET_Master_Access)), nullptr);
+    ASSERT_NE(qobject_cast<TFProfinetFileName*>(Linked_Form(Form_Id::FProfinetFileName)), nullptr);
+    ASSERT_TRUE(Links().profinet_xml);
+
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& form = static_cast<TFProfinetFileName&>(f);
+        form.E_XML_User->setText("line1");
+        form.Btn_OK->click();
+    });
+    tx::ui::testing::set_next_file(QString::fromStdString((dir / "any.xml").string()));
+    Links().profinet_xml();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(fs::exists(dir / ("GSDML-V2.31-Tarvex-GWK9H98_line1" + date())));
+
+    // Cancel on the name form writes nothing.
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) { f.reject(); });
+    Links().profinet_xml();
+    EXPECT_EQ(tx::ui::testing::pending_modals(), 0u);
+    Links().forms.clear();
+    Links() = Subsystem_Links{};
+}
