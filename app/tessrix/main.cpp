@@ -14,6 +14,8 @@
 #include "editors/URegisterEditors.h"
 #include "pargen/UParGen.h"
 #include "profinet/UPROFINETCatalog.h"
+#include "profinet/UPROFINET_Modules_Def.h"
+#include "profinet/UPROFINET_Network_Access.h"
 #include "profinet/URegisterPROFINET.h"
 #include "ui/Look.h"
 
@@ -89,6 +91,8 @@ int main(int argc, char** argv)
     FAbout = nullptr;
     FSoftOptions = nullptr;
     FPROFINETCatalog = nullptr;
+    FPROFINET_Modules_Def = nullptr;
+    FPROFINET_Network_Access = nullptr;
     FPallixeFirmWare = nullptr;
     Links().forms.clear();
     main_window.reset();

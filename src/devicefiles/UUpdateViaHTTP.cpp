@@ -5,8 +5,6 @@
 #include "platform/Integers.h"
 #include "platform/Settings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -150,19 +148,16 @@ int TUpdateViaHTTP::Read_Device()
     const tx::http::Response resp = services_.device->perform(r);
     if (!resp.answered() || resp.status < 200 || resp.status > 299)
         return End;
-    auto doc = nlohmann::json::parse(resp.body, nullptr, false);
-    if (!doc.is_object())
-        return End;
-    auto v = doc.find("version");
-    if (v == doc.end() || !v->is_string())
+    const std::optional<nf::TDeviceState> state = nf::Parse_Device_State(resp.body);
+    if (!state)
         return End;
     std::string newest;
     {
         std::lock_guard lock(found_m_);
-        device_version_ = v->get<std::string>();
+        device_version_ = state->version;
         newest = newest_version_;
     }
-    return Is_Newer_Plain_Version(newest, v->get<std::string>()) ? Download : End;
+    return Is_Newer_Plain_Version(newest, state->version) ? Download : End;
 }
 
 int TUpdateViaHTTP::Wait_For_Download(std::stop_token stop)

@@ -2,7 +2,7 @@
 
 #include "platform/Event.h"
 
-#include <nlohmann/json.hpp>
+#include "netflasher/UVersions.h"
 
 namespace nf {
 
@@ -62,12 +62,11 @@ void TStatusUpdate::Execute(std::stop_token stop)
             tx::http::Response r = Poll(stop);
             bool failed = !r.ok();
             if (!failed) {
-                auto doc = nlohmann::json::parse(r.body, nullptr, false);
-                auto info = doc.is_object() ? doc.find("info") : doc.end();
-                if (!doc.is_object() || info == doc.end() || !info->is_string()) {
+                const std::optional<std::string> info = Parse_Progress_Info(r.body);
+                if (!info) {
                     failed = true;
                 } else {
-                    std::string text = info->get<std::string>();
+                    const std::string& text = *info;
                     if (text.empty() || text.find("No info") != std::string::npos) {
                         // nothing to report yet
                     } else if (text.find("Flash complete") != std::string::npos) {

@@ -471,16 +471,13 @@ bool TUpdateThread::Read_Device_Version(const std::string& address, std::string&
         // An error answer is not a version, whatever its body holds.
         Rewrite(head + "Failed [" + r.status_line + "]");
     } else {
-        auto doc = nlohmann::json::parse(r.body, nullptr, false);
-        auto v = doc.is_object() ? doc.find("version") : doc.end();
-        if (!doc.is_object() || v == doc.end() || !v->is_string()) {
+        const std::optional<TDeviceState> state = Parse_Device_State(r.body);
+        if (!state) {
             Rewrite(head + "Unable to Read");
         } else {
-            version = v->get<std::string>();
+            version = state->version;
+            model = state->model;
             Rewrite(head + version);
-            auto m = doc.find("model");
-            if (m != doc.end() && m->is_string())
-                model = m->get<std::string>();
         }
     }
     return true;

@@ -106,4 +106,31 @@ int Version_To_Int(std::string_view text)
     return static_cast<int>(tx::parse_int(digits, 0, 9999).value_or(-1));
 }
 
+std::optional<TDeviceState> Parse_Device_State(std::string_view body)
+{
+    auto doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    if (!doc.is_object())
+        return std::nullopt;
+    auto v = doc.find("version");
+    if (v == doc.end() || !v->is_string())
+        return std::nullopt;
+    TDeviceState state;
+    state.version = v->get<std::string>();
+    auto m = doc.find("model");
+    if (m != doc.end() && m->is_string())
+        state.model = m->get<std::string>();
+    return state;
+}
+
+std::optional<std::string> Parse_Progress_Info(std::string_view body)
+{
+    auto doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    if (!doc.is_object())
+        return std::nullopt;
+    auto info = doc.find("info");
+    if (info == doc.end() || !info->is_string())
+        return std::nullopt;
+    return info->get<std::string>();
+}
+
 } // namespace nf

@@ -3,6 +3,7 @@
 #include "netflasher/UComon.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,18 @@ bool Is_Firmware_File_Name(std::string_view name);
 TFirmSitaraVersion Parse_Versions(std::string_view json_text);
 // The same; `no_list` tells a JSON object without a "versions" array.
 TFirmSitaraVersion Parse_Versions(std::string_view json_text, bool& no_list);
+
+// The device's /api/state answer: its "version" (and "model") strings;
+// nullopt when the answer is no object with a string "version".
+struct TDeviceState {
+    std::string version;
+    std::string model;  // empty when the answer has none
+};
+std::optional<TDeviceState> Parse_Device_State(std::string_view body);
+
+// The "info" string of a microcontroller progress answer; nullopt when the
+// answer is no object with a string "info".
+std::optional<std::string> Parse_Progress_Info(std::string_view body);
 
 // Configurator version: "VER. 1.234" or "1.234" give 1234; -1 when unreadable.
 int Version_To_Int(std::string_view text);

@@ -4,6 +4,8 @@
 #include "profinet/PROFINET_Catalog.h"
 #include "profinet/UPROFINETCatalog.h"
 #include "profinet/UPROFINET_Master_Access.h"
+#include "profinet/UPROFINET_Modules_Def.h"
+#include "profinet/UPROFINET_Network_Access.h"
 #include "profinet/UProfinetFileName.h"
 
 #include <QPointer>
@@ -11,6 +13,9 @@
 void Register_PROFINET_Forms(QWidget* window)
 {
     Register_Form(Form_Id::FPROFINETCatalog, FPROFINETCatalog);
+    Register_Form(Form_Id::FPROFINET_Modules_Def, FPROFINET_Modules_Def);
+    // The main window's PROFINET Access command opens it.
+    Register_Form(Form_Id::FPROFINET_Network_Access, FPROFINET_Network_Access);
     // Made at start like every form; no command of the program opens it.
     Register_Form(Form_Id::FPROFINET_Master_Access,
                   [](QWidget* owner) -> tx::ui::Form* { return new TFPROFINET_Master_Access(owner); });

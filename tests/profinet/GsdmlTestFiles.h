@@ -100,4 +100,35 @@ inline std::unique_ptr<tx::profinet::TGSDML> decode(const std::string& bytes)
     return g;
 }
 
+// A device with the access point in slot 0 (a virtual submodule, the interface
+// with the timing `send_clock` x `reduction`) and slot 1 that takes module A
+// (used) or B: A holds S1 fixed in subslot 1; B takes S1 in subslots 1 and 2
+// and S2 in subslot 2. S1 has one parameter record with a value list.
+inline std::string net_gsdml(const std::string& physical_slots = "0..1", const std::string& send_clock = "16 32",
+                             const std::string& reduction = "1 2")
+{
+    Desc d;
+    d.daps = dap(R"(PhysicalSlots=")" + physical_slots + R"(" ObjectUUID_LocalIndex="3" ImplementationType="gw")",
+                 R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="V1" SubmoduleIdentNumber="0x1"><IOData/></VirtualSubmoduleItem></VirtualSubmoduleList>
+<SystemDefinedSubmoduleList><InterfaceSubmoduleItem ID="IF" SubslotNumber="32768" TextId="T_IF" SubmoduleIdentNumber="0x8000">
+<ApplicationRelations><TimingProperties SendClock=")" + send_clock + R"(" ReductionRatio=")" + reduction + R"("/></ApplicationRelations></InterfaceSubmoduleItem></SystemDefinedSubmoduleList>
+<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="1" UsedInSlots="1"/><ModuleItemRef ModuleItemTarget="B" AllowedInSlots="1"/></UseableModules>)");
+    d.modules =
+        module("A", "T_A", "A-1", R"(PhysicalSubslots="1")",
+               R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" FixedInSubslots="1"/></UseableSubmodules>)") +
+        module("B", "T_B", "B-1", R"(PhysicalSubslots="1 2")",
+               R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" AllowedInSubslots="1 2" UsedInSubslots="1"/>
+<SubmoduleItemRef SubmoduleItemTarget="S2" AllowedInSubslots="2" UsedInSubslots="2"/></UseableSubmodules>)");
+    d.submodules = R"(<SubmoduleItem ID="S1" SubmoduleIdentNumber="0x21" API="0x3A00">
+ <IOData><Input><DataItem DataType="Unsigned16" TextId="T_A"/></Input><Output><DataItem DataType="Unsigned8" TextId="T_A"/></Output></IOData>
+ <RecordDataList><ParameterRecordDataItem Index="100" Length="2"><Name TextId="T_REC"/><Const Data="0x01,0x02"/>
+  <Ref ByteOffset="1" DataType="Unsigned8" DefaultValue="5" TextId="T_MODE" ValueItemTarget="V1"/></ParameterRecordDataItem></RecordDataList>
+ <ModuleInfo><Name TextId="T_S1"/><InfoText TextId="I_S1"/></ModuleInfo></SubmoduleItem>
+<SubmoduleItem ID="S2" SubmoduleIdentNumber="0x22"><IOData/><ModuleInfo><Name TextId="T_S2"/><InfoText TextId="I_S2"/></ModuleInfo></SubmoduleItem>)";
+    d.values = R"(<ValueItem ID="V1"><Assignments><Assign Content="3" TextId="T_A"/><Assign Content="5" TextId="T_B"/></Assignments></ValueItem>)";
+    d.texts = R"(<Text TextId="T_DAP" Value="Device"/><Text TextId="T_A" Value="Module A"/><Text TextId="T_B" Value="Module B"/>
+<Text TextId="T_S1" Value="Sub one"/><Text TextId="T_S2" Value="Sub two"/><Text TextId="T_REC" Value="Record"/><Text TextId="T_MODE" Value="Mode"/>)";
+    return pntest::gsdml_text(d);
+}
+
 } // namespace pntest
