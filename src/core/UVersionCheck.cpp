@@ -16,22 +16,6 @@ namespace {
 // The answer is a short text; anything much longer is not a version answer.
 constexpr std::size_t Max_Answer_Bytes = 64 * 1024;
 
-std::string html_escape(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // --- the getter over the programs' HTTP client --------------------------------
 
 // The maker's server answers only what an old browser would ask.
@@ -141,7 +125,7 @@ std::string product_page_url(const std::string& host, const std::string& code)
 
 std::string link_markup(const std::string& address, const std::string& text)
 {
-    return "<a href=\"" + html_escape(address) + "\">" + html_escape(text) + "</a>";
+    return "<a href=\"" + tx::markup_escape(address) + "\">" + tx::markup_escape(text) + "</a>";
 }
 
 int Conv_Version(std::string_view text)

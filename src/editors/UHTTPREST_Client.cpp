@@ -233,6 +233,15 @@ int TFHTTPREST_Client::command_slot()
     return row >= 1 && row <= hc::Max_HTTP_Rules ? row - 1 : -1;
 }
 
+int TFHTTPREST_Client::command_client()
+{
+    if (selected_client() < 0)
+        return -1;
+    // The connection row the user sees; an off-screen one is scrolled back first.
+    const int row = ACG_Client->row_for_command(this);
+    return row >= 1 && row <= static_cast<int>(Clients_List.size()) ? row - 1 : -1;
+}
+
 void TFHTTPREST_Client::select_client(int index)
 {
     client_table_.set_current(index + 1, client_table_.current_col());
@@ -336,7 +345,7 @@ void TFHTTPREST_Client::Add_Client()
 
 void TFHTTPREST_Client::Modify_Client()
 {
-    const int i = selected_client();
+    const int i = command_client();
     if (i < 0)
         return;
     add_modify_->FormAddType = false;
@@ -351,7 +360,7 @@ void TFHTTPREST_Client::Modify_Client()
 
 void TFHTTPREST_Client::Delete_Client()
 {
-    const int i = selected_client();
+    const int i = command_client();
     if (i < 0)
         return;
     if (tx::ui::message_box(this, tx::ui::MsgKind::Confirmation, qlang(3166), tx::ui::Buttons::YesNoCancel) !=

@@ -96,6 +96,9 @@ private:
     // The same for a row command: -1 also when the selected row was out of
     // view (the grid shows it and says so).
     int command_slot();
+    // The connection a connection command (Modify, Delete) acts on: the
+    // selected one, -1 when none or when its row was out of view.
+    int command_client();
     void select_client(int index);
 
     TFHTTPREST_Client_Add_Modify* add_modify_;

@@ -8,6 +8,7 @@
 #include "ui/QtText.h"
 
 #include <QShowEvent>
+#include <algorithm>
 #include <QStackedWidget>
 
 namespace hc = httprest_client;
@@ -90,7 +91,7 @@ void TFHTTPREST_Client_Header_Params::FormShow()
     L_SW_Desc->setText(qs(Lang(HeaderForm ? 3002 : 3003)));
     ACG = HeaderForm ? headers_view_ : parameters_view_;
     stack_->setCurrentWidget(ACG);
-    table().set_current(1, hc::EC_Key);
+    ACG->begin_showing(hc::EC_Key);
 }
 
 void TFHTTPREST_Client_Header_Params::Erase_Table()
@@ -101,6 +102,8 @@ void TFHTTPREST_Client_Header_Params::Erase_Table()
 void TFHTTPREST_Client_Header_Params::Show_Entries(const std::vector<hc::THeaderParam>& entries)
 {
     hc::Show_Entries(table(), entries);
+    // OK asks before it takes fewer entries back than were shown.
+    table().set_loaded_rows(std::min(static_cast<int>(entries.size()), table().data_rows()));
 }
 
 std::vector<hc::THeaderParam> TFHTTPREST_Client_Header_Params::Take_Entries(
@@ -121,6 +124,6 @@ bool TFHTTPREST_Client_Header_Params::Check_Data()
 
 void TFHTTPREST_Client_Header_Params::Btn_OKClick()
 {
-    if (Check_Data())
+    if (Check_Data() && tx::ui::confirm_row_loss(this, table(), table().loaded_rows()))
         accept();
 }

@@ -105,7 +105,8 @@ void TFMQTT_Bridges::FormShow()
     showing_ = false;
     incomplete_file_ = report.incomplete;
     Do_Copy = false;
-    ACG_Bridges->setFocus();
+    ACG_BridgeTopics->begin_showing(br::TCol_LocalTopic);
+    ACG_Bridges->begin_showing(br::BCol_Address);
     if (!Project_Dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(pargen::Certificates_Dir(Project_Dir), ec);
@@ -177,7 +178,10 @@ void TFMQTT_Bridges::Btn_PasteRowClick()
 void TFMQTT_Bridges::Btn_DelRowClick()
 {
     session_.Take_Back();
-    const auto index = session_.Topic_For_Delete();
+    const int row = ACG_BridgeTopics->row_for_command(this);
+    if (row < 1)
+        return;
+    const auto index = session_.Topic_For_Delete(row);
     if (!index) {
         tx::ui::show_error(this, qs(Lang(1873)));
         return;

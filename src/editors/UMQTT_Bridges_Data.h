@@ -149,8 +149,8 @@ public:
     // A certificate cell that a double click may fill: TLS ticked.
     bool Certificate_Pick_Allowed(int row, int col) const;
 
-    // Delete Row: the stored topic the selected topic row shows.
-    std::optional<int> Topic_For_Delete() const { return Detail_Of_Current_Row(); }
+    // Delete Row: the stored topic that topic row `row` shows.
+    std::optional<int> Topic_For_Delete(int row) const { return Detail_Of_Row(row); }
     void Delete_Topic(int index) { Delete_Detail(index); }
 
     // The checks over the taken-back objects; a failure selects the bridge

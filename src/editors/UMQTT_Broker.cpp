@@ -149,7 +149,13 @@ void TFMQTT_Broker::FormShow()
     incomplete_file_ = report.incomplete;
     Do_Copy = false;
     Refresh_Label();
-    ACG_Users->setFocus();
+    // The topics grid starts at its first row; the users grid keeps its
+    // selected row (widths and scrolling back, the row in view).
+    ACG_UserTopics->begin_showing(mb::TCol_Topic);
+    ACG_Users->reset_view();
+    const tx::ui::GridTable& users = session_.users_grid();
+    ACG_Users->scrollTo(ACG_Users->cellIndex(users.current_row(), users.current_col()));
+    ACG_Users->setFocus(Qt::OtherFocusReason);
     if (!report.warning.empty())
         tx::ui::message_box(this, tx::ui::MsgKind::Warning, qs(report.warning));
 }
@@ -196,6 +202,9 @@ void TFMQTT_Broker::Btn_User_AddClick()
 
 void TFMQTT_Broker::Btn_User_ModifyClick()
 {
+    // The user commands act on the users-grid row the user sees.
+    if (ACG_Users->row_for_command(this) < 1)
+        return;
     if (auto r = session_.Modify(EUserName->text().toStdString(), EPassword->text().toStdString()))
         Show_Refusal(*r);
     Refresh_Label();
@@ -203,6 +212,8 @@ void TFMQTT_Broker::Btn_User_ModifyClick()
 
 void TFMQTT_Broker::Btn_User_DeleteClick()
 {
+    if (ACG_Users->row_for_command(this) < 1)
+        return;
     if (auto r = session_.Delete())
         Show_Refusal(*r);
     else
@@ -232,7 +243,10 @@ void TFMQTT_Broker::Btn_PasteRowClick()
 void TFMQTT_Broker::Btn_DelRowClick()
 {
     session_.Take_Back();
-    const auto choice = session_.Topic_For_Delete();
+    const int row = ACG_UserTopics->row_for_command(this);
+    if (row < 1)
+        return;
+    const auto choice = session_.Topic_For_Delete(row);
     if (choice.refusal) {
         Show_Refusal(*choice.refusal);
         return;

@@ -409,10 +409,10 @@ std::optional<Refusal> Broker_Session::Delete()
     return r;
 }
 
-Broker_Session::Topic_Choice Broker_Session::Topic_For_Delete() const
+Broker_Session::Topic_Choice Broker_Session::Topic_For_Delete(int row) const
 {
     Topic_Choice c;
-    if (const auto index = Detail_Of_Current_Row())
+    if (const auto index = Detail_Of_Row(row))
         c.index = *index;
     else
         c.refusal = Refusal{1453, Lang(1453), shown(), -1};

@@ -161,13 +161,13 @@ public:
     [[nodiscard]] std::optional<Refusal> Modify(const std::string& name, const std::string& password);
     [[nodiscard]] std::optional<Refusal> Delete();
 
-    // Delete Row: the stored topic of the selected topics-grid row, or the
-    // refusal 1453 when the row shows none.
+    // Delete Row: the stored topic of topics-grid row `row`, or the refusal
+    // 1453 when the row shows none.
     struct Topic_Choice {
         std::optional<Refusal> refusal;
         int index = -1;
     };
-    Topic_Choice Topic_For_Delete() const;
+    Topic_Choice Topic_For_Delete(int row) const;
     void Delete_Topic(int index) { Delete_Detail(index); }
 
     // The checks over the taken-back objects; the row named in a message of

@@ -134,7 +134,8 @@ void TFMQTT_Set_Topic::ACG_MQTT_DblClickCell(tx::ui::GridView* grid, int row, in
 void TFMQTT_Set_Topic::Show_Form_Topic(tx::ui::GridView* grid, int row, int col)
 {
     const bool subscribe = grid == ACG_Sub;
-    if (col != (subscribe ? mst::Sub_Template : mst::Pub_Template) ||
+    const int template_col = subscribe ? static_cast<int>(mst::Sub_Template) : static_cast<int>(mst::Pub_Template);
+    if (col != template_col ||
         !mst::Template_Editor_Opens(product_type_, subscribe))
         return;
     tx::ui::GridTable& table = *grid->table();

@@ -120,13 +120,14 @@ public:
             Traits::show_details(items_[static_cast<std::size_t>(shown_)], detail_);
     }
 
-    // The stored detail that the selected detail row shows (rows without a
-    // key show none; see index_of_row); nullopt for none.
-    std::optional<int> Detail_Of_Current_Row() const
+    // The stored detail that detail row `row` shows (rows without a key show
+    // none; see index_of_row); nullopt for none. Forms pass the row a row
+    // command acts on (GridView::row_for_command), never an off-screen one.
+    std::optional<int> Detail_Of_Row(int row) const
     {
-        if (shown_ < 0)
+        if (shown_ < 0 || row < 1)
             return std::nullopt;
-        const auto index = index_of_row(detail_, detail_.current_row(), Traits::detail_key);
+        const auto index = index_of_row(detail_, row, Traits::detail_key);
         if (!index || *index >= static_cast<int>(details_of(shown_).size()))
             return std::nullopt;
         return index;

@@ -63,6 +63,22 @@ std::string fill_args(std::string_view text, std::initializer_list<std::string> 
     return out;
 }
 
+std::string markup_escape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace tx
 
 bool Str_Is_True(std::string_view text) { return tx::upper_ascii(tx::trim_controls(text)) == "TRUE"; }

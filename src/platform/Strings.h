@@ -18,6 +18,10 @@ std::string upper_ascii(std::string_view text);
 // The text with A-Z turned to a-z.
 std::string lower_ascii(std::string_view text);
 
+// The text with &, <, > and " written as &amp; &lt; &gt; &quot;, for markup
+// and attribute values written by hand.
+std::string markup_escape(std::string_view text);
+
 // Replaces each "%s" or "%d" of `text`, left to right, by the next argument;
 // texts are never used as printf formats. "%%" becomes "%". A placeholder
 // without an argument stays as it is.

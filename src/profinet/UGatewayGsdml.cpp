@@ -1,5 +1,6 @@
 #include "profinet/UGatewayGsdml.h"
 
+#include "platform/Strings.h"
 #include "platform/AtomicSave.h"
 #include "platform/Integers.h"
 #include "platform/Xml.h"
@@ -42,21 +43,6 @@ const Gateway_Texts kTexts[] = {
      "Digital input bit Programmable unit with PROFINET Slave Interface"},
 };
 
-std::string escape_attribute(const std::string& v)
-{
-    std::string out;
-    out.reserve(v.size());
-    for (char c : v) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
@@ -191,7 +177,7 @@ bool Is_Vendor_Id(const std::string& text)
 std::string Compose_Gateway_Gsdml(int product_type, const PROFINET_Slave_Settings& s, const std::string& vendor_id)
 {
     const Gateway_Texts& t = Gateway_Texts_For(product_type);
-    const std::string station = escape_attribute(s.GSDML_Station_Name);
+    const std::string station = tx::markup_escape(s.GSDML_Station_Name);
     Lines l;
     l.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     l.line("<!-- A fieldbus integration example. -->");

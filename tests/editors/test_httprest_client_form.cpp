@@ -289,12 +289,20 @@ TEST_F(HttpRestClientForm, HeadersAndParametersThroughTheirDialog)
         EXPECT_EQ(d.result(), 0);
         t.set_cell(2, hc::EC_Value, "application/json");
         grab(d, "httprest_client_headers.png");
+        // Row 4 lies below the first empty key: OK asks; No keeps the dialog open.
+        msg::set_next_answer(tx::ui::Answer::No);
+        d.Btn_OK->click();
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_EQ(t.current_row(), 3) << "the row where the entries end";
+        msg::set_next_answer(tx::ui::Answer::Yes);
         d.Btn_OK->click();
     });
     form.ACG_RulesDblClickCell(2, hc::RC_Headers);
-    EXPECT_EQ(shown(), (std::vector<std::string>{
-                           "Error in Row 2! The Value cannot be Empty",
-                           "Error in Row 2! Key and Value cannot hold control characters (line breaks, tabs, ...)"}));
+    ASSERT_EQ(shown().size(), 4u);
+    EXPECT_EQ(shown()[0], "Error in Row 2! The Value cannot be Empty");
+    EXPECT_EQ(shown()[1], "Error in Row 2! Key and Value cannot hold control characters (line breaks, tabs, ...)");
+    EXPECT_EQ(msg::shown_messages()[2].buttons, tx::ui::Buttons::YesNo);
+    EXPECT_EQ(shown()[2], shown()[3]);
     const hc::TRule& rule = form.Clients_List[0].Rules_List[1];
     ASSERT_EQ(rule.Headers_List.size(), 2u) << "rows after the first empty key are not taken";
     EXPECT_EQ(rule.Headers_List[1].Value, "application/json");
@@ -311,7 +319,11 @@ TEST_F(HttpRestClientForm, HeadersAndParametersThroughTheirDialog)
         EXPECT_EQ(d.table().column(hc::EC_Key).kind, tx::ui::CellKind::Text);
         EXPECT_EQ(d.table().cell(1, hc::EC_Key), "id");
         d.table().set_cell(1, hc::EC_Key, "");
+        // One entry shown, none taken back: OK asks first.
+        msg::clear();
+        msg::set_next_answer(tx::ui::Answer::Yes);
         d.Btn_OK->click();
+        EXPECT_EQ(msg::shown_messages().size(), 1u);
     });
     form.ACG_RulesDblClickCell(1, hc::RC_Parameters);
     EXPECT_TRUE(form.Clients_List[0].Rules_List[0].Parameters_List.empty());
@@ -438,4 +450,56 @@ TEST_F(HttpRestClientForm, MainWindowButtonOpensTheEditorOutsideTheServerTypes)
     Main_Commands().Change_Language();
     EXPECT_EQ(FHTTPREST_Client->windowTitle().toStdString(), "Relabelled");
     Links() = Subsystem_Links{};
+}
+
+// Modify and Delete act on the connection row the user sees, and so do the
+// rule row commands.
+TEST_F(HttpRestClientForm, CommandsOnRowsScrolledOutOfViewDoNothingAndTellTheUser)
+{
+    std::vector<hc::TClient> clients(30);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        clients[i].URL = "http://c" + std::to_string(i + 1) + ".example.com";
+        clients[i].Rules_List[0].Path = "/r" + std::to_string(i + 1);
+        clients[i].Rules_List[0].ReadOpt = "Read";
+        clients[i].Rules_List[0].Method = "GET";
+        clients[i].Rules_List[0].TimeOut = "5";
+    }
+    ASSERT_TRUE(hc::Save_HTTP_REST_Client_Configuration(clients, 222, HTTP_REST_Client_File).ok);
+    TFHTTPREST_Client& form = *form_;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.Clients_List.size(), 30u);
+    ASSERT_EQ(form.selected_client(), 0);
+
+    form.ACG_Client->scrollToBottom();
+    QApplication::processEvents();
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) { f.reject(); });
+    form.Btn_Modify_Client->click();
+    EXPECT_EQ(tx::ui::testing::pending_modals(), 1u) << "no dialog for an off-screen connection";
+    tx::ui::testing::clear_modals();
+    form.ACG_Client->scrollToBottom();
+    QApplication::processEvents();
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_Delete_Client->click();
+    EXPECT_EQ(form.Clients_List.size(), 30u) << "nothing deleted off screen";
+    ASSERT_GE(msg::shown_messages().size(), 2u);
+    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    EXPECT_EQ(msg::shown_messages()[1].kind, tx::ui::MsgKind::Information);
+    msg::clear();
+
+    // In view again: Delete asks and removes the first connection.
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_Delete_Client->click();
+    EXPECT_EQ(form.Clients_List.size(), 29u);
+    EXPECT_EQ(form.Clients_List[0].URL, "http://c2.example.com");
+    ASSERT_EQ(form.rules_table().cell(1, hc::RC_Path), "/r2");
+
+    // A rule row out of view: Delete Row leaves the rules alone.
+    msg::clear();
+    form.ACG_Rules->scrollToBottom();
+    QApplication::processEvents();
+    form.Btn_DelRow->click();
+    ASSERT_EQ(msg::shown_messages().size(), 1u);
+    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    EXPECT_EQ(form.rules_table().cell(1, hc::RC_Path), "/r2");
 }

@@ -371,16 +371,15 @@ TEST_F(MqttBridgesData, SessionTopicGridFollowsTheSelectedBridge)
 
     // Delete Row after an empty row: the topic shown in the row goes.
     g.set_row_texts(2, {"Y", "", "", "", "", ""});
-    g.set_current(3, br::TCol_LocalTopic);
     s.Take_Back();
-    const auto choice = s.Topic_For_Delete();
+    const auto choice = s.Topic_For_Delete(3);
     ASSERT_TRUE(choice);
     EXPECT_EQ(*choice, 1) << "row 3 shows the second stored topic";
     s.Delete_Topic(*choice);
     ASSERT_EQ(s.bridges()[0].Topics_List.size(), 1u);
     EXPECT_EQ(s.bridges()[0].Topics_List[0].LocalTopic, "one/a");
-    g.set_current(2, br::TCol_LocalTopic);
-    EXPECT_FALSE(s.Topic_For_Delete()) << "a row past the topics";
+    EXPECT_FALSE(s.Topic_For_Delete(2)) << "a row past the topics";
+    EXPECT_FALSE(s.Topic_For_Delete(0)) << "no row";
 
     // OK writes both bridges, each with its own topics.
     ASSERT_FALSE(s.Check());

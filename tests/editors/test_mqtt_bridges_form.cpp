@@ -223,3 +223,52 @@ TEST_F(MqttBridgesForm, AFailedCertificateCopyIsReportedAndTheCellKeepsItsValue)
     EXPECT_EQ(g.cell(1, br::BCol_PrivateKey), "old.pem");
     EXPECT_EQ(dir_.read("Plant/Certificates/key.pem"), "OTHER");
 }
+
+// Delete Row acts on the topic row the user sees; each showing starts both
+// grids at their first row with the focus in the bridges grid.
+TEST_F(MqttBridgesForm, DeleteRowOnATopicScrolledOutOfViewDoesNothingAndTellsTheUser)
+{
+    std::string xml = "<MQTT_Bridges_Topics><MQTT_Bridges><MQTT_Bridge Address=\"one\" Port=\"1883\" "
+                      "Version=\"MQTTV311\" CleanSession=\"FALSE\" KeepAlive=\"60\" Retain=\"FALSE\" "
+                      "Unsecure=\"FALSE\" RemoteIDClient=\"c\" User=\"\" Password=\"\" EnTLS=\"FALSE\" CACert=\"\" "
+                      "ClientCert=\"\" PrivateKey=\"\" Mnemonic=\"\"><MQTT_Topics>";
+    for (int i = 1; i <= 40; ++i)
+        xml += "<MQTT_Topic Enable=\"TRUE\" LocalTopic=\"t" + std::to_string(i) +
+               "\" RemoteTopic=\"r\" Direction=\"IN\" QoS=\"QoS0\" Mnemonic=\"\"/>";
+    xml += "</MQTT_Topics></MQTT_Bridge></MQTT_Bridges></MQTT_Bridges_Topics>";
+    dir_.write("Plant/MQTT_Bridges.xml", xml);
+
+    TFMQTT_Bridges form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(msg::shown_messages().empty());
+    auto& topics = form.session().topics_grid();
+    ASSERT_EQ(topics.current_row(), 1);
+
+    form.ACG_BridgeTopics->scrollToBottom();
+    QApplication::processEvents();
+    form.Btn_DelRow->click();
+    ASSERT_EQ(msg::shown_messages().size(), 1u);
+    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    EXPECT_EQ(form.session().bridges()[0].Topics_List.size(), 40u) << "nothing deleted off screen";
+    msg::clear();
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_DelRow->click();
+    EXPECT_EQ(form.session().bridges()[0].Topics_List.size(), 39u);
+    EXPECT_EQ(topics.cell(1, br::TCol_LocalTopic), "t2");
+
+    // Reopened after Cancel: first rows current, the focus in the bridges grid.
+    topics.set_current(30, br::TCol_Mnemonic);
+    form.ACG_BridgeTopics->setFocus();
+    form.Btn_Cancel->click();
+    msg::clear();
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(topics.current_row(), 1);
+    EXPECT_EQ(topics.current_col(), br::TCol_LocalTopic);
+    EXPECT_EQ(form.session().bridges_grid().current_col(), br::BCol_Address);
+    EXPECT_EQ(QApplication::focusWidget(), form.ACG_Bridges);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible()) << "no edits: Escape asks nothing";
+    EXPECT_TRUE(msg::shown_messages().empty());
+}

@@ -389,14 +389,12 @@ TEST_F(MqttBrokerData, SessionKeepsEachUsersTopicsAndDeletesTheTopicShown)
     g.set_row_texts(3, g.row_texts(2));
     g.set_row_texts(2, g.row_texts(1));
     g.set_row_texts(1, {"Y", "", "", ""});
-    g.set_current(1, mb::TCol_Topic);
     s.Take_Back();
-    auto choice = s.Topic_For_Delete();
+    auto choice = s.Topic_For_Delete(1);
     ASSERT_TRUE(choice.refusal);
     EXPECT_EQ(choice.refusal->message, "Select a Valid Topic");
-    g.set_current(3, mb::TCol_Topic);
     s.Take_Back();
-    choice = s.Topic_For_Delete();
+    choice = s.Topic_For_Delete(3);
     ASSERT_FALSE(choice.refusal);
     s.Delete_Topic(choice.index);
     ASSERT_EQ(s.users()[1].TopicList.size(), 1u);

@@ -264,3 +264,72 @@ TEST_F(MqttBrokerForm, EscapeAsksOnlyWhenTheObjectsChanged)
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(std::filesystem::exists(MQTTBroker_File));
 }
+
+// Row and user commands act on the rows the user sees; each showing starts
+// the topics grid at its first row and keeps the selected user in view.
+TEST_F(MqttBrokerForm, CommandsOnRowsScrolledOutOfViewDoNothingAndTellTheUser)
+{
+    std::string xml = "<MQTT_Users_Topics><MQTT_Users>"
+                      "<MQTT_User Enable=\"TRUE\" UserName=\"\" Password=\"\" Mnemonic=\"\"><MQTT_Topics>";
+    for (int i = 1; i <= 40; ++i)
+        xml += "<MQTT_Topic Enable=\"TRUE\" Topic=\"t" + std::to_string(i) + "\" AccessType=\"Read\" Mnemonic=\"\"/>";
+    xml += "</MQTT_Topics></MQTT_User>";
+    for (int i = 1; i <= 15; ++i)
+        xml += "<MQTT_User Enable=\"TRUE\" UserName=\"u" + std::to_string(i) +
+               "\" Password=\"p\" Mnemonic=\"\"><MQTT_Topics></MQTT_Topics></MQTT_User>";
+    xml += "</MQTT_Users></MQTT_Users_Topics>";
+    dir_.write("MQTTBroker.xml", xml);
+
+    TFMQTT_Broker form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(txtest::shown_texts().empty());
+    auto& topics = form.session().topics_grid();
+    EXPECT_EQ(topics.current_row(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.ACG_Users);
+
+    // The current topic row is 1, the grid shows its last rows.
+    form.ACG_UserTopics->scrollToBottom();
+    QApplication::processEvents();
+    form.Btn_DelRow->click();
+    ASSERT_EQ(msg::shown_messages().size(), 1u);
+    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    EXPECT_EQ(form.session().users()[0].TopicList.size(), 40u) << "nothing deleted off screen";
+    EXPECT_EQ(topics.cell(1, mb::TCol_Topic), "t1");
+    // Now it is in view again: the command asks and deletes.
+    msg::clear();
+    msg::set_next_answer(tx::ui::Answer::Yes);
+    form.Btn_DelRow->click();
+    EXPECT_EQ(form.session().users()[0].TopicList.size(), 39u);
+    EXPECT_EQ(topics.cell(1, mb::TCol_Topic), "t2");
+
+    // The selected user's row scrolled out of view: Delete and Modify refuse.
+    msg::clear();
+    select_user_row(form, 16);
+    ASSERT_EQ(form.EUserName->text().toStdString(), "u15");
+    form.ACG_Users->scrollToTop();
+    QApplication::processEvents();
+    form.Btn_User_Delete->click();
+    form.ACG_Users->scrollToTop();
+    QApplication::processEvents();
+    form.EUserName->setText(QStringLiteral("renamed"));
+    form.Btn_User_Modify->click();
+    ASSERT_EQ(msg::shown_messages().size(), 2u);
+    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    EXPECT_EQ(msg::shown_messages()[1].kind, tx::ui::MsgKind::Information);
+    ASSERT_EQ(form.session().users().size(), 16u) << "no user deleted";
+    EXPECT_EQ(form.session().users()[15].UserName, "u15") << "no user renamed";
+
+    // The next showing: topics from row 1, the selected user still selected and in view.
+    topics.set_current(30, mb::TCol_Mnemonic);
+    form.Btn_Cancel->click();
+    msg::clear();
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(topics.current_row(), 1);
+    EXPECT_EQ(topics.current_col(), mb::TCol_Topic);
+    EXPECT_EQ(form.session().users_grid().current_row(), 16);
+    form.Btn_User_Delete->click();
+    EXPECT_EQ(form.session().users().size(), 15u) << "the selected user is in view: deleted";
+    EXPECT_TRUE(msg::shown_messages().empty());
+}

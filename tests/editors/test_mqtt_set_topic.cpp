@@ -142,8 +142,9 @@ TEST_F(MqttSetTopic, RowChecksFirstFailureWithItsText)
         ASSERT_TRUE(err.has_value()) << c.what;
         EXPECT_EQ(err->message, Row + c.message) << c.what;
         EXPECT_EQ(err->subscribe, !c.sub.empty() && c.message.find("Subscribe") != std::string::npos) << c.what;
-        if (c.col)
+        if (c.col) {
             EXPECT_EQ(err->col, c.col) << c.what;
+        }
     }
 }
 

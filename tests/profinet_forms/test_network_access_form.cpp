@@ -235,6 +235,23 @@ TEST_F(NetworkAccessForm, WithoutAProjectNothingIsCopiedAnywhere)
     EXPECT_EQ(form->network().count(), 0);
 }
 
+TEST_F(NetworkAccessForm, DoubleClicksAddBelowTheRowsAndOpenTheModulesOnARow)
+{
+    form->show();
+    QWidget* area = form->ACG_ListDevice->viewport();
+    pick_from_catalog();
+    QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(20, area->height() - 5));
+    ASSERT_EQ(form->network().count(), 1);
+    tx::ui::testing::set_next_modal([this](tx::ui::Form& shown) {
+        EXPECT_EQ(&shown, modules.get());
+        EXPECT_EQ(modules->Device, form->network().device(0));
+    });
+    const QRect row = form->ACG_ListDevice->visualItemRect(form->ACG_ListDevice->item(0, 1));
+    QTest::mouseDClick(area, Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(form->network().count(), 1);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(NetworkAccessForm, CancelWritesNothing)
 {
     dir.write("project/PROFINET_Master_Network.xml", "<PROFINET_Master_Network><Network/></PROFINET_Master_Network>");
