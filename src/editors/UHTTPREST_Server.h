@@ -2,11 +2,9 @@
 // The HTTP/REST server endpoints editor: a modal form over the endpoint table.
 // Each showing reloads HTTP_REST_Server_File; OK checks the rows and writes
 // the file only when every check passes; Cancel writes nothing.
-#include "ui/Form.h"
-#include "ui/GridTable.h"
-#include "ui/GridView.h"
+#include "core/URuleTableForm.h"
 
-class TFHTTPREST_Server : public tx::ui::Form {
+class TFHTTPREST_Server : public TRuleTableForm {
     Q_OBJECT
 public:
     explicit TFHTTPREST_Server(QWidget* parent = nullptr);
@@ -17,30 +15,13 @@ public:
     void FormShow();
     // The row checks; shows the first failure and returns false.
     bool Controllo_dati();
-
-    void Btn_OKClick();
-    void Btn_DelRowClick();
-    void Btn_InsRowClick();
-    void Btn_CopyRowClick();
-    void Btn_PasteRowClick();
-
-    tx::ui::GridTable& table() { return table_; }
-    bool Do_Copy = false;
+    void Btn_OKClick() override;
 
     tx::ui::GridView* ACG_HTTP_REST = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void on_resized() override;
-
-private:
-    tx::ui::GridTable table_;
+    std::string delete_question(int row) const override;
 };
 
 // The single instance, created with the other forms at start.

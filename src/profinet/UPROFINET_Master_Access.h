@@ -3,11 +3,9 @@
 // table. Each showing reloads PROFINET_Master_File; OK checks the rows and
 // writes the file only when every check passes; Cancel writes nothing. No
 // command of the main window opens it.
-#include "ui/Form.h"
-#include "ui/GridTable.h"
-#include "ui/GridView.h"
+#include "core/URuleTableForm.h"
 
-class TFPROFINET_Master_Access : public tx::ui::Form {
+class TFPROFINET_Master_Access : public TRuleTableForm {
     Q_OBJECT
 public:
     explicit TFPROFINET_Master_Access(QWidget* parent = nullptr);
@@ -15,27 +13,11 @@ public:
     void Set_Lang() override;
     void FormShow();
     bool Controllo_dati();
-    void Btn_OKClick();
-    void Btn_DelRowClick();
-    void Btn_InsRowClick();
-    void Btn_CopyRowClick();
-    void Btn_PasteRowClick();
-
-    tx::ui::GridTable& table() { return table_; }
-    bool Do_Copy = false;
+    void Btn_OKClick() override;
 
     tx::ui::GridView* ACG = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void on_resized() override;
-
-private:
-    tx::ui::GridTable table_;
+    std::string delete_question(int row) const override;
 };

@@ -1,0 +1,48 @@
+#pragma once
+// A modal rule editor over one table: the grid, the six buttons (OK, Cancel,
+// Delete, Insert, Copy and Paste Row) and the row commands on the row the
+// user sees, Enter jump and auto-size. The editors built on it give their
+// table, texts, load, check and save.
+#include "ui/Form.h"
+#include "ui/GridTable.h"
+#include "ui/GridView.h"
+
+#include <string>
+
+class TRuleTableForm : public tx::ui::Form {
+    Q_OBJECT
+public:
+    virtual void Btn_OKClick() = 0;
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+
+    tx::ui::GridTable& table() { return table_; }
+    // A row was copied in this editor since it was last shown.
+    bool Do_Copy = false;
+
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_CopyRow = nullptr;
+    QPushButton* Btn_PasteRow = nullptr;
+
+protected:
+    TRuleTableForm(QWidget* parent, tx::ui::GridDescription desc, const char* grid_name);
+
+    // The caption (text `first`), the description (first + 1), the six button
+    // captions (first + 2 ...) with their hints six texts later, and the
+    // table's headers and hints.
+    void set_texts(int first);
+    // The question asked before Delete Row removes `row`.
+    virtual std::string delete_question(int row) const = 0;
+
+    void on_resized() override;
+
+    tx::ui::GridView* grid_ = nullptr;
+
+private:
+    tx::ui::GridTable table_;
+};
