@@ -1,4 +1,6 @@
-# make run   - install what is missing, build, start Tessrix
+# make run   - install what is missing, build, start Tessrix on the data
+#              folder RUN_DIR (run/ beside the sources; no build or clean
+#              command touches it)
 # make test  - install what is missing, build, run every test (also under ASan/UBSan)
 PRODUCT_TYPE ?= 300
 JOBS ?= $(shell nproc)
@@ -6,28 +8,32 @@ BUILD ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
+RUN_DIR ?= $(CURDIR)/run
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz clean
+.PHONY: all deps configure configure-asan configure-fuzz build build-asan run test test-plain test-asan bench fuzz clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRODUCT_TYPE=$(PRODUCT_TYPE)
+# A build folder follows PRODUCT_TYPE: another type than the one it was
+# configured for configures it again.
+configure:
+	bash scripts/configure-build.sh $(BUILD) $(PRODUCT_TYPE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-$(BUILD_ASAN)/build.ninja:
-	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSRIX_SANITIZE=ON -DTESSRIX_BENCH=OFF -DPRODUCT_TYPE=$(PRODUCT_TYPE)
+configure-asan:
+	bash scripts/configure-build.sh $(BUILD_ASAN) $(PRODUCT_TYPE) -DCMAKE_BUILD_TYPE=Debug -DTESSRIX_SANITIZE=ON -DTESSRIX_BENCH=OFF
 
-build: deps $(BUILD)/build.ninja
+build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: deps $(BUILD_ASAN)/build.ninja
+build-asan: deps configure-asan
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 run: build
-	$(BUILD)/bin/tessrix
+	mkdir -p "$(RUN_DIR)"
+	TESSRIX_BASE_DIR="$(RUN_DIR)" $(BUILD)/bin/tessrix
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -42,12 +48,12 @@ bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 # The libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS.
-$(BUILD_FUZZ)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSRIX_FUZZ=ON -DTESSRIX_BENCH=OFF -DPRODUCT_TYPE=$(PRODUCT_TYPE)
+configure-fuzz:
+	CC=clang CXX=clang++ bash scripts/configure-build.sh $(BUILD_FUZZ) $(PRODUCT_TYPE) -DCMAKE_BUILD_TYPE=Debug -DTESSRIX_FUZZ=ON -DTESSRIX_BENCH=OFF
 
 fuzz:
 	@bash scripts/install-deps.sh fuzz
-	$(MAKE) $(BUILD_FUZZ)/build.ninja
+	$(MAKE) configure-fuzz
 	cmake --build $(BUILD_FUZZ) --target fuzz_all -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz.sh $(BUILD_FUZZ)
 

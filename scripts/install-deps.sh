@@ -5,6 +5,7 @@ set -euo pipefail
 pkgs=(
   cmake ninja-build g++ make pkg-config python3
   qt6-base-dev
+  qt6-base-private-dev
   libpugixml-dev
   libcurl4-openssl-dev libssl-dev openssl curl
   libpcre2-dev

@@ -7,6 +7,7 @@ std::vector<std::string> Lang_Texts;
 std::string Project_Name;
 std::string Project_Dir;
 std::string Base_Dir;
+std::string Program_Dir;
 std::string Master_Dir;
 std::string Projects_Dir;
 std::string Language_Dir;
@@ -51,6 +52,7 @@ void Reset_Globals()
     Project_Name.clear();
     Project_Dir.clear();
     Base_Dir.clear();
+    Program_Dir.clear();
     Master_Dir.clear();
     Projects_Dir.clear();
     Language_Dir.clear();

@@ -22,6 +22,9 @@ extern std::string Project_Name;
 extern std::string Project_Dir;  // empty while no project is open
 
 extern std::string Base_Dir;
+// Where the programs themselves are (tessrix, netflasher); Base_Dir may be
+// moved away from it. Empty: the same as Base_Dir.
+extern std::string Program_Dir;
 extern std::string Master_Dir;
 extern std::string Projects_Dir;
 extern std::string Language_Dir;

@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "core/ULinks.h"
 #include "platform/Process.h"
+#include "ui/PaintWait.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
@@ -145,8 +146,8 @@ bool TMainCommands::Start_Program(const std::string& program, const std::vector<
                                         .arg(qs(program), qs(st.message)));
         return false;
     }
-    // Keep painting; no input reaches the windows while the program runs.
-    if (!process->wait_pumping(limit, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }))
+    // Keep painting; input made while the program runs is thrown away.
+    if (!process->wait_pumping(limit, [] { tx::ui::paint_only(); }))
         running_ = std::move(process);
     return true;
 }

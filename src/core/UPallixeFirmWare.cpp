@@ -188,6 +188,7 @@ void TFPallixeFirmWare::FormCreate()
     Base_Dir = tx::folders::base_dir().string();
     while (Base_Dir.size() > 1 && Base_Dir.back() == '/')
         Base_Dir.pop_back();
+    Program_Dir = tx::folders::program_dir().string();
     Master_Dir = Base_Dir + "/MASTER";
     Projects_Dir = Base_Dir + "/PROJECTS";
     Language_Dir = Base_Dir + "/LANGUAGE";

@@ -3,6 +3,7 @@
 #include "core/UChecks.h"
 #include "core/UComPorts.h"
 #include "core/UComon.h"
+#include "ui/PaintWait.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
@@ -32,9 +33,9 @@ constexpr int kAddressHeight = 65;
 constexpr int kOptionsHeight = 65;
 constexpr int kSerialHeight = 65;
 
-// Repaints and handles timers, but lets no click or key through while the
-// update runs (the form must not start a second update from inside the first).
-void paint_only() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+// Repaints and handles timers, but throws away every click or key made while
+// the update runs (the form must not start a second update from the first).
+void paint_only() { tx::ui::paint_only(); }
 
 } // namespace
 

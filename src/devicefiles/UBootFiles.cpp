@@ -383,6 +383,8 @@ std::string Hardware_Name()
     return GetModelType(hw, index);
 }
 
+std::filesystem::path Sitara_File_Path() { return std::filesystem::path(Base_Dir) / "Ethernet_Update_Sitara.xml"; }
+
 tx::Status Compile_XML_Ethernet_Update_Sitara(std::string_view protocol, bool microcontroller,
                                               std::string_view ip_address)
 {
@@ -394,7 +396,7 @@ tx::Status Compile_XML_Ethernet_Update_Sitara(std::string_view protocol, bool mi
     in.project_dir = Project_Dir;
     in.firmware_cache = GetPathToTestExe();
     in.hardware_name = Hardware_Name();
-    const fs::path target = fs::path(Base_Dir) / "Ethernet_Update_Sitara.xml";
+    const fs::path target = Sitara_File_Path();
     return tx::atomic_save(target, Compose_Ethernet_Update_Sitara(in), tx::FileAccess::OwnerOnly);
 }
 

@@ -98,6 +98,9 @@ std::string Hardware_Name();
 
 // Composes the update parameter file from the program-wide state (Product_Type,
 // Project_Dir, ParGen_File) and saves it as <Base_Dir>/Ethernet_Update_Sitara.xml.
+// Where the update parameter file for Netflasher is written (the data folder).
+std::filesystem::path Sitara_File_Path();
+
 tx::Status Compile_XML_Ethernet_Update_Sitara(std::string_view protocol, bool microcontroller,
                                               std::string_view ip_address);
 

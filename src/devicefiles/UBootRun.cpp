@@ -4,6 +4,7 @@
 #include "core/UComon.h"
 #include "devicefiles/UBootFiles.h"
 #include "platform/Icmp.h"
+#include "platform/Folders.h"
 #include "platform/Integers.h"
 #include "platform/Process.h"
 
@@ -139,7 +140,17 @@ private:
 
 std::unique_ptr<Program_Runner> Make_Process_Runner() { return std::make_unique<Process_Runner>(); }
 
-fs::path Netflasher_Path() { return fs::path(Base_Dir) / "netflasher"; }
+fs::path Netflasher_Path() { return fs::path(Program_Dir.empty() ? Base_Dir : Program_Dir) / "netflasher"; }
+
+std::vector<std::string> Netflasher_Arguments(const fs::path& netflasher, const fs::path& parameter_file)
+{
+    // Netflasher looks for its parameter file in its own folder; one kept
+    // anywhere else is named to it.
+    if (tx::folders::canonical_or_absolute(parameter_file.parent_path()) ==
+        tx::folders::canonical_or_absolute(netflasher.parent_path()))
+        return {};
+    return {parameter_file.string()};
+}
 fs::path Serflasher_Path() { return Netflasher_Path().parent_path() / "serflasher"; }
 
 // ---- The update ---------------------------------------------------------------
@@ -220,7 +231,10 @@ Update_Outcome Run_Ethernet_Update(const Update_Request& request, Update_Service
         return out;
     }
 
-    const Start_Outcome run = services.runner->run(Netflasher_Path(), {}, services.wait_limit, services.pump);
+    const fs::path netflasher = Netflasher_Path();
+    const Start_Outcome run =
+        services.runner->run(netflasher, Netflasher_Arguments(netflasher, Sitara_File_Path()), services.wait_limit,
+                             services.pump);
     if (!run.started) {
         out.step = Update_Step::Start_Failed;
         out.message = run.started.message;

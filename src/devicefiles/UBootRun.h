@@ -85,6 +85,10 @@ std::unique_ptr<Program_Runner> Make_Process_Runner();
 
 // The Netflasher program beside Tessrix.
 std::filesystem::path Netflasher_Path();
+// Netflasher's arguments: none when the parameter file is in its folder, else
+// the file's path.
+std::vector<std::string> Netflasher_Arguments(const std::filesystem::path& netflasher,
+                                              const std::filesystem::path& parameter_file);
 // The serial update program, beside Netflasher. It is not part of this system.
 std::filesystem::path Serflasher_Path();
 

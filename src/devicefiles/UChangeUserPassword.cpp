@@ -3,6 +3,7 @@
 #include "core/UChecks.h"
 #include "core/UComon.h"
 #include "platform/Integers.h"
+#include "ui/PaintWait.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
@@ -133,7 +134,7 @@ bool TFChangeUserPassword::Send_Ping(const std::string& address)
     const Ping_Outcome r = Send_One_Ping(*pinger_, address);
     ping_res = r.ping_res;
     ping_error_ = r.error;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    tx::ui::paint_only();
     return r.result == Ping_Result::Answered;
 }
 

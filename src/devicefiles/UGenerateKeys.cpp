@@ -2,6 +2,7 @@
 
 #include "core/UChecks.h"
 #include "core/UComon.h"
+#include "ui/PaintWait.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
@@ -69,7 +70,7 @@ bool TFGenerateKeys::Send_Ping(const std::string& address)
 {
     const Ping_Outcome r = Send_One_Ping(*pinger_, address);
     ping_res = r.ping_res;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    tx::ui::paint_only();
     return r.result == Ping_Result::Answered;
 }
 

@@ -100,11 +100,12 @@ Status Save_Device_Json(const ComposeContext& ctx, std::string_view name, const 
 Status Json_Number_From_Text(std::string_view text, std::string_view file, std::string_view field,
                              json::Value& out)
 {
-    const std::string_view token = trim(text);
-    if (!json::is_integer_token(token))
+    // Leading zeros ("08883") are dropped: JSON does not allow them.
+    const std::optional<std::string> token = json::integer_token_of(trim(text));
+    if (!token)
         return Status::failure(std::string(file) + ": the value \"" + std::string(text) + "\" of \"" +
                                std::string(field) + "\" is not a whole number");
-    out = json::Value::raw_number(std::string(token));
+    out = json::Value::raw_number(*token);
     return Status::success();
 }
 

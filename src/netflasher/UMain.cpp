@@ -188,6 +188,7 @@ bool TFMain::ReadUpdateData()
     auto path = Parameter_File_Path(args_, shared_.Program_Folder);
     switch (ReadUpdateData_File(path, params, why)) {
     case TReadResult::Missing:
+        Log_Line("Parameter file " + path.string() + " could not be read: " + why, -1);
         return false;
     case TReadResult::Invalid:
         Log_Line("Parameter file " + path.string() + " not usable: " + why, -1);

@@ -47,8 +47,15 @@ TReadResult ReadUpdateData_File(const std::filesystem::path& path, TUpdateParams
 {
     params = {};
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            why = ec.message();
+        else if (std::filesystem::exists(path, ec))
+            why = "it is not a file";
+        else
+            why = "it does not exist";
         return TReadResult::Missing;
+    }
     pugi::xml_document doc;
     if (auto st = tx::xml::load_file(doc, path); !st) {
         why = st.message;

@@ -30,7 +30,7 @@ std::filesystem::path Parameter_File_Path(const std::vector<std::string>& args, 
 
 enum class [[nodiscard]] TReadResult { Read, Missing, Invalid };
 
-// Reads the file. Missing: no file (no run, no message). Invalid: a file that
+// Reads the file. Missing: no file (no run; `why` says what was found). Invalid: a file that
 // does not load or lacks a required element; `why` names it.
 TReadResult ReadUpdateData_File(const std::filesystem::path& path, TUpdateParams& params, std::string& why);
 

@@ -212,7 +212,13 @@ void TUpdateThread::Execute(std::stop_token stop)
         std::this_thread::yield();
     }
     Stop_Poller();
-    if (!ended_ && !Stopping()) {
+    if (Stopping()) {
+        // The window is closing: nobody reads a last line.
+    } else if (ended_) {
+        // The failure is the line above; this one says that nothing follows.
+        Line("... Update Stopped after an Error");
+    } else {
+        ui_.Diplay_Progress(100);
         Line("... Update Finished");
         ui_.Diplay_Button();
         Pause(timings_.End_Pause);

@@ -47,6 +47,12 @@ fs::path base_dir()
         fs::path p = fs::absolute(overridden, ec);
         return ec ? fs::path(overridden) : p;
     }
+    return program_dir();
+}
+
+fs::path program_dir()
+{
+    std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && exe.has_parent_path())
         return exe.parent_path();

@@ -10,6 +10,10 @@ namespace tx::folders {
 // TESSRIX_BASE_DIR overrides it (tests run the programs in a scratch folder).
 std::filesystem::path base_dir();
 
+// Folder of the running program file itself, whatever TESSRIX_BASE_DIR says:
+// where the programs that come with it are found.
+std::filesystem::path program_dir();
+
 // Per-user folders after the XDG rules ($XDG_CACHE_HOME or ~/.cache, and
 // $XDG_CONFIG_HOME or ~/.config).
 std::filesystem::path user_cache_dir();

@@ -169,4 +169,22 @@ bool is_integer_token(std::string_view token)
     return true;
 }
 
+std::optional<std::string> integer_token_of(std::string_view text)
+{
+    std::string_view digits = text;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    if (digits.empty())
+        return std::nullopt;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const std::size_t first = digits.find_first_not_of('0');
+    digits = first == std::string_view::npos ? digits.substr(digits.size() - 1) : digits.substr(first);
+    std::string token = negative && digits != "0" ? "-" : "";
+    token += digits;
+    return token;
+}
+
 } // namespace tx::json

@@ -12,6 +12,7 @@
 // Input strings are UTF-8; invalid sequences are written as \uFFFD.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,5 +68,10 @@ std::string quote(std::string_view utf8);
 // 1-9 followed by digits. Nothing else (no blanks, '+', leading zeros, fraction
 // or exponent).
 bool is_integer_token(std::string_view token);
+
+// The JSON integer that decimal `text` (an optional '-', then digits) stands
+// for: the same digits without leading zeros ("08883" gives "8883", "-007"
+// "-7", "000" "0"). Nothing for any other text.
+std::optional<std::string> integer_token_of(std::string_view text);
 
 } // namespace tx::json

@@ -174,10 +174,18 @@ bool Process::wait_pumping(std::chrono::milliseconds limit, const std::function<
     const auto deadline = clock::now() + limit;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-        if (wait_for(std::min(left, std::chrono::milliseconds(10))))
+        // One pump after the end as well, so that what arrived during the
+        // last slice is handled by the pump and not after it.
+        if (wait_for(std::min(left, std::chrono::milliseconds(10)))) {
+            if (pump)
+                pump();
             return true;
-        if (clock::now() >= deadline)
+        }
+        if (clock::now() >= deadline) {
+            if (pump)
+                pump();
             return false;
+        }
         if (pump)
             pump();
     }

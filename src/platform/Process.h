@@ -30,8 +30,8 @@ public:
     // Waits at most `limit`; true when the program has ended (or none was started).
     bool wait_for(std::chrono::milliseconds limit);
     // Waits at most `limit` like wait_for, but calls `pump` about every 10 ms
-    // meanwhile (a window keeps painting while it waits). True when the
-    // program has ended.
+    // meanwhile and once at the end (a window keeps painting while it waits).
+    // True when the program has ended.
     bool wait_pumping(std::chrono::milliseconds limit, const std::function<void()>& pump);
     bool running();
     // The exit code once the program ended normally; nullopt while it runs or

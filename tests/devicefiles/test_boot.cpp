@@ -349,6 +349,35 @@ TEST_F(BootForm, UpdateWritesBothFilesAndStartsNetflasher)
     EXPECT_TRUE(form->isVisible());  // the form stays open
 }
 
+TEST_F(BootForm, NetflasherBesideTheProgramIsHandedADataFolderElsewhere)
+{
+    // The data folder moved away from the programs: Netflasher is started
+    // where the programs are and told where its parameter file lies.
+    const fs::path programs = dir / "programs";
+    fs::create_directories(programs);
+    Program_Dir = programs.string();
+    std::ofstream(programs / "netflasher") << "#!/bin/sh\n"
+                                              "d=$(dirname \"$0\")\n"
+                                              "echo \"$#\" > \"$d/started\"\n"
+                                              "cp \"$1\" \"$d/seen.xml\"\n";
+    fs::permissions(programs / "netflasher", fs::perms::owner_all);
+    type_address("192", "168", "2", "10");
+    form->Btn_UpdateClick();
+
+    EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+    EXPECT_EQ(form->last_outcome().step, Update_Step::Started);
+    EXPECT_EQ(dir.read("programs/started"), "1\n");
+    EXPECT_NE(dir.read("programs/seen.xml").find("<IP_Address_Dev>192.168.2.10</IP_Address_Dev>"), std::string::npos);
+    EXPECT_FALSE(exists("started"));  // nothing ran from the data folder
+
+    // The same folder for both (also when spelt differently): no argument.
+    EXPECT_TRUE(Netflasher_Arguments(dir.path() / "netflasher", dir.path() / "Ethernet_Update_Sitara.xml").empty());
+    EXPECT_TRUE(Netflasher_Arguments(dir.path() / "programs/../netflasher", dir.path() / "Ethernet_Update_Sitara.xml")
+                    .empty());
+    EXPECT_EQ(Netflasher_Arguments(programs / "netflasher", dir.path() / "Ethernet_Update_Sitara.xml"),
+              std::vector<std::string>{(dir.path() / "Ethernet_Update_Sitara.xml").string()});
+}
+
 TEST_F(BootForm, ProgrammableUnitWithoutProfinetSkipsTheMicrocontroller)
 {
     for (const char* protocol : {"MQTT Broker", "None"}) {

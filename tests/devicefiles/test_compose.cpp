@@ -187,6 +187,24 @@ TEST(ComposeProgrammableUnit, SeparateInterfacesWithDhcpModemAndEsim)
     EXPECT_EQ(project.bin("bank1.bin"), dftest::image(fields));
 }
 
+TEST(ComposeProgrammableUnit, BlankOnlyLoginTextsReachTheDeviceAsTheyStand)
+{
+    Project project;
+    project.pargen({
+        {"Select_Product_Code", "GWK9H98-M4Y-E-VPN-Y8"},
+        {"Select_Protocol_Name", "PROFINET Slave"},
+        {"GSM_GPRS_ENABLE_PHYSICAL_SIM", "1"},
+        {"GSM_GPRS_APN", " "},
+        {"GSM_GPRS_USERNAME", "  "},
+        {"GSM_GPRS_PASSWORD", "   "},
+    });
+    auto ctx = project.context(300);
+    auto result = Compose_Device_Files(ctx);
+    ASSERT_TRUE(result.ok) << result.message;
+    const std::string network = project.bin("network.json");
+    EXPECT_NE(network.find(R"("apn":" ","pin":"","username":"  ","password":"   ")"), std::string::npos) << network;
+}
+
 TEST(ComposeProgrammableUnit, SingleInterfaceWithDns)
 {
     Project project;

@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberFromText,
                                            NumberCase{"", false, ""}, NumberCase{"   ", false, ""},
                                            NumberCase{"18a3", false, ""}, NumberCase{"1.5", false, ""},
                                            NumberCase{"1e3", false, ""}, NumberCase{"+1", false, ""},
-                                           NumberCase{"007", false, ""}, NumberCase{"1,2", false, ""},
+                                           NumberCase{"007", true, "7"}, NumberCase{"08883", true, "8883"},
+                                           NumberCase{"0500\r\n", true, "500"}, NumberCase{"-007", true, "-7"},
+                                           NumberCase{"000", true, "0"}, NumberCase{"-00", true, "0"},
+                                           NumberCase{"-", false, ""}, NumberCase{"0x10", false, ""},
+                                           NumberCase{"1,2", false, ""},
                                            NumberCase{"1 2", false, ""}, NumberCase{"QoS1", false, ""}));
 
 } // namespace

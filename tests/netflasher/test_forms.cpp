@@ -156,6 +156,7 @@ TEST_F(UpdateRun, FormRunsTheUpdateAndShowsOk)
                    "Update Configuration Network...OK",
                    "... Update Finished"};
     EXPECT_EQ(widget_lines(form.RE_UpdateOutput), expected);
+    EXPECT_EQ(form.PB_Update->value(), 100);
     EXPECT_EQ(form.windowTitle(), "TarvexOnline - CFK9H98 Ethernet Update");
     EXPECT_EQ(form.L_SW_Code->text(), "CFK9H98");
     EXPECT_EQ(form.L_SW_Desc->text(), "Update device GWK9H98-MQB");
@@ -172,7 +173,9 @@ TEST_F(UpdateRun, FormWithoutParameterFileOffersOnlyCancel)
     nf::TFMain form(shared, settings, {(tmp / "missing.xml").string()}, nullptr, timings);
     form.show();
     QApplication::processEvents();
-    EXPECT_TRUE(widget_lines(form.RE_UpdateOutput).empty());
+    // The log names the file and why it could not be read.
+    EXPECT_EQ(widget_lines(form.RE_UpdateOutput),
+              (Lines{"Parameter file " + (tmp / "missing.xml").string() + " could not be read: it does not exist"}));
     EXPECT_TRUE(form.Btn_OK->isHidden());
     EXPECT_FALSE(form.Btn_Cancel->isHidden());
     EXPECT_FALSE(form.UTTPS_Update->Started());
@@ -202,21 +205,23 @@ TEST_F(UpdateRun, LogRowsStayOneLineEach)
     nf::TFMain form(shared, settings, {(tmp / "missing.xml").string()}, nullptr, timings);
     form.show();
     QApplication::processEvents();
+    // Row 0 holds the line about the missing parameter file.
     struct Step {
         std::string text;
         int row;
         int result;
     } steps[] = {
-        {"Update Main Firmware to device 10.0.0.1...", -1, 0},
-        {"Update Main Firmware to device 10.0.0.1...HTTP Error: HTTP/1.1 500 Internal Server Error (<html>\r\n<b>x</b>\n</html>)", 0, 0},
-        {"Waiting reboot...", -1, 1},
-        {"Waiting reboot...ok", 1, 1},
-        {"past the end", 2, 0},
-        {"two\nlines", -1, 2},
+        {"Update Main Firmware to device 10.0.0.1...", -1, 1},
+        {"Update Main Firmware to device 10.0.0.1...HTTP Error: HTTP/1.1 500 Internal Server Error (<html>\r\n<b>x</b>\n</html>)", 1, 1},
+        {"Waiting reboot...", -1, 2},
+        {"Waiting reboot...ok", 2, 2},
+        {"past the end", 3, 0},
+        {"two\nlines", -1, 3},
     };
     for (const auto& s : steps)
         EXPECT_EQ(form.Log_Line(s.text, s.row), s.result) << s.text;
     const Lines expected{
+        "Parameter file " + (tmp / "missing.xml").string() + " could not be read: it does not exist",
         "Update Main Firmware to device 10.0.0.1...HTTP Error: HTTP/1.1 500 Internal Server Error (<html>  <b>x</b> </html>)",
         "Waiting reboot...ok", "two lines"};
     EXPECT_EQ(widget_lines(form.RE_UpdateOutput), expected);

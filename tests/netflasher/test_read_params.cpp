@@ -111,6 +111,10 @@ TEST(ReadUpdateData, MissingFileAndWhichFile)
     TUpdateParams p;
     std::string why;
     EXPECT_EQ(ReadUpdateData_File(tmp / "nothing.xml", p, why), TReadResult::Missing);
+    EXPECT_EQ(why, "it does not exist");
+    std::filesystem::create_directory(tmp / "folder.xml");
+    EXPECT_EQ(ReadUpdateData_File(tmp / "folder.xml", p, why), TReadResult::Missing);
+    EXPECT_EQ(why, "it is not a file");
     EXPECT_EQ(Parameter_File_Path({}, "/opt/tessrix/"), std::filesystem::path("/opt/tessrix/Ethernet_Update_Sitara.xml"));
     EXPECT_EQ(Parameter_File_Path({"/tmp/other.xml", "more"}, "/opt/tessrix/"), std::filesystem::path("/tmp/other.xml"));
 }

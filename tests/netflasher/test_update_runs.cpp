@@ -10,6 +10,8 @@ using Lines = std::vector<std::string>;
 namespace {
 
 const std::string Dev = "Read Version of Main Firmware from device 127.0.0.1...";
+// The last line of a run that a failure ended.
+const std::string Stopped = "... Update Stopped after an Error";
 const std::string Question = "A New Main Firmware Version is Available. Do you Want to Download it (About 100Mb)?";
 
 bool has(const std::vector<std::pair<std::string, int>>& history, const std::string& text)
@@ -295,8 +297,8 @@ TEST_F(UpdateRun, DownloadQuestionAnswers)
           "Download the last version. Go to Options (Button in Main Form) -> Connection Options", "... Update Finished"},
          {"Have to download the last version before continue the Update"}, false, false},
         // The web server cannot say: the run ends, without the error box.
-        {TAnswer::Yes, Reply::text(500, "down"), {"Check Software Version CFK9H98...Failed"}, {}, false, true},
-        {TAnswer::Yes, moved, {"Check Software Version CFK9H98...Failed"}, {}, false, true},
+        {TAnswer::Yes, Reply::text(500, "down"), {"Check Software Version CFK9H98...Failed", Stopped}, {}, false, true},
+        {TAnswer::Yes, moved, {"Check Software Version CFK9H98...Failed", Stopped}, {}, false, true},
         // No version known, or one that does not read: counts as up to date.
         {TAnswer::Yes, Reply::text(200, " VER. 0.000\r\n"), after("Check Software Version CFK9H98... Not Available"), {},
          true, false},
@@ -364,12 +366,13 @@ TEST_F(UpdateRun, DownloadCutShortOrRefusedKeepsNothingAndSendsNoFirmware)
         auto t = make_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
-        ASSERT_EQ(lines.size(), c.ends_at_once ? 8u : 11u) << c.what;
+        ASSERT_EQ(lines.size(), c.ends_at_once ? 9u : 11u) << c.what;
         EXPECT_EQ(lines[6], "Download file versions.json...Finished") << c.what;
         EXPECT_EQ(lines[7].rfind(c.line_prefix, 0), 0u) << c.what << ": " << lines[7];
         EXPECT_EQ(t->Ended_At_Once(), c.ends_at_once) << c.what;
         EXPECT_EQ(fresh.button(), !c.ends_at_once) << c.what;
         if (c.ends_at_once) {
+            EXPECT_EQ(lines[8], Stopped) << c.what;
             EXPECT_EQ(device->request_lines(), (Lines{"GET /api/state"})) << c.what;
         } else {
             EXPECT_EQ(lines[8], "Update Configuration SandBox...OK");
@@ -524,8 +527,9 @@ TEST_F(UpdateRun, DeviceKeyThatCannotBeStoredRefusesTheDevice)
     const auto keys = tmp / "blocker" / "keys";
     settings.Device_Keys = keys.string();
     Lines lines = run();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[3].rfind(Dev + "Failed [", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4], Stopped);
     EXPECT_NE(lines[3].find(keys.string()), std::string::npos) << lines[3];
     EXPECT_TRUE(ended_at_once);
     EXPECT_FALSE(ui.button());
@@ -556,8 +560,9 @@ TEST_F(UpdateRun, DeviceWithoutAnswerEndsTheRunAtOnce)
         auto t = device_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
-        ASSERT_EQ(lines.size(), 4u) << c.what;
+        ASSERT_EQ(lines.size(), 5u) << c.what;
         EXPECT_EQ(lines[3].rfind(c.line, 0), 0u) << c.what << ": " << lines[3];
+        EXPECT_EQ(lines[4], Stopped) << c.what;
         if (!c.stop_device) {
             EXPECT_EQ(lines[3], c.line);
         }
@@ -656,7 +661,8 @@ TEST_F(UpdateRun, MicrocontrollerFailures)
                 EXPECT_EQ(r.path.find("/api/microcontrollers"), std::string::npos) << r.path;
             EXPECT_EQ(lines.back(), "... Update Finished");
         } else {
-            EXPECT_EQ(lines.size(), 5u) << c.what;  // nothing after the failure
+            EXPECT_EQ(lines.size(), 6u) << c.what;  // the failure, then only the end of the run
+            EXPECT_EQ(lines.back(), Stopped) << c.what;
         }
     }
 }
@@ -801,8 +807,9 @@ TEST_F(UpdateRun, DownloadServerThatFailsItsCheckOrIsGoneEndsTheRun)
         auto t = device_thread(fresh);
         t->Execute();
         Lines lines = fresh.lines();
-        ASSERT_EQ(lines.size(), 3u) << c.what;
+        ASSERT_EQ(lines.size(), 4u) << c.what;
         EXPECT_EQ(lines[2].rfind("Read Last Version of Main Firmware...Failed [", 0), 0u) << lines[2];
+        EXPECT_EQ(lines[3], Stopped) << c.what;
         EXPECT_TRUE(t->Ended_At_Once()) << c.what;
         EXPECT_TRUE(device->requests().empty()) << c.what;
         if (c.wrong_ca) {
@@ -840,7 +847,8 @@ TEST_F(UpdateRun, ServerListAnswers)
         t->Execute();
         Lines lines = fresh.lines();
         if (c.ends_at_once) {
-            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line})) << c.list_line;
+            EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line, Stopped}))
+                << c.list_line;
             EXPECT_TRUE(device->requests().empty()) << c.list_line;
         } else {
             EXPECT_EQ(lines, (Lines{"Init Update...", "Check Internet Connection... OK", c.list_line,

@@ -28,6 +28,8 @@ TEST(BaseDir, IsTheProgramFolderUnlessOverridden)
     txtest::TempDir dir;
     EnvGuard env("TESSRIX_BASE_DIR", dir.path().string());
     EXPECT_EQ(folders::base_dir(), dir.path());
+    // The programs themselves stay where they are.
+    EXPECT_EQ(fs::canonical(folders::program_dir()), fs::canonical(fs::path(TX_BINARY_DIR) / "bin"));
 }
 
 struct XdgCase {
