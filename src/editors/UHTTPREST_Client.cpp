@@ -8,6 +8,7 @@
 #include "editors/UTopicTemplate.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ TFHTTPREST_Client* FHTTPREST_Client = nullptr;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 QString qlang(int n) { return qs(Lang(n)); }
 
 QString with_file(int text, const std::string& file)
@@ -124,9 +125,7 @@ TFHTTPREST_Client::TFHTTPREST_Client(TFHTTPREST_Client_Add_Modify* add_modify,
 
     // Moving the selection of the connections by mouse or keyboard stores the
     // rules shown and shows those of the new connection.
-    tx::ui::GridTable::Observer o;
-    o.current_changed = [this] { client_row_changed(); };
-    client_observer_ = client_table_.add_observer(std::move(o));
+    connect(ACG_Client, &tx::ui::GridView::current_row_changed, this, [this](int, int) { client_row_changed(); });
 
     set_client_size(1150, 640, true);
     Set_Lang();
@@ -136,7 +135,6 @@ TFHTTPREST_Client::TFHTTPREST_Client(TFHTTPREST_Client_Add_Modify* add_modify,
 
 TFHTTPREST_Client::~TFHTTPREST_Client()
 {
-    client_table_.remove_observer(client_observer_);
     if (FHTTPREST_Client == this)
         FHTTPREST_Client = nullptr;
 }

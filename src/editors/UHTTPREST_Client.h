@@ -109,7 +109,6 @@ private:
     bool showing_ = false;  // the tables are being refilled: no row change to follow
     bool load_lost_data_ = false;
     std::vector<httprest_client::TClient> loaded_;  // as loaded at the showing
-    int client_observer_ = 0;
 };
 
 extern TFHTTPREST_Client* FHTTPREST_Client;

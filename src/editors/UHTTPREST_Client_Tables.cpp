@@ -89,6 +89,8 @@ GridDescription Rules_Table_Description(int product_type)
     GridColumn templ = column(3143, 3164, CellKind::EditableList, 120);
     templ.items = {"$VALUE$"};
     templ.double_click_picks = true;
+    // Templates hold line breaks (the template editor puts them in).
+    templ.line_breaks = true;
     d.columns.push_back(templ);
     d.columns.push_back(column(3144, 3165, CellKind::Text, 115));
     return d;

@@ -14,6 +14,8 @@
 #include <QValidator>
 
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
+#include "platform/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +25,7 @@ namespace tx::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 QColor colour_of(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -411,6 +413,23 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 
 // ----------------------------------------------------------------- view ---
 
+void GridView::updateGeometries()
+{
+    if (!isVisible()) {
+        geometries_pending_ = true;
+        return;
+    }
+    geometries_pending_ = false;
+    QTableView::updateGeometries();
+}
+
+void GridView::showEvent(QShowEvent* event)
+{
+    if (geometries_pending_)
+        updateGeometries();
+    QTableView::showEvent(event);
+}
+
 GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), table_(&table)
 {
     model_ = new GridItemModel(table, this);
@@ -522,9 +541,11 @@ void GridView::apply_columns()
         return;
     syncing_ = true;
     const bool numbers = table_->column(0).kind == CellKind::RowNumber;
-    verticalHeader()->setVisible(numbers && !table_->column(0).hidden);
+    // The width first: a header shown before it has a size measures every
+    // row number to find one, only to be given this width.
     if (numbers)
         verticalHeader()->setFixedWidth(table_->column(0).width);
+    verticalHeader()->setVisible(numbers && !table_->column(0).hidden);
     for (int c = 0; c < table_->column_count(); ++c) {
         const GridColumn& col = table_->column(c);
         if (c == 0 && numbers) {
@@ -587,7 +608,7 @@ void GridView::refuse_control_characters(int row, int col)
 {
     if (!table_)
         return;
-    std::string name(trim_blanks(table_->header(col)));
+    std::string name(tx::trim_controls(table_->header(col)));
     if (name.empty())
         name = "column " + std::to_string(col);
     const QString text = QStringLiteral("Row %1, %2: the text holds control characters, which this cell "
@@ -787,7 +808,7 @@ bool confirm_row_loss(QWidget* parent, GridTable& table, int file_rows)
     if (!loss.loses_rows())
         return true;
     const int key = table.description().key_column;
-    const std::string text = loss.describe(std::string(trim_blanks(table.header(key))));
+    const std::string text = loss.describe(std::string(tx::trim_controls(table.header(key))));
     if (message_box(parent, MsgKind::Confirmation, qs(text), Buttons::YesNo) == Answer::Yes)
         return true;
     if (loss.end_row > 0)

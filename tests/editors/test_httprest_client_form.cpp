@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -502,4 +504,37 @@ TEST_F(HttpRestClientForm, CommandsOnRowsScrolledOutOfViewDoNothingAndTellTheUse
     ASSERT_EQ(msg::shown_messages().size(), 1u);
     EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
     EXPECT_EQ(form.rules_table().cell(1, hc::RC_Path), "/r2");
+}
+
+// A template pasted with its line breaks is taken; the other text cells
+// refuse line breaks like any control character.
+TEST_F(HttpRestClientForm, PastedTemplatesKeepTheirLineBreaks)
+{
+    write_project();
+    TFHTTPREST_Client& form = *form_;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    struct Case {
+        int col;
+        bool taken;
+    };
+    for (const Case c : {Case{hc::RC_Template, true}, Case{hc::RC_Path, false}}) {
+        msg::clear();
+        const std::string before = form.rules_table().cell(1, c.col);
+        QApplication::clipboard()->setText(QStringLiteral("{\r\n\t\"v\": $VALUE$\r\n}"));
+        form.ACG_Rules->setFocus();
+        form.ACG_Rules->setCurrentIndex(form.ACG_Rules->cellIndex(1, c.col));
+        QTest::keyClick(form.ACG_Rules, Qt::Key_F2);
+        ASSERT_TRUE(form.ACG_Rules->editing()) << c.col;
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget()))
+            line = combo->lineEdit();
+        ASSERT_NE(line, nullptr) << c.col;
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        form.ACG_Rules->commit_pending_edit();
+        EXPECT_EQ(form.rules_table().cell(1, c.col), c.taken ? "{\r\n\t\"v\": $VALUE$\r\n}" : before) << c.col;
+        EXPECT_EQ(msg::shown_messages().size(), c.taken ? 0u : 1u) << c.col;
+    }
 }

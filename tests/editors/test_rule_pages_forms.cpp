@@ -280,6 +280,30 @@ TEST_F(RuleForms, EscapeWithChangesAsks)
     EXPECT_FALSE(std::filesystem::exists(ModbusTCPM_SetAccess_File));
 }
 
+// Showing fills the grids (and the BACnet objects editor sizes them) by code:
+// Escape right after showing, on a file or without one, asks nothing.
+TEST_F(RuleForms, EscapeWithoutEditsAfterShowingClosesAtOnce)
+{
+    TFModbus_TCP_Master_Set_Access modbus;
+    TFBACnetSlaveSetAccess bacnet;
+    for (TRulePagesForm* form : {static_cast<TRulePagesForm*>(&modbus), static_cast<TRulePagesForm*>(&bacnet)}) {
+        for (int showing = 1; showing <= 2; ++showing) {
+            msg::clear();
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            QTest::keyClick(form, Qt::Key_Escape);
+            EXPECT_FALSE(form->isVisible()) << form->objectName().toStdString() << " showing " << showing;
+            EXPECT_TRUE(shown().empty()) << form->objectName().toStdString() << " showing " << showing;
+            // Saved once, so the second showing reads a file.
+            if (showing == 1) {
+                form->show();
+                form->Btn_OK->click();
+                ASSERT_EQ(form->result(), QDialog::Accepted) << txtest::shown_texts().size();
+            }
+        }
+    }
+}
+
 // The keyboard alone: the focus starts in the open page's grid, Ctrl+Tab
 // leaves it for OK, Space on OK saves.
 TEST_F(RuleForms, KeyboardReachesOk)

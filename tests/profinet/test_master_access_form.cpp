@@ -118,3 +118,25 @@ TEST_F(MasterAccessForm, DeleteRowAsksWithTheRowNumber)
     EXPECT_EQ(shown()[0].text.toStdString(), "Are you sure to delete the Row number 1");
     EXPECT_EQ(form.table().cell(1, ma::Col_IP_Address), "10.0.0.2");
 }
+
+// Each showing starts at row 1 with the focus in the grid; Escape right
+// after showing asks nothing.
+TEST_F(MasterAccessForm, EachShowingStartsAtTheFirstRowAndEscapeWithoutEditsClosesAtOnce)
+{
+    dir.write("PROFINET_Master.xml",
+              "<EtherNetIP_Master_Access><row Enable=\"N\" IP_Address=\"10.0.0.1\"/>"
+              "<row Enable=\"N\" IP_Address=\"10.0.0.2\"/></EtherNetIP_Master_Access>");
+    TFPROFINET_Master_Access form;
+    for (int showing = 1; showing <= 2; ++showing) {
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        tx::ui::testing::clear();
+        EXPECT_EQ(form.table().current_row(), 1) << showing;
+        EXPECT_EQ(form.table().current_col(), ma::Col_IP_Address) << showing;
+        EXPECT_EQ(QApplication::focusWidget(), form.ACG) << showing;
+        form.table().set_current(8, ma::Col_Mnemonic);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible()) << "no edits: Escape closes at once";
+        EXPECT_TRUE(shown().empty()) << showing;
+    }
+}
