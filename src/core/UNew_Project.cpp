@@ -54,7 +54,7 @@ void TFNew_Project::Btn_OKClick()
     std::string why;
     const int refusal = Create_Project(E_New_Proj->text().toStdString(), &why);
     if (refusal != 0) {
-        tx::ui::show_error(this, why.empty() ? QLang(refusal) : QStr(why));
+        tx::ui::show_error(this, why.empty() ? QLang(refusal) : QString::fromStdString(why));
         return;
     }
     accept();
