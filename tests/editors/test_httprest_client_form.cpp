@@ -538,3 +538,33 @@ TEST_F(HttpRestClientForm, PastedTemplatesKeepTheirLineBreaks)
         EXPECT_EQ(msg::shown_messages().size(), c.taken ? 0u : 1u) << c.col;
     }
 }
+
+// Escape in the connection dialog asks only when a field was changed.
+TEST_F(HttpRestClientForm, EscapeInTheConnectionDialogAsksOnlyAfterAnEdit)
+{
+    write_project();
+    TFHTTPREST_Client& form = *form_;
+    form.show();
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        msg::clear();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible()) << "nothing typed: closed at once";
+        EXPECT_TRUE(msg::shown_messages().empty());
+    });
+    form.Btn_Modify_Client->click();
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& d = static_cast<TFHTTPREST_Client_Add_Modify&>(f);
+        msg::clear();
+        d.E_Mnemonic->setText("typed");
+        msg::set_next_answer(tx::ui::Answer::No);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << "No keeps the typed field";
+        EXPECT_EQ(msg::shown_messages().size(), 1u);
+        msg::set_next_answer(tx::ui::Answer::Yes);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    form.Btn_Modify_Client->click();
+    EXPECT_EQ(tx::ui::testing::pending_modals(), 0u);
+    EXPECT_EQ(form.Clients_List[0].Mnemonic, "") << "Escape took nothing";
+}
