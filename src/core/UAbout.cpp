@@ -5,6 +5,7 @@
 #include "core/UVersionCheck.h"
 #include "platform/Browser.h"
 #include "ui/Look.h"
+#include "ui/QtText.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 // The maker's logo.
 QPixmap maker_logo()
@@ -83,7 +84,7 @@ TFAbout::TFAbout(QWidget* parent) : tx::ui::Form(parent, 0, 0)
     Label8 = make_label(this, "Label8", QStringLiteral("Document Code :"), 104, 84);
     Label12 = make_label(this, "Label12", QString(), 224, 84, 190);
 
-    Label4 = make_label(this, "Label4", q(tx::version::maker_web_server()), 8, 118, 220);
+    Label4 = make_label(this, "Label4", qs(tx::version::maker_web_server()), 8, 118, 220);
     QFont link = f;
     link.setUnderline(true);
     Label4->setFont(link);
@@ -118,11 +119,11 @@ bool TFAbout::eventFilter(QObject* watched, QEvent* event)
 void TFAbout::FormShow()
 {
     const Product_Identity id = Identity_Of(Product_Type);
-    Label2->setText(q(id.desc));
-    Label9->setText(q(id.code));
-    Label10->setText(q(id.conf_version));
-    Label12->setText(q(Manual_Code(id.code)));
-    Label4->setText(q(tx::version::maker_web_server()));
+    Label2->setText(qs(id.desc));
+    Label9->setText(qs(id.code));
+    Label10->setText(qs(id.conf_version));
+    Label12->setText(qs(Manual_Code(id.code)));
+    Label4->setText(qs(tx::version::maker_web_server()));
     setFixedSize(425, 148);
 }
 

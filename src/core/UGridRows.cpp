@@ -2,6 +2,8 @@
 
 #include "core/UComon.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
+#include "platform/Strings.h"
 
 #include <QString>
 
@@ -14,7 +16,7 @@ namespace {
 
 bool data_row(const GridTable& grid, int row) { return row >= 1 && row < grid.row_count(); }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 
@@ -63,7 +65,7 @@ void Grid_Paste_Row(GridTable& grid, int row, bool do_copy, QWidget* parent)
         return;
     bool used = false;
     for (int c = 1; c < grid.column_count() && !used; ++c)
-        used = grid.column(c).kind != CellKind::Check && !tx::ui::trim_blanks(grid.cell(row, c)).empty();
+        used = grid.column(c).kind != CellKind::Check && !tx::trim_controls(grid.cell(row, c)).empty();
     if (used && !tx::ui::ask_yes_no(parent, qs(Lang(1300))))
         return;
     grid.set_row_texts(row, Copied_Row);

@@ -2,10 +2,9 @@
 
 #include "core/UChecks.h"
 #include "core/UComon.h"
+#include "platform/Strings.h"
 #include "platform/Xml.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -99,8 +98,6 @@ int BACnet_Type_Of_Code(const std::optional<std::string>& code)
 
 std::string EDE_File_Name(const std::string& chosen)
 {
-    std::string tail = chosen.size() >= 4 ? chosen.substr(chosen.size() - 4) : chosen;
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string tail = tx::upper_ascii(chosen.size() >= 4 ? chosen.substr(chosen.size() - 4) : chosen);
     return tail == ".CSV" ? chosen : chosen + ".csv";
 }

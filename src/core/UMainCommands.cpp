@@ -6,6 +6,7 @@
 #include "ui/PaintWait.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 void run(const std::function<void()>& f)
 {

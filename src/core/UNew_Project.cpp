@@ -10,7 +10,7 @@ TFNew_Project* FNew_Project = nullptr;
 TFNew_Project::TFNew_Project(QWidget* parent) : tx::ui::Form(parent)
 {
     setObjectName("FNew_Project");
-    L_SW_Code->setText(QStr(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     tx::ui::place(Label1, 16, 80, 299, 14);

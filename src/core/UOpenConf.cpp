@@ -9,7 +9,7 @@ TFOpenConf* FOpenConf = nullptr;
 TFOpenConf::TFOpenConf(QWidget* parent) : tx::ui::Form(parent)
 {
     setObjectName("FOpenConf");
-    L_SW_Code->setText(QStr(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     tx::ui::place(Label1, 16, 78, 345, 14);
@@ -55,7 +55,7 @@ void TFOpenConf::showEvent(QShowEvent* e)
     SL = Load_Existing_Configuration();
     ListBox1->clear();
     for (const std::string& name : SL)
-        ListBox1->addItem(QStr(name));
+        ListBox1->addItem(qs(name));
 
     std::string current;
     const std::string prefix = Projects_Dir + "/";

@@ -76,7 +76,7 @@ QPushButton* TFPallixeFirmWare::make_button(const char* name, int left, int top,
     buttons_[name] = b;
     const std::string n = name;
     connect(b, &QPushButton::clicked, this, [this, n] {
-        emit Button_Clicked(QStr(n));
+        emit Button_Clicked(qs(n));
         Btn_Click(n);
     });
     return b;
@@ -132,7 +132,7 @@ void TFPallixeFirmWare::FormCreate()
         L_Step[n - 1]->hide();
     }
     L_Tarvex = make_label(this, "L_Tarvex", 565, 392, 125);
-    L_Tarvex->setText(QStr(tx::settings::get("Maker_Web_Server")));
+    L_Tarvex->setText(qs(tx::settings::get(tx::settings::Setting::Maker_Web_Server)));
     L_Tarvex->setCursor(Qt::PointingHandCursor);
     {
         QFont f = L_Tarvex->font();
@@ -208,9 +208,9 @@ void TFPallixeFirmWare::FormCreate()
 
     // 9. The product identity.
     Set_Identity();
-    setWindowTitle(QStr(SW_Title));
-    L_SW_Code->setText(QStr(SW_Code));
-    L_SW_Desc->setText(QStr(SW_Desc));
+    setWindowTitle(qs(SW_Title));
+    L_SW_Code->setText(qs(SW_Code));
+    L_SW_Desc->setText(qs(SW_Desc));
 
     // 10. The language.
     Load_Language();
@@ -268,7 +268,7 @@ void TFPallixeFirmWare::Set_Begin_Frame()
 {
     if (!Project_Dir.empty()) {
         L_Name_Conf->setText(QLang(11));
-        L_Name_Conf_L2->setText(QStr(Project_Name));
+        L_Name_Conf_L2->setText(qs(Project_Name));
     } else {
         L_Name_Conf->setText(QLang(9));
         L_Name_Conf_L2->setText(QLang(10));
@@ -339,7 +339,7 @@ void TFPallixeFirmWare::Create_New_Project()
     if (!FNew_Project || FNew_Project->show_modal() != QDialog::Accepted)
         return;
     L_Name_Conf->setText(QLang(11));
-    L_Name_Conf_L2->setText(QStr(Project_Name));
+    L_Name_Conf_L2->setText(qs(Project_Name));
     CheckConfBtn();
 }
 
@@ -419,7 +419,7 @@ void TFPallixeFirmWare::FormClose()
     const tx::Status st = Save_Setting(Setting_File_Path());
     last_save_failed_ = !st.ok;
     if (!st.ok)
-        tx::ui::show_error(this, QStr(st.message));
+        tx::ui::show_error(this, qs(st.message));
 }
 
 // The commands behind the main window's buttons: every button emits
@@ -461,7 +461,7 @@ void TFPallixeFirmWare::Fill_Main_Actions()
     a.Show_Options = [] { return Show_Linked_Form(Form_Id::FSoftOptions) == QDialog::Accepted; };
     a.Save_Setting = [this] {
         if (tx::Status st = Save_Setting(Setting_File_Path()); !st)
-            tx::ui::show_error(this, QStr(st.message));
+            tx::ui::show_error(this, qs(st.message));
     };
     a.Set_Update_Timer = [this](bool) { Timer_Update->Switch(Opt_Enable_Internet, Opt_Enable_Update); };
     a.CheckConfBtn = [this] { CheckConfBtn(); };

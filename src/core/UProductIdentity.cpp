@@ -158,7 +158,7 @@ std::string Product_Page_URL()
 {
     if (SW_Code.empty())
         return {};
-    return "http://" + tx::settings::get("Maker_Web_Server") + "/HOME/default.asp?frompg=" + SW_Code;
+    return "http://" + tx::settings::get(tx::settings::Setting::Maker_Web_Server) + "/HOME/default.asp?frompg=" + SW_Code;
 }
 
 void Open_Product_Page()

@@ -1,9 +1,9 @@
 #pragma once
-// Small bridges between the program-wide state (UTF-8 std::string) and Qt.
+// The language texts as Qt texts.
 #include "core/UComon.h"
+#include "ui/QtText.h"
 
-#include <QString>
+using tx::ui::qs;
 
 // Text n of Lang_Texts as a QString.
-inline QString QLang(int n) { return QString::fromStdString(Lang(n)); }
-inline QString QStr(const std::string& s) { return QString::fromStdString(s); }
+inline QString QLang(int n) { return qs(Lang(n)); }

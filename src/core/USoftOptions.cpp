@@ -5,6 +5,7 @@
 #include "core/UUpdateTimer.h"
 #include "platform/Browser.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
-QString text(int n) { return q(Lang(n)); }
+QString text(int n) { return qs(Lang(n)); }
 
 // The loader opens <name>.lng, so only that exact ending is offered: a file
 // ending in ".LNG" could be picked but never loaded on a case-sensitive
@@ -159,7 +160,7 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : tx::ui::Form(parent), Language_L
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Creation: the code in the title, the Connection Options page, the texts.
-    L_SW_Code->setText(q(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     PC_Options->setCurrentWidget(TS_Con_Options);
     Set_Lang();
 }
@@ -227,7 +228,7 @@ void TFSoftOptions::Create_Lang_List()
             SL_Languages.push_back(it->path().filename().string());
     }
     std::sort(SL_Languages.begin(), SL_Languages.end(), [](const std::string& a, const std::string& b) {
-        const int c = q(a).compare(q(b), Qt::CaseInsensitive);
+        const int c = qs(a).compare(qs(b), Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
     Show_Page = 1;
@@ -238,7 +239,7 @@ void TFSoftOptions::Update_Lang_Page(int page)
 {
     const int count = static_cast<int>(SL_Languages.size());
     const int pages = Page_Count();
-    L_Sel_Lang->setText(text(304) + q(Language_In_Use));
+    L_Sel_Lang->setText(text(304) + qs(Language_In_Use));
     L_Page_Lang->setText(text(305) + QString::number(page) + text(306) + QString::number(pages));
     Btn_Prev->setVisible(page != 1);
     Btn_Next->setVisible(page != pages);
@@ -250,7 +251,7 @@ void TFSoftOptions::Update_Lang_Page(int page)
             continue;
         }
         const std::string name = without_extension(SL_Languages[static_cast<std::size_t>((page - 1) * 6 + i)]);
-        L_L[i]->setText(q(name));
+        L_L[i]->setText(qs(name));
         L_L[i]->show();
         const fs::path dir(Language_Dir);
         // A flag that is missing or unreadable gives way to the default flag;
@@ -283,7 +284,7 @@ void TFSoftOptions::LangClick(int slot)
         return;
     const std::string file_name = SL_Languages[index];
     const std::string name = without_extension(file_name);
-    const QString question = text(316) + q(Language_In_Use) + text(317) + q(name) + text(318);
+    const QString question = text(316) + qs(Language_In_Use) + text(317) + qs(name) + text(318);
     if (!tx::ui::ask_yes_no(this, question))
         return;
     Language_In_Use = name;
@@ -339,10 +340,10 @@ void TFSoftOptions::Btn_Check_UpdateClick()
     if (Check_Version()) {
         const std::string address = tx::version::download_page_url(tx::version::maker_web_server(), Product_Type);
         LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(q(tx::version::link_markup(address, Lang(314))));
+        LL_Check_Update->setText(qs(tx::version::link_markup(address, Lang(314))));
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(Last_Outcome == tx::version::Outcome::CouldNotCheck ? q(Could_Not_Check_Text())
+        LL_Check_Update->setText(Last_Outcome == tx::version::Outcome::CouldNotCheck ? qs(Could_Not_Check_Text())
                                                                                     : text(315));
     }
     LL_Check_Update->show();

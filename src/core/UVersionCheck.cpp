@@ -106,7 +106,7 @@ std::string built_in_version(int t)
     return v.empty() ? "1.000" : v;
 }
 
-std::string maker_web_server() { return tx::settings::get("Maker_Web_Server"); }
+std::string maker_web_server() { return tx::settings::get(tx::settings::Setting::Maker_Web_Server); }
 
 std::string version_query_url(const std::string& host, const std::string& code)
 {

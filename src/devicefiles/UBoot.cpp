@@ -6,6 +6,7 @@
 #include "ui/PaintWait.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@ using namespace devicefiles;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 constexpr int kClientWidth = 449;
 constexpr int kTitleHeight = 69;
@@ -146,41 +147,41 @@ int TFBoot::Show_For_Update(int bacnet_type)
 void TFBoot::Set_Lang()
 {
     if (Form_Type == 0) {
-        setWindowTitle(q(Lang(1200)));
-        L_SW_Desc->setText(q(Lang(1201)));
+        setWindowTitle(qs(Lang(1200)));
+        L_SW_Desc->setText(qs(Lang(1201)));
     } else {
-        setWindowTitle(q(Lang(1202)));
-        L_SW_Desc->setText(q(Lang(1203)));
+        setWindowTitle(qs(Lang(1202)));
+        L_SW_Desc->setText(qs(Lang(1203)));
     }
-    L_IP_Address->setText(q(Lang(1206)));
+    L_IP_Address->setText(qs(Lang(1206)));
     if (Product_Type == 1 || Product_Type == 2) {
         const bool usb = Product_Type == 2;
-        L_COM_Port->setText(q(Lang(usb ? 1208 : 1207)));
-        CB_COM_Port->setToolTip(q(Lang(usb ? 1226 : 1225)));
-        Btn_COM_List->setToolTip(q(Lang(usb ? 1228 : 1227)));
+        L_COM_Port->setText(qs(Lang(usb ? 1208 : 1207)));
+        CB_COM_Port->setToolTip(qs(Lang(usb ? 1226 : 1225)));
+        Btn_COM_List->setToolTip(qs(Lang(usb ? 1228 : 1227)));
     }
-    L_List_Device->setText(q(Lang(1209)));
-    Btn_Search->setText(q(Lang(1210)));
-    ACG_List_Devices->setHorizontalHeaderLabels({q(Lang(1211)), q(Lang(1212))});
-    CB_Find_All_TVX->setText(q(Lang(1213)));
-    Btn_Search->setToolTip(q(Lang(1229)));
-    ACG_List_Devices->setToolTip(q(Lang(1230)));
-    CB_Find_All_TVX->setToolTip(q(Lang(1231)));
-    L_Update_Option->setText(q(Lang(1214)));
+    L_List_Device->setText(qs(Lang(1209)));
+    Btn_Search->setText(qs(Lang(1210)));
+    ACG_List_Devices->setHorizontalHeaderLabels({qs(Lang(1211)), qs(Lang(1212))});
+    CB_Find_All_TVX->setText(qs(Lang(1213)));
+    Btn_Search->setToolTip(qs(Lang(1229)));
+    ACG_List_Devices->setToolTip(qs(Lang(1230)));
+    CB_Find_All_TVX->setToolTip(qs(Lang(1231)));
+    L_Update_Option->setText(qs(Lang(1214)));
     CB_Update_Options->clear();
-    CB_Update_Options->addItems({q(Lang(1215)), q(Lang(1216)), q(Lang(1217))});
+    CB_Update_Options->addItems({qs(Lang(1215)), qs(Lang(1216)), qs(Lang(1217))});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(q(Lang(1218)));
-    Btn_Cancel->setText(q(Lang(1219)));
-    Btn_Update->setText(q(Lang(1220)));
-    E_IP1->setToolTip(q(Lang(1221)));
-    E_IP2->setToolTip(q(Lang(1222)));
-    E_IP3->setToolTip(q(Lang(1223)));
-    E_IP4->setToolTip(q(Lang(1224)));
-    CB_Update_Options->setToolTip(q(Lang(1232)));
-    CB_Update_Option_Read_Back->setToolTip(q(Lang(1233)));
-    Btn_Cancel->setToolTip(q(Lang(1234)));
-    Btn_Update->setToolTip(q(Lang(1235)));
+    CB_Update_Option_Read_Back->setText(qs(Lang(1218)));
+    Btn_Cancel->setText(qs(Lang(1219)));
+    Btn_Update->setText(qs(Lang(1220)));
+    E_IP1->setToolTip(qs(Lang(1221)));
+    E_IP2->setToolTip(qs(Lang(1222)));
+    E_IP3->setToolTip(qs(Lang(1223)));
+    E_IP4->setToolTip(qs(Lang(1224)));
+    CB_Update_Options->setToolTip(qs(Lang(1232)));
+    CB_Update_Option_Read_Back->setToolTip(qs(Lang(1233)));
+    Btn_Cancel->setToolTip(qs(Lang(1234)));
+    Btn_Update->setToolTip(qs(Lang(1235)));
 }
 
 void TFBoot::relayout()
@@ -213,7 +214,7 @@ void TFBoot::update_ComPort()
 {
     CB_COM_Port->clear();
     for (const std::string& port : List_COM_Ports(com_dir_))
-        CB_COM_Port->addItem(q(port));
+        CB_COM_Port->addItem(qs(port));
     if (CB_COM_Port->count() > 0)
         CB_COM_Port->setCurrentIndex(0);
 }
@@ -227,15 +228,15 @@ void TFBoot::showEvent(QShowEvent* e)
 void TFBoot::FormShow()
 {
     Set_Lang();
-    L_SW_Code->setText(q(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     relayout();
     if (Form_Type != 0) {
         std::string o[4];
         if (!Last_IP_Address.empty() && Check_IP_Address(Last_IP_Address, o[0], o[1], o[2], o[3])) {
-            E_IP1->setText(q(o[0]));
-            E_IP2->setText(q(o[1]));
-            E_IP3->setText(q(o[2]));
-            E_IP4->setText(q(o[3]));
+            E_IP1->setText(qs(o[0]));
+            E_IP2->setText(qs(o[1]));
+            E_IP3->setText(qs(o[2]));
+            E_IP4->setText(qs(o[3]));
         }
     }
     if (Update_Option >= 0 && Update_Option < CB_Update_Options->count())
@@ -304,13 +305,13 @@ void TFBoot::run_update(bool serial)
     }
     switch (last_.step) {
     case Update_Step::Not_Found:
-        tx::ui::message_box(this, tx::ui::MsgKind::Warning, q(last_.message));
+        tx::ui::message_box(this, tx::ui::MsgKind::Warning, qs(last_.message));
         break;
     case Update_Step::Bad_Address:
     case Update_Step::Ping_Error:
     case Update_Step::Write_Failed:
     case Update_Step::Start_Failed:
-        tx::ui::show_error(this, q(last_.message));
+        tx::ui::show_error(this, qs(last_.message));
         break;
     case Update_Step::Started:
         break;

@@ -311,7 +311,7 @@ std::string Compose_Ethernet_Update_Sitara(const Sitara_Inputs& in)
 
 std::string GetPathToTestExe()
 {
-    if (std::string folder = tx::settings::get("Firmware_Cache"); !folder.empty())
+    if (std::string folder = tx::settings::get(tx::settings::Setting::Firmware_Cache); !folder.empty())
         return with_closing_slash(std::move(folder));
     const fs::path cache = tx::folders::user_cache_dir();
     if (cache.empty())

@@ -6,6 +6,7 @@
 #include "ui/PaintWait.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 // The dotted address of a typed text, each octet as a plain decimal number;
 // empty when the text is no IPv4 address.
@@ -72,11 +73,11 @@ TFChangeUserPassword::TFChangeUserPassword(QWidget* parent) : tx::ui::Form(paren
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
 
-    E_Old_User->setText(q(settings_.User));
-    E_Old_Pwd->setText(q(settings_.Password));
+    E_Old_User->setText(qs(settings_.User));
+    E_Old_Pwd->setText(qs(settings_.Password));
     E_Ip_Address->setText(QStringLiteral("192.168.2.205"));
 
-    L_SW_Code->setText(q(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     set_client_size(497, 257);
     Set_Lang();
 }
@@ -86,30 +87,30 @@ TFChangeUserPassword::~TFChangeUserPassword() = default;
 void TFChangeUserPassword::set_settings(const Device_Settings& s)
 {
     settings_ = s;
-    E_Old_User->setText(q(s.User));
-    E_Old_Pwd->setText(q(s.Password));
+    E_Old_User->setText(qs(s.User));
+    E_Old_Pwd->setText(qs(s.Password));
 }
 
 void TFChangeUserPassword::Set_Lang()
 {
-    setWindowTitle(q(Lang(3200)));
-    L_SW_Desc->setText(q(Lang(3201)));
-    Btn_OK->setText(q(Lang(3202)));
-    Btn_Cancel->setText(q(Lang(3203)));
-    Btn_OK->setToolTip(q(Lang(3204)));
-    Btn_Cancel->setToolTip(q(Lang(3205)));
-    LDiscaimer1->setText(q(Lang(3206)));
-    LDiscaimer2->setText(q(Lang(3207)));
-    L_Old_User->setText(q(Lang(3208)));
-    E_Old_User->setToolTip(q(Lang(3209)));
-    L_Old_Pwd->setText(q(Lang(3210)));
-    E_Old_Pwd->setToolTip(q(Lang(3211)));
-    L_New_User->setText(q(Lang(3212)));
-    E_New_User->setToolTip(q(Lang(3213)));
-    L_New_Pwd->setText(q(Lang(3214)));
-    E_New_Pwd->setToolTip(q(Lang(3215)));
-    L_Ip_Address->setText(q(Lang(3216)));
-    E_Ip_Address->setToolTip(q(Lang(3217)));
+    setWindowTitle(qs(Lang(3200)));
+    L_SW_Desc->setText(qs(Lang(3201)));
+    Btn_OK->setText(qs(Lang(3202)));
+    Btn_Cancel->setText(qs(Lang(3203)));
+    Btn_OK->setToolTip(qs(Lang(3204)));
+    Btn_Cancel->setToolTip(qs(Lang(3205)));
+    LDiscaimer1->setText(qs(Lang(3206)));
+    LDiscaimer2->setText(qs(Lang(3207)));
+    L_Old_User->setText(qs(Lang(3208)));
+    E_Old_User->setToolTip(qs(Lang(3209)));
+    L_Old_Pwd->setText(qs(Lang(3210)));
+    E_Old_Pwd->setToolTip(qs(Lang(3211)));
+    L_New_User->setText(qs(Lang(3212)));
+    E_New_User->setToolTip(qs(Lang(3213)));
+    L_New_Pwd->setText(qs(Lang(3214)));
+    E_New_Pwd->setToolTip(qs(Lang(3215)));
+    L_Ip_Address->setText(qs(Lang(3216)));
+    E_Ip_Address->setToolTip(qs(Lang(3217)));
 }
 
 bool TFChangeUserPassword::CheckData()
@@ -122,7 +123,7 @@ bool TFChangeUserPassword::CheckData()
     else if (parsed_address(E_Ip_Address->text().toStdString()).empty())
         error = 3220;
     if (error) {
-        tx::ui::show_error(this, q(Lang(error)));
+        tx::ui::show_error(this, qs(Lang(error)));
         return false;
     }
     return true;
@@ -139,7 +140,7 @@ bool TFChangeUserPassword::Send_Ping(const std::string& address)
 
 bool TFChangeUserPassword::ask_new_key(const tx::http::KeyChange& change)
 {
-    return tx::ui::ask_yes_no(this, q(Key_Change_Question(change)));
+    return tx::ui::ask_yes_no(this, qs(Key_Change_Question(change)));
 }
 
 void TFChangeUserPassword::Btn_OKClick()
@@ -162,7 +163,7 @@ void TFChangeUserPassword::Btn_OKClick()
         // No answer: nothing is sent and nothing is shown. An echo that could
         // not even be sent says why.
         if (!ping_error_.empty())
-            tx::ui::show_error(this, q(ping_error_));
+            tx::ui::show_error(this, qs(ping_error_));
         return;
     }
 
@@ -177,18 +178,18 @@ void TFChangeUserPassword::Btn_OKClick()
     last_ = Send_Login_Change(client, address, settings_, c);
     switch (last_.kind) {
     case Login_Outcome::Kind::Changed:
-        tx::ui::message_box(this, tx::ui::MsgKind::Information, q(Lang(3222)));
+        tx::ui::message_box(this, tx::ui::MsgKind::Information, qs(Lang(3222)));
         accept();
         break;
     case Login_Outcome::Kind::Refused: {
         std::string text = Lang(3221);
         if (last_.status != 401 && !last_.status_line.empty())
             text += "\n" + last_.status_line;
-        tx::ui::show_error(this, q(text));
+        tx::ui::show_error(this, qs(text));
         break;
     }
     case Login_Outcome::Kind::Failed:
-        tx::ui::show_error(this, q(last_.error));
+        tx::ui::show_error(this, qs(last_.error));
         break;
     }
 }

@@ -10,10 +10,10 @@ namespace devicefiles {
 Device_Settings Load_Device_Settings()
 {
     Device_Settings s;
-    s.User = tx::settings::get("Device_User");
-    s.Password = tx::settings::get("Device_Password");
-    s.Port = tx::settings::get("Device_Port");
-    s.Keys_File = tx::settings::get("Device_Keys");
+    s.User = tx::settings::get(tx::settings::Setting::Device_User);
+    s.Password = tx::settings::get(tx::settings::Setting::Device_Password);
+    s.Port = tx::settings::get(tx::settings::Setting::Device_Port);
+    s.Keys_File = tx::settings::get(tx::settings::Setting::Device_Keys);
     // A port that is not a port number is ignored rather than pasted into a URL.
     if (!s.Port.empty() && !tx::parse_int(s.Port, 1, 65535))
         s.Port.clear();

@@ -5,6 +5,7 @@
 #include "ui/PaintWait.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,7 +17,7 @@ using namespace devicefiles;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 
@@ -42,7 +43,7 @@ TFGenerateKeys::TFGenerateKeys(QWidget* parent) : tx::ui::Form(parent, 69, 41)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
 
-    L_SW_Code->setText(q(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     set_client_size(326, 145);
     Set_Lang();
 }
@@ -101,24 +102,24 @@ void TFGenerateKeys::Btn_OKClick()
 
     const Public_Key key = Generate_Public_Key();
     if (!key.ok()) {
-        tx::ui::show_error(this, q(key.error));
+        tx::ui::show_error(this, qs(key.error));
         return;
     }
     tx::http::Client client(Device_Http_Options(settings_, [this](const tx::http::KeyChange& k) {
-        return tx::ui::ask_yes_no(this, q(Key_Change_Question(k)));
+        return tx::ui::ask_yes_no(this, qs(Key_Change_Question(k)));
     }));
     last_ = Send_Device_Key(client, address, settings_, tx::http::Login{User, Password}, key.pem);
     switch (last_.kind) {
     case Login_Outcome::Kind::Changed:
         last_key_ = key.pem;
-        tx::ui::message_box(this, tx::ui::MsgKind::Information, q(key.pem));
+        tx::ui::message_box(this, tx::ui::MsgKind::Information, qs(key.pem));
         break;
     case Login_Outcome::Kind::Refused:
-        tx::ui::show_error(this, q("The device refused the key: " +
+        tx::ui::show_error(this, qs("The device refused the key: " +
                                    (last_.status_line.empty() ? std::to_string(last_.status) : last_.status_line)));
         break;
     case Login_Outcome::Kind::Failed:
-        tx::ui::show_error(this, q("The key could not be sent to the device: " + last_.error));
+        tx::ui::show_error(this, qs("The key could not be sent to the device: " + last_.error));
         break;
     }
 }

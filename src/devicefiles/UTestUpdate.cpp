@@ -56,7 +56,7 @@ tx::Status Test_Update_Path::Button1Click()
     if (thread_)
         thread_->Stop();
     thread_ = std::make_unique<TUpdateViaHTTP>(make_services_(), event_);
-    thread_->Ip_Device = tx::settings::get("Test_Device_Address");
+    thread_->Ip_Device = tx::settings::get(tx::settings::Setting::Test_Device_Address);
     thread_->PathFirmwareSitara = folder;
     thread_->Start();
     timer_->start();

@@ -176,12 +176,12 @@ TUpdateViaHTTP::Services Real_Test_Update_Services(std::function<bool(const tx::
 {
     TUpdateViaHTTP::Services s;
     s.internet_pinger = Make_Icmp_Pinger();
-    s.internet_host = tx::settings::get("Internet_Test_Host");
+    s.internet_host = tx::settings::get(tx::settings::Setting::Internet_Test_Host);
     tx::http::Options server;
     server.trust = tx::http::Options::Trust::Chain;
-    server.ca_bundle = tx::settings::get("CA_Bundle");
+    server.ca_bundle = tx::settings::get(tx::settings::Setting::CA_Bundle);
     s.server = std::make_unique<tx::http::Client>(server);
-    s.versions_url = tx::settings::get("Download_Server") + "/download/filefold/lin/tvx-am335x/versions.json";
+    s.versions_url = tx::settings::get(tx::settings::Setting::Download_Server) + "/download/filefold/lin/tvx-am335x/versions.json";
     s.device_settings = Load_Device_Settings();
     s.device = std::make_unique<tx::http::Client>(Device_Http_Options(s.device_settings, std::move(ask)));
     return s;

@@ -4,6 +4,7 @@
 #include "core/UGridRows.h"
 #include "editors/UBACnetSlaveSetAccess_Table.h"
 #include "editors/UBACnet_Eng_Unit.h"
+#include "ui/QtText.h"
 
 #include <QTabWidget>
 
@@ -12,7 +13,7 @@ TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess = nullptr;
 namespace bs = bacnet_slave;
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 } // namespace
 
 TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(QWidget* parent)

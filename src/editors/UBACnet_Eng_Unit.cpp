@@ -4,6 +4,7 @@
 #include "editors/UBACnet_Eng_Unit_Data.h"
 #include "platform/Integers.h"
 #include "ui/Look.h"
+#include "ui/QtText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,7 +13,7 @@
 TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 } // namespace
 
 std::string Unit_Label(const std::string& text)

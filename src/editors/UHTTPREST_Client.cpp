@@ -8,6 +8,7 @@
 #include "editors/UTopicTemplate.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ TFHTTPREST_Client* FHTTPREST_Client = nullptr;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 QString qlang(int n) { return qs(Lang(n)); }
 
 QString with_file(int text, const std::string& file)

@@ -4,6 +4,7 @@
 #include "pargen/UCertificatePick.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ TFHTTPREST_Client_Add_Modify* FHTTPREST_Client_Add_Modify = nullptr;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 QString qlang(int n) { return qs(Lang(n)); }
 
 constexpr int Row_Step = 32;

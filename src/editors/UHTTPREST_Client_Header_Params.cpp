@@ -5,6 +5,7 @@
 #include "editors/UHTTPREST_Client_Tables.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QShowEvent>
 #include <algorithm>
@@ -16,7 +17,7 @@ TFHTTPREST_Client_Header_Params* FHTTPREST_Client_Header_Params = nullptr;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 

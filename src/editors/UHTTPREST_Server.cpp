@@ -5,6 +5,7 @@
 #include "editors/UHTTPREST_Server_Table.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +15,7 @@ TFHTTPREST_Server* FHTTPREST_Server = nullptr;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 

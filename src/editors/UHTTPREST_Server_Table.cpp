@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "platform/Xml.h"
 #include "ui/GridXml.h"
+#include "platform/Strings.h"
 
 #include <filesystem>
 
@@ -92,10 +93,10 @@ bool Endpoint_Char(char ch)
 std::optional<Row_Error> Check(const GridTable& table)
 {
     for (int r = 1; r < table.row_count(); ++r) {
-        const std::string_view endpoint = tx::ui::trim_blanks(table.cell(r, Col_Endpoint));
+        const std::string_view endpoint = tx::trim_controls(table.cell(r, Col_Endpoint));
         if (endpoint.empty())
             return std::nullopt;
-        if (tx::ui::trim_blanks(table.cell(r, Col_Enable)) != "Y")
+        if (tx::trim_controls(table.cell(r, Col_Enable)) != "Y")
             continue;
         int text = 0;
         if (endpoint.front() == '\\')
@@ -107,7 +108,7 @@ std::optional<Row_Error> Check(const GridTable& table)
                     break;
                 }
         }
-        if (text == 0 && tx::ui::trim_blanks(table.cell(r, Col_Method)).empty())
+        if (text == 0 && tx::trim_controls(table.cell(r, Col_Method)).empty())
             text = 2528;
         if (text != 0)
             return Row_Error{r, text, replace_row(Lang(text), r)};
@@ -126,7 +127,7 @@ void build(const GridTable& table, pugi::xml_document& doc)
     tx::ui::write_grid_rows(table, root, {Col_Enable, Col_Endpoint, Col_Method, Col_Template, Col_Mnemonic});
     for (pugi::xml_node row : root.children()) {
         pugi::xml_attribute a = row.attribute("Endpoint");
-        a.set_value(std::string(tx::ui::trim_blanks(a.value())).c_str());
+        a.set_value(std::string(tx::trim_controls(a.value())).c_str());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ui/GridView.h"
 
 #include "platform/Result.h"
+#include "ui/QtText.h"
 
 #include <QPushButton>
 #include <QString>
@@ -15,7 +16,7 @@
 
 namespace mqtt_rule_form {
 
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 struct Button_Texts {
     QPushButton* button;

@@ -5,6 +5,7 @@
 #include "editors/UTopicKeywords.h"
 #include "editors/UTopicTemplate.h"
 #include "ui/Look.h"
+#include "ui/QtText.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -15,7 +16,7 @@ namespace mst = mqtt_set_topic;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 std::vector<std::string> hints(const tx::ui::GridTable& t)
 {

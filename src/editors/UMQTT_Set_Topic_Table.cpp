@@ -115,7 +115,7 @@ GridColumn channel_column(int product_type)
 
 std::string upper_trimmed(std::string_view text)
 {
-    return tx::upper_ascii(tx::ui::trim_blanks(text));
+    return tx::upper_ascii(tx::trim_controls(text));
 }
 
 std::string row_message(int row, int text, const std::string& argument)
@@ -331,7 +331,7 @@ std::optional<Failure> check_pub_row(const GridTable& t, int r, int product_type
     static constexpr int texts[6] = {1552, 1553, 1554, 1555, 1556, 1574};
     if (auto f = check_value(t, r, Pub_DataType, Pub_Dimension, Pub_Position, byte_in, texts))
         return f;
-    if (Error_In_Topic_Template(std::string(tx::ui::trim_blanks(t.cell(r, Pub_Template)))))
+    if (Error_In_Topic_Template(std::string(tx::trim_controls(t.cell(r, Pub_Template)))))
         return Failure{Pub_Template, 1578, {}};
     if (upper_trimmed(t.cell(r, Pub_OnTimer)) == "Y") {
         const int time = tx::to_int_def(t.cell(r, Pub_Time));
@@ -351,7 +351,7 @@ std::optional<Failure> check_sub_row(const GridTable& t, int r, int byte_out)
     const std::string& type = t.cell(r, Sub_TemplateType);
     if (type != "raw" && type != "json")
         return Failure{Sub_TemplateType, 1606, {}};
-    if (Error_In_Topic_Template(std::string(tx::ui::trim_blanks(t.cell(r, Sub_Template)))))
+    if (Error_In_Topic_Template(std::string(tx::trim_controls(t.cell(r, Sub_Template)))))
         return Failure{Sub_Template, 1580, {}};
     return std::nullopt;
 }

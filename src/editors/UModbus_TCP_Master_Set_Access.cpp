@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "core/UGridRows.h"
 #include "editors/UModbus_TCP_Master_Set_Access_Table.h"
+#include "ui/QtText.h"
 
 #include <QTabWidget>
 
@@ -11,7 +12,7 @@ TFModbus_TCP_Master_Set_Access* FModbus_TCP_Master_Set_Access = nullptr;
 namespace mm = modbus_master;
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 } // namespace
 
 TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(QWidget* parent)

@@ -207,7 +207,7 @@ constexpr Page Write_Page{1,    W_IP_Address, W_Port,     W_Slave_ID, W_Type,  W
 
 bool is_bit_type(const Page& p, std::string_view type)
 {
-    const std::string t = tx::upper_ascii(tx::ui::trim_blanks(type));
+    const std::string t = tx::upper_ascii(tx::trim_controls(type));
     return t == "COIL STATUS" || (p.read && t == "INPUT STATUS");
 }
 
@@ -215,7 +215,7 @@ std::optional<Row_Error> check_page(const Page& p, const GridTable& g)
 {
     const int used = g.used_rows();
     for (int r = 1; r <= used; ++r) {
-        if (tx::ui::trim_blanks(g.cell(r, 1)) != "Y")
+        if (tx::trim_controls(g.cell(r, 1)) != "Y")
             continue;
         auto fail = [&](int col, int text, const std::string& suffix = {}) {
             return Row_Error{p.page, r, col, text, rule_tables::Row_Message(2338, r, text, suffix)};
@@ -227,7 +227,7 @@ std::optional<Row_Error> check_page(const Page& p, const GridTable& g)
             return fail(p.port, p.t_port);
         if (int v = num(p.slave); v < 1 || v > 247)
             return fail(p.slave, p.t_slave);
-        if (tx::ui::trim_blanks(g.cell(r, p.type)).empty())
+        if (tx::trim_controls(g.cell(r, p.type)).empty())
             return fail(p.type, p.t_type);
         if (int v = num(p.address); v < 0 || v > 65535)
             return fail(p.address, p.t_address);

@@ -4,6 +4,7 @@
 #include "core/UGridRows.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QShowEvent>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 QWidget* add_page(QTabWidget* tabs, tx::ui::GridTable& table, const char* page_name, const char* grid_name,
                   tx::ui::GridView*& grid)

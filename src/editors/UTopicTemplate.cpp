@@ -3,6 +3,7 @@
 #include "core/UComon.h"
 #include "editors/UTopicKeywords.h"
 #include "ui/Look.h"
+#include "ui/QtText.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -15,7 +16,7 @@ TFTopicTemplate* FTopicTemplate = nullptr;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 

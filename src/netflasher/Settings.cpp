@@ -8,7 +8,7 @@ namespace nf {
 
 namespace {
 
-long number(const char* key, long fallback, long min, long max)
+long number(tx::settings::Setting key, long fallback, long min, long max)
 {
     return static_cast<long>(tx::parse_int(tx::settings::get(key), min, max).value_or(fallback));
 }
@@ -33,21 +33,21 @@ TSettings Load_Settings()
 {
     namespace st = tx::settings;
     TSettings s;
-    s.Download_Server = without_slash(st::get("Download_Server"));
+    s.Download_Server = without_slash(st::get(st::Setting::Download_Server));
     // Shared with Tessrix's version check: a host name, or a whole address.
-    std::string web = st::get("Maker_Web_Server");
+    std::string web = st::get(st::Setting::Maker_Web_Server);
     s.Web_Server = without_slash(web.find("://") == std::string::npos ? "http://" + web : web);
-    s.Internet_Test_Host = st::get("Internet_Test_Host");
-    s.Device_User = st::get("Device_User");
-    s.Device_Password = st::get("Device_Password");
-    s.Device_Port = st::get("Device_Port");
+    s.Internet_Test_Host = st::get(st::Setting::Internet_Test_Host);
+    s.Device_User = st::get(st::Setting::Device_User);
+    s.Device_Password = st::get(st::Setting::Device_Password);
+    s.Device_Port = st::get(st::Setting::Device_Port);
     if (!s.Device_Port.empty() && !tx::parse_int(s.Device_Port, 1, 65535))
         s.Device_Port.clear();  // only a port number may join the device address
-    s.Firmware_Cache = st::get("Firmware_Cache");
-    s.CA_Bundle = st::get("CA_Bundle");
-    s.Device_Keys = st::get("Device_Keys");
-    s.Connect_Timeout_ms = number("Connect_Timeout_Ms", 10000, 100, 600000);
-    s.Stall_Timeout_s = number("Stall_Timeout_S", 60, 1, 3600);
+    s.Firmware_Cache = st::get(st::Setting::Firmware_Cache);
+    s.CA_Bundle = st::get(st::Setting::CA_Bundle);
+    s.Device_Keys = st::get(st::Setting::Device_Keys);
+    s.Connect_Timeout_ms = number(tx::settings::Setting::Connect_Timeout_Ms, 10000, 100, 600000);
+    s.Stall_Timeout_s = number(tx::settings::Setting::Stall_Timeout_S, 60, 1, 3600);
     return s;
 }
 

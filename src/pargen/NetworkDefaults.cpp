@@ -8,7 +8,7 @@ namespace pargen {
 
 namespace {
 
-void override_dns(const char* key, std::array<std::string, 4>& octets)
+void override_dns(tx::settings::Setting key, std::array<std::string, 4>& octets)
 {
     const std::string v = tx::settings::get(key);
     std::array<std::string, 4> o;
@@ -20,9 +20,9 @@ Network_Defaults& current()
 {
     static Network_Defaults d = [] {
         Network_Defaults n;
-        override_dns("Public_DNS", n.public_dns);
-        override_dns("Second_Public_DNS", n.second_public_dns);
-        if (std::string ntp = tx::settings::get("NTP_Server"); !ntp.empty())
+        override_dns(tx::settings::Setting::Public_DNS, n.public_dns);
+        override_dns(tx::settings::Setting::Second_Public_DNS, n.second_public_dns);
+        if (std::string ntp = tx::settings::get(tx::settings::Setting::NTP_Server); !ntp.empty())
             n.ntp_host = std::move(ntp);
         return n;
     }();

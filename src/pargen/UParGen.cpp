@@ -8,6 +8,7 @@
 #include "ui/FileDialog.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ TFParGen* FParGen = nullptr;
 namespace {
 
 QString qlang(int n) { return QString::fromStdString(Lang(n)); }
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 constexpr int Client_Width = 460;
 constexpr int Tab_Bar_Top = 69;

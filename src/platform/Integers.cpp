@@ -62,14 +62,4 @@ int to_int_def(std::string_view text, int fallback)
     return v ? static_cast<int>(*v) : fallback;
 }
 
-std::string_view trim(std::string_view text)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace tx

@@ -2,6 +2,8 @@
 // The one integer parser for outside input: optional sign, decimal digits only
 // (hexadecimal only where asked), whole text, range-checked. Nothing else in
 // the programs turns outside text into a number.
+#include "platform/Strings.h"  // trim
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -21,7 +23,5 @@ namespace tx {
 // anything that is not a whole decimal integer in the range of int.
 int to_int_def(std::string_view text, int fallback = -1);
 
-// Trims ASCII blanks (space, tab, CR, LF) at both ends.
-std::string_view trim(std::string_view text);
 
 } // namespace tx

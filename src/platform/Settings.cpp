@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/Integers.h"
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -14,27 +15,37 @@ namespace tx::settings {
 namespace {
 
 // The table of settings. One row a key: name, built-in default, meaning.
-const std::vector<Key> kKeys = {
-    {"Maker_Web_Server", "www.tarvexonline.com",
+constexpr std::array<Key, Setting_Count> kKeys = {{
+    {Setting::Maker_Web_Server, "Maker_Web_Server", "www.tarvexonline.com",
      "host of the maker's web site (plain HTTP): product page, download page and version query"},
     // Netflasher
-    {"Download_Server", "https://www.tarvexonline.com",
+    {Setting::Download_Server, "Download_Server", "https://www.tarvexonline.com",
      "base address of the firmware download server (HTTPS; chain and host name are checked)"},
-    {"Public_DNS", "8.8.8.8", "public DNS server that new projects and device files fall back on"},
-    {"Second_Public_DNS", "8.8.4.4", "second public DNS server that new projects and device files fall back on"},
-    {"NTP_Server", "pool.ntp.org", "public NTP host that new projects and device files fall back on"},
-    {"Internet_Test_Host", "8.8.8.8", "IPv4 address pinged to test the internet connection"},
-    {"Device_User", "dizad", "default login of the device: user"},
-    {"Device_Password", "dizad", "default login of the device: password"},
-    {"Test_Device_Address", "192.168.2.206", "device address of the test update path"},
-    {"GSDML_Vendor_ID", "0x0000", "PROFINET vendor number written into the gateway's GSDML file (0x and four hex digits)"},
-    {"Device_Port", "", "HTTPS port of the device (empty: 443)"},
-    {"Firmware_Cache", "", "firmware cache folder (empty: <XDG cache>/Tarvex/SitaraFW)"},
-    {"CA_Bundle", "", "PEM file of the CAs the download server is checked against (empty: the system's)"},
-    {"Device_Keys", "", "file of the device keys trusted so far (empty: <XDG config>/tessrix/device-keys)"},
-    {"Connect_Timeout_Ms", "10000", "connect time-out of every request of Netflasher, in ms"},
-    {"Stall_Timeout_S", "60", "a transfer of Netflasher that moves nothing this long fails, in s"},
-};
+    {Setting::Public_DNS, "Public_DNS", "8.8.8.8", "public DNS server that new projects and device files fall back on"},
+    {Setting::Second_Public_DNS, "Second_Public_DNS", "8.8.4.4", "second public DNS server that new projects and device files fall back on"},
+    {Setting::NTP_Server, "NTP_Server", "pool.ntp.org", "public NTP host that new projects and device files fall back on"},
+    {Setting::Internet_Test_Host, "Internet_Test_Host", "8.8.8.8", "IPv4 address pinged to test the internet connection"},
+    {Setting::Device_User, "Device_User", "dizad", "default login of the device: user"},
+    {Setting::Device_Password, "Device_Password", "dizad", "default login of the device: password"},
+    {Setting::Test_Device_Address, "Test_Device_Address", "192.168.2.206", "device address of the test update path"},
+    {Setting::GSDML_Vendor_ID, "GSDML_Vendor_ID", "0x0000", "PROFINET vendor number written into the gateway's GSDML file (0x and four hex digits)"},
+    {Setting::Device_Port, "Device_Port", "", "HTTPS port of the device (empty: 443)"},
+    {Setting::Firmware_Cache, "Firmware_Cache", "", "firmware cache folder (empty: <XDG cache>/Tarvex/SitaraFW)"},
+    {Setting::CA_Bundle, "CA_Bundle", "", "PEM file of the CAs the download server is checked against (empty: the system's)"},
+    {Setting::Device_Keys, "Device_Keys", "", "file of the device keys trusted so far (empty: <XDG config>/tessrix/device-keys)"},
+    {Setting::Connect_Timeout_Ms, "Connect_Timeout_Ms", "10000", "connect time-out of every request of Netflasher, in ms"},
+    {Setting::Stall_Timeout_S, "Stall_Timeout_S", "60", "a transfer of Netflasher that moves nothing this long fails, in s"},
+}};
+
+// A value of Setting without its row, or rows out of order, stop the build.
+constexpr bool rows_follow_the_enum()
+{
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        if (static_cast<std::size_t>(kKeys[i].id) != i || kKeys[i].name == nullptr)
+            return false;
+    return true;
+}
+static_assert(rows_follow_the_enum(), "the settings table needs one row per Setting, in the order of Setting");
 
 std::mutex g_mutex;
 std::optional<std::map<std::string, std::string>> g_file;  // values of tessrix.conf
@@ -62,17 +73,12 @@ std::map<std::string, std::string> read_settings_file()
     return values;
 }
 
-const Key* find_key(std::string_view name)
-{
-    for (const Key& k : kKeys)
-        if (name == k.name)
-            return &k;
-    return nullptr;
-}
 
 } // namespace
 
-const std::vector<Key>& keys() { return kKeys; }
+const std::array<Key, Setting_Count>& keys() { return kKeys; }
+
+const char* name(Setting key) { return kKeys[static_cast<std::size_t>(key)].name; }
 
 std::string env_name(std::string_view name)
 {
@@ -82,11 +88,10 @@ std::string env_name(std::string_view name)
     return env;
 }
 
-std::string get(std::string_view name)
+std::string get(Setting setting)
 {
-    const Key* key = find_key(name);
-    if (!key)
-        return {};
+    const Key* key = &kKeys[static_cast<std::size_t>(setting)];
+    const std::string_view name = key->name;
     std::lock_guard lock(g_mutex);
     if (auto it = g_overrides.find(std::string(name)); it != g_overrides.end())
         return it->second;
@@ -106,10 +111,10 @@ void reload()
 }
 
 namespace testing {
-void set_override(std::string_view name, std::string value)
+void set_override(Setting key, std::string value)
 {
     std::lock_guard lock(g_mutex);
-    g_overrides[std::string(name)] = std::move(value);
+    g_overrides[name(key)] = std::move(value);
 }
 void clear_overrides()
 {

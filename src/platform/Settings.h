@@ -9,25 +9,51 @@
 //   2. the settings file "tessrix.conf" in the program folder
 //      (tx::folders::base_dir()), lines "Key = value", '#' starts a remark;
 //   3. the built-in default.
-// To add a key, add one row to the table in Settings.cpp and a line to the
-// README's list of settings.
+// To add a key: one value of Setting, one row in the table of Settings.cpp
+// (same place) and a row in the README's list of settings (a test checks it).
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tx::settings {
 
+enum class Setting {
+    Maker_Web_Server,
+    Download_Server,
+    Public_DNS,
+    Second_Public_DNS,
+    NTP_Server,
+    Internet_Test_Host,
+    Device_User,
+    Device_Password,
+    Test_Device_Address,
+    GSDML_Vendor_ID,
+    Device_Port,
+    Firmware_Cache,
+    CA_Bundle,
+    Device_Keys,
+    Connect_Timeout_Ms,
+    Stall_Timeout_S,
+};
+
+inline constexpr std::size_t Setting_Count = static_cast<std::size_t>(Setting::Stall_Timeout_S) + 1;
+
 struct Key {
+    Setting id;
     const char* name;
     const char* default_value;
     const char* description;
 };
 
-// Every known key, in table order.
-const std::vector<Key>& keys();
+// Every key, in the order of Setting.
+const std::array<Key, Setting_Count>& keys();
 
-// The value of a known key; empty for a key the table does not know.
-std::string get(std::string_view name);
+// The key's name ("Maker_Web_Server").
+const char* name(Setting key);
+
+// The value of the key.
+std::string get(Setting key);
 
 // Name of the environment variable that overrides `name`.
 std::string env_name(std::string_view name);
@@ -37,7 +63,7 @@ void reload();
 
 namespace testing {
 // A value that wins over everything else until cleared.
-void set_override(std::string_view name, std::string value);
+void set_override(Setting key, std::string value);
 void clear_overrides();
 } // namespace testing
 

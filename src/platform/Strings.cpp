@@ -2,6 +2,16 @@
 
 namespace tx {
 
+std::string_view trim(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string_view trim_controls(std::string_view text)
 {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };

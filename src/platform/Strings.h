@@ -6,6 +6,9 @@
 
 namespace tx {
 
+// Trims space, tab, CR and LF at both ends.
+std::string_view trim(std::string_view text);
+
 // Trims blanks and control characters (every byte up to 0x20) at both ends.
 // Unlike `trim`, which takes only space, tab, CR and LF.
 std::string_view trim_controls(std::string_view text);

@@ -11,8 +11,6 @@ namespace tx::profinet::gsdml {
 
 namespace {
 
-bool is_ctl_or_blank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-
 thread_local FailureNote* current_note = nullptr;
 
 } // namespace
@@ -34,14 +32,7 @@ std::optional<std::int32_t> to_int32(std::string_view text)
     return static_cast<std::int32_t>(*v);
 }
 
-std::string_view trim_ctl(std::string_view text)
-{
-    while (!text.empty() && is_ctl_or_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_ctl_or_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view trim_ctl(std::string_view text) { return tx::trim_controls(text); }
 
 bool str_is_true(std::string_view text) { return ::Str_Is_True(text); }
 

@@ -5,6 +5,7 @@
 #include "ui/FileDialog.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -18,7 +19,7 @@ TFPROFINETCatalog* FPROFINETCatalog = nullptr;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 constexpr int kPictureRole = Qt::UserRole + 1;
 
@@ -64,7 +65,7 @@ public:
     {
         auto* item = parent ? new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(const_cast<void*>(parent)))
                             : new QTreeWidgetItem(w_);
-        item->setText(0, q(text));
+        item->setText(0, qs(text));
         item->setIcon(0, pictures_[picture == kPictureDevice ? 1 : 0]);
         item->setData(0, kPictureRole, picture);
         return item;
@@ -105,21 +106,21 @@ TFPROFINETCatalog::TFPROFINETCatalog(QWidget* parent) : tx::ui::Form(parent, 69,
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_AddDevice, &QPushButton::clicked, this, [this] { Btn_AddDeviceClick(); });
 
-    L_SW_Code->setText(q(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     set_client_size(800, 500, true);
     Set_Lang();
 }
 
 void TFPROFINETCatalog::Set_Lang()
 {
-    setWindowTitle(q(Lang(2200)));
-    L_SW_Desc->setText(q(Lang(2201)));
-    Btn_OK->setText(q(Lang(2202)));
-    Btn_OK->setToolTip(q(Lang(2203)));
-    Btn_Cancel->setText(q(Lang(2204)));
-    Btn_Cancel->setToolTip(q(Lang(2205)));
-    Btn_AddDevice->setText(q(Lang(2206)));
-    Btn_AddDevice->setToolTip(q(Lang(2207)));
+    setWindowTitle(qs(Lang(2200)));
+    L_SW_Desc->setText(qs(Lang(2201)));
+    Btn_OK->setText(qs(Lang(2202)));
+    Btn_OK->setToolTip(qs(Lang(2203)));
+    Btn_Cancel->setText(qs(Lang(2204)));
+    Btn_Cancel->setToolTip(qs(Lang(2205)));
+    Btn_AddDevice->setText(qs(Lang(2206)));
+    Btn_AddDevice->setToolTip(qs(Lang(2207)));
 }
 
 void TFPROFINETCatalog::on_resized() { place_content(TW_Catalog); }
@@ -170,7 +171,7 @@ void TFPROFINETCatalog::Btn_AddDeviceClick()
 {
     tx::ui::FileDialogRequest request;
     request.mode = tx::ui::FileDialogRequest::Mode::Open;
-    request.caption = q(Lang(2206));
+    request.caption = qs(Lang(2206));
     request.filter = QStringLiteral("GSDML File (GSDML*.xml)");
     const std::optional<QString> chosen = tx::ui::file_dialog(this, request);
     if (!chosen)
@@ -182,7 +183,7 @@ void TFPROFINETCatalog::Btn_AddDeviceClick()
     });
     switch (r.outcome) {
     case Add_Outcome::Failed:
-        tx::ui::show_error(this, q(r.message));
+        tx::ui::show_error(this, qs(r.message));
         break;
     case Add_Outcome::Added:
     case Add_Outcome::Kept:

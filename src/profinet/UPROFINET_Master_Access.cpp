@@ -4,6 +4,7 @@
 #include "profinet/UPROFINET_Master_Access_Table.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QPushButton>
 #include <QShowEvent>
@@ -12,7 +13,7 @@ namespace ma = tx::profinet::master_access;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 

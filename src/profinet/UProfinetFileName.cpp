@@ -6,6 +6,7 @@
 #include "ui/FileDialog.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 } // namespace
 
@@ -50,26 +51,26 @@ TFProfinetFileName::TFProfinetFileName(QWidget* parent) : tx::ui::Form(parent, 6
 
     // The date part is the day the program started; it is not renewed later.
     const QDate today = QDate::currentDate();
-    L_SW_Code->setText(q(SW_Code));
+    L_SW_Code->setText(qs(SW_Code));
     L_XML_Fix1->setText(tx::profinet::Gateway_Texts_For(Product_Type).fixed_name);
-    L_XML_Fix2->setText(q(tx::profinet::Date_File_Name_Part(today.year(), today.month(), today.day())));
+    L_XML_Fix2->setText(qs(tx::profinet::Date_File_Name_Part(today.year(), today.month(), today.day())));
     set_client_size(540, 205);
     Set_Lang();
 }
 
 void TFProfinetFileName::Set_Lang()
 {
-    setWindowTitle(q(Lang(2800)));
-    L_SW_Desc->setText(q(Lang(2801)));
-    Btn_OK->setText(q(Lang(2802)));
-    Btn_Cancel->setText(q(Lang(2803)));
-    Label1->setText(q(Lang(2804)));
-    Label2->setText(q(Lang(2805)));
-    Label4->setText(q(Lang(2806)));
-    Label5->setText(q(Lang(2807)));
-    E_XML_User->setToolTip(q(Lang(2808)));
-    Btn_OK->setToolTip(q(Lang(2809)));
-    Btn_Cancel->setToolTip(q(Lang(2810)));
+    setWindowTitle(qs(Lang(2800)));
+    L_SW_Desc->setText(qs(Lang(2801)));
+    Btn_OK->setText(qs(Lang(2802)));
+    Btn_Cancel->setText(qs(Lang(2803)));
+    Label1->setText(qs(Lang(2804)));
+    Label2->setText(qs(Lang(2805)));
+    Label4->setText(qs(Lang(2806)));
+    Label5->setText(qs(Lang(2807)));
+    E_XML_User->setToolTip(qs(Lang(2808)));
+    Btn_OK->setToolTip(qs(Lang(2809)));
+    Btn_Cancel->setToolTip(qs(Lang(2810)));
 }
 
 void TFProfinetFileName::Btn_OKClick()
@@ -90,21 +91,21 @@ bool Save_GSDML_File(QWidget* parent, const std::string& name)
 {
     tx::ui::FileDialogRequest req;
     req.mode = tx::ui::FileDialogRequest::Mode::Save;
-    req.directory = q(Project_Dir);
-    req.file_name = q(name);
-    req.filter = "PROFINET XML (" + q(name) + ")";
+    req.directory = qs(Project_Dir);
+    req.file_name = qs(name);
+    req.filter = "PROFINET XML (" + qs(name) + ")";
     const auto chosen = tx::ui::file_dialog(parent, req);
     if (!chosen)
         return false;
     // Only the folder of the chosen file counts: the file gets the composed name.
     const fs::path path = fs::path(QFileInfo(*chosen).absolutePath().toStdString()) / name;
     std::error_code ec;
-    if (fs::exists(path, ec) && !tx::ui::ask_yes_no(parent, q(Lang(2811))))
+    if (fs::exists(path, ec) && !tx::ui::ask_yes_no(parent, qs(Lang(2811))))
         return false;
     const tx::Status st = tx::profinet::Create_GSDML_File(path, Product_Type, ParGen_File,
-                                                          tx::settings::get("GSDML_Vendor_ID"));
+                                                          tx::settings::get(tx::settings::Setting::GSDML_Vendor_ID));
     if (!st) {
-        tx::ui::show_error(parent, q(st.message));
+        tx::ui::show_error(parent, qs(st.message));
         return false;
     }
     return true;

@@ -6,11 +6,6 @@
 
 namespace tx::ui {
 
-std::string_view trim_blanks(std::string_view text)
-{
-    return tx::trim_controls(text);
-}
-
 GridColumn row_number_column(int header_text, int width, std::uint32_t colour)
 {
     GridColumn c;
@@ -190,7 +185,7 @@ bool GridTable::row_holds_text(int row) const
     if (row < 1 || row >= row_count())
         return false;
     for (int c = 1; c < column_count(); ++c)
-        if (column(c).kind != CellKind::Check && !trim_blanks(cell(row, c)).empty())
+        if (column(c).kind != CellKind::Check && !tx::trim_controls(cell(row, c)).empty())
             return true;
     return false;
 }
@@ -288,7 +283,7 @@ void GridTable::set_row_texts(int row, const std::vector<std::string>& texts)
 int GridTable::used_rows() const
 {
     int r = 1;
-    while (r < row_count() && !trim_blanks(cell(r, desc_.key_column)).empty())
+    while (r < row_count() && !tx::trim_controls(cell(r, desc_.key_column)).empty())
         ++r;
     return r - 1;
 }

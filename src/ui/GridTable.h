@@ -250,7 +250,4 @@ private:
     bool pending_layout_ = false;
 };
 
-// Trims blanks and control characters (everything up to U+0020) at both ends.
-std::string_view trim_blanks(std::string_view text);
-
 } // namespace tx::ui

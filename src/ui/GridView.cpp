@@ -14,6 +14,8 @@
 #include <QValidator>
 
 #include "ui/MessageBox.h"
+#include "ui/QtText.h"
+#include "platform/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +25,7 @@ namespace tx::ui {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using tx::ui::qs;
 
 QColor colour_of(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -587,7 +589,7 @@ void GridView::refuse_control_characters(int row, int col)
 {
     if (!table_)
         return;
-    std::string name(trim_blanks(table_->header(col)));
+    std::string name(tx::trim_controls(table_->header(col)));
     if (name.empty())
         name = "column " + std::to_string(col);
     const QString text = QStringLiteral("Row %1, %2: the text holds control characters, which this cell "
@@ -787,7 +789,7 @@ bool confirm_row_loss(QWidget* parent, GridTable& table, int file_rows)
     if (!loss.loses_rows())
         return true;
     const int key = table.description().key_column;
-    const std::string text = loss.describe(std::string(trim_blanks(table.header(key))));
+    const std::string text = loss.describe(std::string(tx::trim_controls(table.header(key))));
     if (message_box(parent, MsgKind::Confirmation, qs(text), Buttons::YesNo) == Answer::Yes)
         return true;
     if (loss.end_row > 0)

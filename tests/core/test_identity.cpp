@@ -177,7 +177,7 @@ protected:
     {
         saved_ = Product_Type;
         tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened));
-        tx::settings::testing::set_override("Maker_Web_Server", "127.0.0.1:8080");
+        tx::settings::testing::set_override(tx::settings::Setting::Maker_Web_Server, "127.0.0.1:8080");
     }
     void TearDown() override
     {

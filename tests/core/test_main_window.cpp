@@ -525,7 +525,7 @@ TEST_F(MainWindow, TheMakersAddressOpensTheProductPage)
 {
         std::vector<std::string> opened;
     tx::set_url_opener(std::make_unique<txtest::RecordingOpener>(opened));
-    tx::settings::testing::set_override("Maker_Web_Server", "127.0.0.1:8080");
+    tx::settings::testing::set_override(tx::settings::Setting::Maker_Web_Server, "127.0.0.1:8080");
     TFPallixeFirmWare& w = open_window(300);
     show_and_settle();
     EXPECT_EQ(w.L_Tarvex->text(), "127.0.0.1:8080");

@@ -190,7 +190,7 @@ protected:
         fill_texts();
         tx::ui::testing::clear();
         tx::ui::testing::set_never_block(true);
-        tx::settings::testing::set_override("Firmware_Cache", "/fw/cache");
+        tx::settings::testing::set_override(tx::settings::Setting::Firmware_Cache, "/fw/cache");
 
         Product_Type = 300;
         SW_Code = "CFK9H98";

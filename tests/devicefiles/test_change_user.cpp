@@ -114,10 +114,10 @@ TEST(DeviceSettings, DefaultsAndOverrides)
     const std::pair<const char*, const char*> ports[] = {
         {"8443", "8443"}, {"65535", "65535"}, {"0", ""}, {"65536", ""}, {"443x", ""}, {"1/x", ""}};
     for (const auto& [given, kept] : ports) {
-        tx::settings::testing::set_override("Device_Port", given);
+        tx::settings::testing::set_override(tx::settings::Setting::Device_Port, given);
         EXPECT_EQ(Load_Device_Settings().Port, kept) << given;
     }
-    tx::settings::testing::set_override("Device_User", "admin");
+    tx::settings::testing::set_override(tx::settings::Setting::Device_User, "admin");
     EXPECT_EQ(Load_Device_Settings().User, "admin");
     tx::settings::testing::clear_overrides();
 }

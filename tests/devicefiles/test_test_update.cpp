@@ -222,8 +222,8 @@ protected:
     void SetUp() override
     {
         tx::ui::testing::clear_modals();
-        tx::settings::testing::set_override("Firmware_Cache", (cache / "fw").string());
-        tx::settings::testing::set_override("Test_Device_Address", "127.0.0.1");
+        tx::settings::testing::set_override(tx::settings::Setting::Firmware_Cache, (cache / "fw").string());
+        tx::settings::testing::set_override(tx::settings::Setting::Test_Device_Address, "127.0.0.1");
     }
     void TearDown() override
     {
@@ -281,7 +281,7 @@ TEST_F(TestUpdatePath, TimerWaitsWhileNothingIsAskedAndStopsWithTheThread)
 TEST_F(TestUpdatePath, CacheFolderThatCannotBeMadeIsReported)
 {
     cache.write("file", "x");
-    tx::settings::testing::set_override("Firmware_Cache", (cache / "file" / "fw").string());
+    tx::settings::testing::set_override(tx::settings::Setting::Firmware_Cache, (cache / "file" / "fw").string());
     Test_Update_Path path(&window, &form, event, [this] { return services(); });
     const tx::Status st = path.Button1Click();
     EXPECT_FALSE(st);

@@ -461,7 +461,7 @@ protected:
                       std::string("<Par_Gen>\n<!--SW_VERSION = 1.000-->\n<Select_Product_Code>") +
                           c.ordering_code + "</Select_Product_Code>\n<Select_Protocol_Name>" +
                           c.protocol + "</Select_Protocol_Name>\n</Par_Gen>\n");
-        tx::settings::testing::set_override("Firmware_Cache", "/fw/cache");
+        tx::settings::testing::set_override(tx::settings::Setting::Firmware_Cache, "/fw/cache");
     }
 };
 

@@ -158,27 +158,28 @@ TEST(LogLines, RowRules)
 
 TEST(Settings, TableValuesAndChecks)
 {
+    using K = tx::settings::Setting;
     struct Case {
-        const char* key;
+        K key;
         const char* value;
         std::string TSettings::*field;
         std::string expected;
     } cases[] = {
-        {"Download_Server", "https://127.0.0.1:1234/", &TSettings::Download_Server, "https://127.0.0.1:1234"},
-        {"Device_Port", "8443", &TSettings::Device_Port, "8443"},
-        {"Device_Port", "443@evil", &TSettings::Device_Port, ""},
-        {"Device_Port", "70000", &TSettings::Device_Port, ""},
-        {"Device_User", "admin", &TSettings::Device_User, "admin"},
-        {"Maker_Web_Server", "www.example.test", &TSettings::Web_Server, "http://www.example.test"},
-        {"Maker_Web_Server", "http://127.0.0.1:8080/", &TSettings::Web_Server, "http://127.0.0.1:8080"},
+        {K::Download_Server, "https://127.0.0.1:1234/", &TSettings::Download_Server, "https://127.0.0.1:1234"},
+        {K::Device_Port, "8443", &TSettings::Device_Port, "8443"},
+        {K::Device_Port, "443@evil", &TSettings::Device_Port, ""},
+        {K::Device_Port, "70000", &TSettings::Device_Port, ""},
+        {K::Device_User, "admin", &TSettings::Device_User, "admin"},
+        {K::Maker_Web_Server, "www.example.test", &TSettings::Web_Server, "http://www.example.test"},
+        {K::Maker_Web_Server, "http://127.0.0.1:8080/", &TSettings::Web_Server, "http://127.0.0.1:8080"},
     };
     for (const auto& c : cases) {
         tx::settings::testing::set_override(c.key, c.value);
         TSettings s = Load_Settings();
-        EXPECT_EQ(s.*c.field, c.expected) << c.key << "=" << c.value;
+        EXPECT_EQ(s.*c.field, c.expected) << tx::settings::name(c.key) << "=" << c.value;
         tx::settings::testing::clear_overrides();
     }
-    tx::settings::testing::set_override("Stall_Timeout_S", "zero");
+    tx::settings::testing::set_override(tx::settings::Setting::Stall_Timeout_S, "zero");
     EXPECT_EQ(Load_Settings().Stall_Timeout_s, 60);
     tx::settings::testing::clear_overrides();
 

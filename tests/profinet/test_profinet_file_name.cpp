@@ -32,7 +32,7 @@ protected:
         ParGen_File = (dir / "ParGen.xml").string();
         tx::ui::testing::clear();
         tx::ui::testing::set_never_block(true);
-        tx::settings::testing::set_override("GSDML_Vendor_ID", "0x01AB");
+        tx::settings::testing::set_override(tx::settings::Setting::GSDML_Vendor_ID, "0x01AB");
     }
     void TearDown() override
     {
