@@ -7,11 +7,10 @@
 // against their size. The folder is the shared corpus, or the one
 // TESSRIX_GSDML_CORPUS names.
 #include "profinet/UPROFINET_GSDML_Decode.h"
+#include "support/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,48 +135,26 @@ void BM_DecodeDisk(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus_bytes()));
 }
 
-// The heap in use by this process, in bytes.
-double heap_in_use()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
-}
-
 // Memory held by every corpus file decoded and kept, measured before any
 // other decode (so no free list holds blocks that these decodes would reuse).
 double decoded_memory = 0;
 
 void measure_memory()
 {
-    const double before = heap_in_use();
+    const double before = txbench::heap_in_use();
     std::vector<std::unique_ptr<TGSDML>> kept;
     for (const std::string& f : corpus()) {
         kept.push_back(std::make_unique<TGSDML>());
         kept.back()->Decode_GSDML_Bytes(f);
     }
-    decoded_memory = heap_in_use() - before;
+    decoded_memory = txbench::heap_in_use() - before;
 }
 
 constexpr int kRounds = 10;
 
 // Prints every round, then the fastest round of each side and the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public txbench::Fastest_Rounds {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name;
-            if (name.find("warm-up") != std::string::npos)
-                continue;
-            const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-            auto [it, fresh] = best_.emplace(name.substr(0, name.find('/')), t);
-            if (!fresh && t < it->second)
-                it->second = t;
-        }
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -185,12 +162,8 @@ public:
         std::printf("folder: %s, %zu files, %.0f bytes\n", folder().c_str(), corpus().size(), bytes);
         std::printf("memory held by the decoded files: %.0f bytes = %.2f x the files (goal: at most 2.00)\n",
                     decoded_memory, bytes > 0 ? decoded_memory / bytes : 0.0);
-        auto time = [&](const char* side) {
-            const auto it = best_.find(side);
-            return it == best_.end() ? 0.0 : it->second;
-        };
-        const double pm = time("parse_memory"), dm = time("decode_memory");
-        const double pd = time("parse_disk"), dd = time("decode_disk");
+        const double pm = fastest("parse_memory"), dm = fastest("decode_memory");
+        const double pd = fastest("parse_disk"), dd = fastest("decode_disk");
         for (auto [label, t] : {std::pair{"bare parse, memory", pm}, {"full decode, memory", dm},
                                 {"bare parse, disk", pd}, {"full decode, disk", dd}})
             std::printf("%-20s %8.1f MB/s  %8.3f ms\n", label, t > 0 ? bytes / t / 1e6 : 0.0, t * 1e3);
@@ -200,9 +173,6 @@ public:
         if (pd > 0 && dd > 0)
             std::printf("decode / parse time ratio, disk: %.2f (goal: at most 1.50)\n", dd / pd);
     }
-
-private:
-    std::map<std::string, double> best_;
 };
 
 } // namespace

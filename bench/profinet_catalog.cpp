@@ -5,10 +5,9 @@
 // files. The folder is the shared corpus, or the one TESSRIX_GSDML_CORPUS
 // names.
 #include "profinet/PROFINET_Catalog.h"
+#include "support/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,46 +82,23 @@ void BM_BareDecode(benchmark::State& state)
     }
 }
 
-// The heap in use by this process, in bytes.
-double heap_in_use()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks) + static_cast<double>(m.hblkhd);
-}
-
 // Memory held by one loaded catalog, measured before anything else has
 // decoded a file (so no free list holds blocks that the load would reuse).
 double catalog_memory = 0;
 
 void measure_memory()
 {
-    const double before = heap_in_use();
+    const double before = txbench::heap_in_use();
     auto root = std::make_unique<TCat_Root>();
     Load_Catalog(*root, folder());
-    catalog_memory = heap_in_use() - before;
+    catalog_memory = txbench::heap_in_use() - before;
 }
 
 constexpr int kRounds = 8;
 
 // Prints every round, then the fastest round of each side and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public txbench::Fastest_Rounds {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name;
-            if (name.find("warm-up") != std::string::npos)
-                continue;
-            const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-            const std::string side = name.substr(0, name.find('/'));
-            auto [it, fresh] = best_.emplace(side, t);
-            if (!fresh && t < it->second)
-                it->second = t;
-        }
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -130,16 +106,13 @@ public:
         std::printf("folder: %s, %zu files, %.0f bytes\n", folder().c_str(), files().size(), bytes);
         std::printf("memory held by the loaded catalog: %.0f bytes = %.2f x the files (goal: at most 2.00)\n",
                     catalog_memory, bytes > 0 ? catalog_memory / bytes : 0.0);
-        const auto load = best_.find("catalog_load"), bare = best_.find("bare_decode");
-        if (load == best_.end() || bare == best_.end() || bare->second <= 0)
+        const double load = fastest("catalog_load"), bare = fastest("bare_decode");
+        if (load <= 0 || bare <= 0)
             return;
         std::printf("catalog load: %8.3f ms, bare decode: %8.3f ms (fastest of %d alternating rounds)\n",
-                    load->second * 1e3, bare->second * 1e3, kRounds);
-        std::printf("catalog load / bare decode time ratio: %.2f (goal: at most 1.20)\n", load->second / bare->second);
+                    load * 1e3, bare * 1e3, kRounds);
+        std::printf("catalog load / bare decode time ratio: %.2f (goal: at most 1.20)\n", load / bare);
     }
-
-private:
-    std::map<std::string, double> best_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // gets a fresh, empty program folder (TESSRIX_BASE_DIR), as on a first start;
 // both run offscreen. After a warm-up round of each, the two alternate round
 // by round; the ratio uses the fastest round of each.
+#include "support/BenchRounds.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -118,39 +119,21 @@ void BM_Start(benchmark::State& state, const char* program)
 constexpr int kRounds = 8;
 constexpr int kStartsPerRound = 10;
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public txbench::Fastest_Rounds {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations <= 0 || r.error_occurred)
-                continue;
-            const std::string name = r.run_name.function_name;
-            if (name.find("warm-up") != std::string::npos)
-                continue;
-            const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-            auto [it, fresh] = best_.emplace(name.substr(0, name.find('/')), t);
-            if (!fresh && t < it->second)
-                it->second = t;
-        }
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto app = best_.find("tessrix"), bare = best_.find("bare_window");
-        if (app == best_.end() || bare == best_.end() || bare->second <= 0)
+        const double app = fastest("tessrix"), bare = fastest("bare_window");
+        if (app <= 0 || bare <= 0)
             return;
         std::printf("window shown: tessrix %s, bare window %s\n", shown_size["tessrix"].c_str(),
                     shown_size["bench_startup_window"].c_str());
         std::printf("exec to first show: tessrix %.1f ms, bare Qt window %.1f ms "
                     "(fastest of %d alternating rounds of %d starts)\n",
-                    app->second * 1e3, bare->second * 1e3, kRounds, kStartsPerRound);
-        std::printf("tessrix / bare window start-up ratio: %.2f (goal: at most 1.30)\n", app->second / bare->second);
+                    app * 1e3, bare * 1e3, kRounds, kStartsPerRound);
+        std::printf("tessrix / bare window start-up ratio: %.2f (goal: at most 1.30)\n", app / bare);
     }
-
-private:
-    std::map<std::string, double> best_;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/UUpdateTimer.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "ui/Icons.h"
 #include "ui/Look.h"
 #include "ui/MessageBox.h"
 #include "ui/Spinner.h"
@@ -21,7 +22,6 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 
 TFPallixeFirmWare* FPallixeFirmWare = nullptr;
 
@@ -113,9 +113,9 @@ void TFPallixeFirmWare::FormCreate()
     Btn_Info = make_button("Btn_Info", 516, 8, 50, 50);
     Btn_Opz = make_button("Btn_Opz", 574, 8, 50, 50);
     Btn_Close = make_button("Btn_Close", 632, 8, 50, 50);
-    Btn_Info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    Btn_Opz->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Btn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Btn_Info->setIcon(tx::ui::drawn_icon(tx::ui::Icon_Kind::Information));
+    Btn_Opz->setIcon(tx::ui::drawn_icon(tx::ui::Icon_Kind::Options));
+    Btn_Close->setIcon(tx::ui::drawn_icon(tx::ui::Icon_Kind::Close));
     for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close})
         b->setIconSize(QSize(32, 32));
     // The test button of the test update path: part of the window, never shown.

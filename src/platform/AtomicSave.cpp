@@ -170,34 +170,50 @@ Status atomic_save(const fs::path& target, std::string_view bytes, FileAccess ac
     return Status::success();
 }
 
+namespace {
+
+// Reads from `fd` into `at`, up to `room` bytes, until the room is full or
+// the file ends; the count read, or -1 on a read error.
+ssize_t read_fully(int fd, char* at, std::size_t room)
+{
+    std::size_t got = 0;
+    while (got < room) {
+        const ssize_t n = ::read(fd, at + got, room - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+} // namespace
+
 std::optional<std::string> read_file(const fs::path& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    // Read straight into a string of the file's size; a file that grows
-    // meanwhile is read on to its end.
+    // One read straight into a string of the file's size, then on to the
+    // end in case the file grew meanwhile (or has no size, as a pipe).
     struct stat st {};
     std::string data;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        data.resize(static_cast<std::size_t>(st.st_size) + 1);
-    std::size_t used = 0;
-    for (;;) {
-        if (data.size() - used < 4096)
-            data.resize(std::max<std::size_t>(data.size() * 2, 65536));
-        ssize_t n = ::read(fd, data.data() + used, data.size() - used);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);  // a folder, or a read error: not a file we can use
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        used += static_cast<std::size_t>(n);
+        data.resize(static_cast<std::size_t>(st.st_size));
+    ssize_t n = read_fully(fd, data.data(), data.size());
+    if (n >= 0) {
+        data.resize(static_cast<std::size_t>(n));
+        char buf[65536];
+        while ((n = read_fully(fd, buf, sizeof buf)) > 0)
+            data.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    data.resize(used);
+    if (n < 0)
+        return std::nullopt;  // a folder, or a read error: not a file we can use
     return data;
 }
 

@@ -413,6 +413,23 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 
 // ----------------------------------------------------------------- view ---
 
+void GridView::updateGeometries()
+{
+    if (!isVisible()) {
+        geometries_pending_ = true;
+        return;
+    }
+    geometries_pending_ = false;
+    QTableView::updateGeometries();
+}
+
+void GridView::showEvent(QShowEvent* event)
+{
+    if (geometries_pending_)
+        updateGeometries();
+    QTableView::showEvent(event);
+}
+
 GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), table_(&table)
 {
     model_ = new GridItemModel(table, this);
@@ -524,9 +541,11 @@ void GridView::apply_columns()
         return;
     syncing_ = true;
     const bool numbers = table_->column(0).kind == CellKind::RowNumber;
-    verticalHeader()->setVisible(numbers && !table_->column(0).hidden);
+    // The width first: a header shown before it has a size measures every
+    // row number to find one, only to be given this width.
     if (numbers)
         verticalHeader()->setFixedWidth(table_->column(0).width);
+    verticalHeader()->setVisible(numbers && !table_->column(0).hidden);
     for (int c = 0; c < table_->column_count(); ++c) {
         const GridColumn& col = table_->column(c);
         if (c == 0 && numbers) {

@@ -178,6 +178,11 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The headers and scroll bars are laid out when the grid is shown:
+    // while hidden (forms are made long before they are first shown) each
+    // change would measure every header section again for nothing.
+    void updateGeometries() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void apply_columns();
@@ -194,6 +199,7 @@ private:
     std::function<void(int, int)> cell_edited_;
     int observer_ = 0;
     bool syncing_ = false;
+    bool geometries_pending_ = false;
 };
 
 // Connects `button` so that every grid view inside `form` commits its open

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -160,6 +162,26 @@ TEST(ReadFile, GivesTheBytesOrNothing)
     EXPECT_EQ(tx::read_file(dir / "empty"), std::string());
     EXPECT_EQ(tx::read_file(dir / "missing"), std::nullopt);
     EXPECT_EQ(tx::read_file(dir / "folder"), std::nullopt);
+}
+
+TEST(ReadFile, ReadsFilesThatGiveNoSizeToTheirEnd)
+{
+    // A pipe has no size beforehand: its bytes are read until it ends.
+    txtest::TempDir dir;
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes(150000, 'x');
+    bytes.back() = 'z';
+    std::thread writer([&] {
+        std::FILE* f = std::fopen(fifo.c_str(), "wb");
+        if (f) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+    });
+    const std::optional<std::string> got = tx::read_file(fifo);
+    writer.join();
+    EXPECT_EQ(got, bytes);
 }
 
 } // namespace
