@@ -64,10 +64,10 @@ public:
 
 private:
     bool ok() const { return failed_.ok; }
-    void fail(int text, std::string argument = {})
+    void fail(int text, std::string argument = {}, std::string element = {})
     {
         if (ok())
-            failed_ = Check_Result::fail(text, std::move(argument));
+            failed_ = Check_Result::fail(text, std::move(argument), std::move(element));
     }
 
     int num(const std::string& element) const { return v_.number(element); }
@@ -79,7 +79,7 @@ private:
         for (int i = 0; i < 4 && ok(); ++i) {
             o[static_cast<std::size_t>(i)] = num(prefix + std::to_string(i + 1));
             if (!in_range(o[static_cast<std::size_t>(i)], 0, 255))
-                fail(first_text + i);
+                fail(first_text + i, {}, prefix + std::to_string(i + 1));
         }
         return o;
     }
@@ -87,13 +87,13 @@ private:
     void range(const std::string& element, int lo, int hi, int text, std::string argument = {})
     {
         if (ok() && !in_range(num(element), lo, hi))
-            fail(text, std::move(argument));
+            fail(text, std::move(argument), element);
     }
 
     void not_blank(const std::string& element, int text)
     {
         if (ok() && tx::trim_controls(v_.get(element)).empty())
-            fail(text);
+            fail(text, {}, element);
     }
 
     // A certificate or key field names a file of the project's Certificates
@@ -104,7 +104,7 @@ private:
             return;
         const std::string& name = v_.get(element);
         if (!tx::trim_controls(name).empty() && !tx::folders::is_bare_file_name(name))
-            fail(Text_Certificate_Not_Bare_Name, name);
+            fail(Text_Certificate_Not_Bare_Name, name, element);
     }
 
     // An Ethernet interface; returns its address as read.
@@ -125,7 +125,7 @@ private:
                 return ip;
             for (std::size_t i = 0; i < 4; ++i)
                 if ((ip[i] & sm[i]) != (gat[i] & sm[i])) {
-                    fail(subnet_text);
+                    fail(subnet_text, {}, e + "_GAT1");
                     return ip;
                 }
         }

@@ -13,9 +13,13 @@ struct [[nodiscard]] Check_Result {
     bool ok = true;
     int text = 0;          // Lang_Texts number of the message
     std::string argument;  // fills the text's "%d" or "%s"; empty when it has none
+    std::string element;   // the ParGen.xml element of the field that failed; empty when not one field
 
     static Check_Result pass() { return {}; }
-    static Check_Result fail(int text, std::string argument = {}) { return {false, text, std::move(argument)}; }
+    static Check_Result fail(int text, std::string argument = {}, std::string element = {})
+    {
+        return {false, text, std::move(argument), std::move(element)};
+    }
 };
 
 // What the layout shows of the PROFINET panel: its tunnelling-port and

@@ -554,12 +554,35 @@ void TFParGen::FormShow()
     Show_CategoryPanel();
 }
 
+QWidget* TFParGen::Show_Failed_Field(const std::string& element)
+{
+    const pargen::Field* f = element.empty() ? nullptr : pargen::Find_Field(element);
+    QWidget* w = f ? Control(f->control) : nullptr;
+    if (!w)
+        return nullptr;
+    // The field may sit on the other tab, or in a folded panel.
+    const int tab = CPG->isAncestorOf(w) ? 1 : CPG_MQTT->isAncestorOf(w) ? 0 : -1;
+    if (tab >= 0 && CT_BusSelection->currentIndex() != tab)
+        CT_BusSelection->setCurrentIndex(tab);
+    for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+        if (auto* panel = qobject_cast<tx::ui::CategoryPanel*>(p); panel && panel->isCollapsed())
+            panel->setCollapsed(false);
+    if (!can_focus(w))
+        return nullptr;
+    if (tab >= 0)
+        (tab == 1 ? CPG : CPG_MQTT)->ensureWidgetVisible(w);
+    return w;
+}
+
 void TFParGen::Btn_OKClick()
 {
     const ParGen_Values v = Values();
     const Check_Result r = Controllo_Dati(v, Layout_For_Check(v));
     if (!r.ok) {
+        QWidget* field = Show_Failed_Field(r.element);
         tx::ui::show_error(this, qs(Check_Message(r)));
+        if (field)
+            field->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (load_failed_ &&

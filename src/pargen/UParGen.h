@@ -75,6 +75,9 @@ private:
     void apply_order(tx::ui::CategoryPanelGroup* group, const std::vector<pargen::Panel_Slot>& panel_slots);
     void apply_arrangement(const pargen::Panel_Arrangement& a);
     bool can_focus(QWidget* w) const;
+    // Brings the field of a ParGen.xml element into view (its tab, its panel
+    // unfolded); the field when it can take the focus.
+    QWidget* Show_Failed_Field(const std::string& element);
 
     pargen::ParGen_Values values_;
     std::map<std::string, QWidget*> controls_;

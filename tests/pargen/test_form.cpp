@@ -200,6 +200,40 @@ TEST_F(Form_Test, FailedCheckShowsTheFirstErrorAndStaysOpen)
     EXPECT_TRUE(fs::exists(ParGen_File));
 }
 
+TEST_F(Form_Test, FailedFieldOnTheOtherTabIsShownAndFocused)
+{
+    TFParGen& f = open(300);
+    f.show();
+    QPlainTextEdit* key = f.Memo("RE_SandBox_Public_Key");  // empty: the check fails there
+    ASSERT_TRUE(f.CPG_MQTT->isAncestorOf(key));
+    f.CT_BusSelection->setCurrentIndex(1);
+    f.Btn_OK->click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].toStdString(), Lang(903));
+    EXPECT_EQ(f.CT_BusSelection->currentIndex(), 0);
+    EXPECT_TRUE(key->isVisible());
+    EXPECT_EQ(f.focusWidget(), key);
+
+    // A field on the second tab, its panel folded.
+    generate_key(f);
+    f.Edit("E_NTP_Server_URL")->setText("pool.ntp.org");
+    f.CT_BusSelection->setCurrentIndex(1);
+    f.Combo("CB_Select_Protocol")->setCurrentText(Protocol_PROFINET_Slave);
+    QLineEdit* ip = f.Edit("E_PROFINET_IP1");
+    ASSERT_NE(ip, nullptr);
+    ASSERT_TRUE(f.CPG->isAncestorOf(ip));
+    ip->setText("300");
+    f.Panel(Group::PROFINET)->setCollapsed(true);
+    f.CT_BusSelection->setCurrentIndex(0);
+    tx::ui::testing::clear();
+    f.Btn_OK->click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(f.CT_BusSelection->currentIndex(), 1);
+    EXPECT_FALSE(f.Panel(Group::PROFINET)->isCollapsed());
+    EXPECT_EQ(f.focusWidget(), ip);
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST_F(Form_Test, CancelDropsTheEdits)
 {
     TFParGen& f = open(300);
