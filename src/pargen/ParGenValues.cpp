@@ -1,6 +1,7 @@
 #include "pargen/ParGenValues.h"
 
 #include "platform/Integers.h"
+#include "platform/Strings.h"
 
 #include <cassert>
 
@@ -118,6 +119,7 @@ void ParGen_Values::reset_to_factory()
 {
     const auto fields = Fields();
     values_.assign(fields.size(), std::string{});
+    unlisted_code_.clear();
     for (std::size_t i = 0; i < fields.size(); ++i)
         values_[i] = resolve(fields[i].factory);
 }
@@ -156,6 +158,13 @@ bool ParGen_Values::set_text(std::string_view element, std::string value)
         return false;
     values_[static_cast<std::size_t>(i)] = std::move(value);
     return true;
+}
+
+void ParGen_Values::keep_unlisted_product_code()
+{
+    const int i = Field_Index("Select_Product_Code");
+    if (i >= 0 && !unlisted_code_.empty())
+        values_[static_cast<std::size_t>(i)] = unlisted_code_;
 }
 
 bool ParGen_Values::set_box(std::string_view element, bool on)
@@ -219,6 +228,10 @@ void ParGen_Values::apply_read(std::size_t field_index, std::string_view text)
                 v = it;
                 return;
             }
+        // An ordering code the type does not list reads as the base code; the
+        // code read is remembered, so that the editor can say so and keep it.
+        if (std::string_view(f.element) == "Select_Product_Code" && !tx::trim(text).empty())
+            unlisted_code_ = std::string(text);
         v = items.empty() ? std::string{} : items.front();  // no such item: the first one
         return;
     }

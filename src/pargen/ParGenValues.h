@@ -81,6 +81,12 @@ public:
 
     const std::string& protocol() const { return get("Select_Protocol_Name"); }
     const std::string& product_code() const { return get("Select_Product_Code"); }
+    // An ordering code read from the file that the product type does not
+    // list (the value itself reads as the base code). Empty when the code
+    // read was listed.
+    const std::string& unlisted_product_code() const { return unlisted_code_; }
+    // Makes that unlisted code the ordering code (nothing when there is none).
+    void keep_unlisted_product_code();
     // The option flags of the chosen ordering code.
     Product_Options options() const { return GetOptionsFormProductCode(product_code()); }
 
@@ -88,6 +94,7 @@ private:
     Product_Profile profile_;
     Network_Defaults defaults_;
     std::vector<std::string> values_;
+    std::string unlisted_code_;
 };
 
 } // namespace pargen

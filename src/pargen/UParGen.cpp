@@ -311,7 +311,13 @@ void TFParGen::Show_Values(const ParGen_Values& values)
                 const int n = values.index(f.element);
                 cb->setCurrentIndex(n >= 0 && n < cb->count() ? n : -1);
             } else {
-                cb->setCurrentIndex(cb->findText(qs(v), Qt::MatchFixedString));
+                int at = cb->findText(qs(v), Qt::MatchFixedString);
+                // A code the product type does not list stays shown as read.
+                if (at < 0 && !v.empty() && v == values.unlisted_product_code()) {
+                    cb->addItem(qs(v));
+                    at = cb->count() - 1;
+                }
+                cb->setCurrentIndex(at);
             }
         }
     }
@@ -545,7 +551,16 @@ void TFParGen::FormShow()
     const tx::Status st = Load_ParGen(ParGen_File, loaded);
     if (st) {
         load_failed_ = false;
+        Compile_Product_Code();  // drops a code added for an earlier file
+        // An unlisted code stays the form's code, so that OK does not drop the
+        // settings that belong to it, until the user picks a listed one.
+        loaded.keep_unlisted_product_code();
         Show_Values(loaded);
+        if (!loaded.unlisted_product_code().empty())
+            tx::ui::message_box(this, tx::ui::MsgKind::Warning,
+                                QStringLiteral("The ordering code %1 in %2 is not one of this product type's codes. "
+                                               "It is kept, with its settings, until you choose another one.")
+                                    .arg(qs(loaded.unlisted_product_code()), qs(ParGen_File)));
     } else {
         // The controls keep what they held; OK will not replace the file unasked.
         load_failed_ = true;

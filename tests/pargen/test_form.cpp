@@ -234,6 +234,42 @@ TEST_F(Form_Test, FailedFieldOnTheOtherTabIsShownAndFocused)
     EXPECT_TRUE(f.isVisible());
 }
 
+TEST_F(Form_Test, UnlistedOrderingCodeIsReportedAndKeptWithItsSettings)
+{
+    // Another range's code, with mobile internet and VPN.
+    const std::string code = "GWK9C07-M4Y-E-VPN-Y8";
+    tmp.write("Project/ParGen.xml", "<Par_Gen><Select_Product_Code>" + code +
+                                        "</Select_Product_Code><GSM_GPRS_APN>apn.test</GSM_GPRS_APN>"
+                                        "<VPN_Enable>1</VPN_Enable><NTP_Server_URL>pool.ntp.org</NTP_Server_URL>"
+                                        "<SandBox_Public_SSH_Key>ssh-ed25519 AAAA k</SandBox_Public_SSH_Key></Par_Gen>");
+    TFParGen& f = open(300);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].toStdString().find(code), std::string::npos) << messages()[0].toStdString();
+    EXPECT_EQ(f.Combo("CB_ProductCode")->currentText().toStdString(), code);
+    EXPECT_EQ(f.Edit("E_GSM_GPRS_APN")->text(), "apn.test");
+
+    // OK without a choice keeps the code and its settings.
+    tx::ui::testing::clear();
+    f.Btn_OK->click();
+    ASSERT_TRUE(messages().empty()) << messages()[0].toStdString();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(ParGen_File.c_str()));
+    EXPECT_EQ(element(doc, "Select_Product_Code"), code);
+    EXPECT_EQ(element(doc, "GSM_GPRS_APN"), "apn.test");
+    EXPECT_EQ(element(doc, "VPN_Enable"), "1");
+
+    // Once a listed code is chosen, that one holds, and the next opening is quiet.
+    f.show();
+    tx::ui::testing::clear();
+    f.Combo("CB_ProductCode")->setCurrentText("GWK9H98-M4Y-E-VPN-Y8");
+    f.Btn_OK->click();
+    ASSERT_TRUE(doc.load_file(ParGen_File.c_str()));
+    EXPECT_EQ(element(doc, "Select_Product_Code"), "GWK9H98-M4Y-E-VPN-Y8");
+    f.show();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(f.Combo("CB_ProductCode")->findText(QString::fromStdString(code)), -1);
+}
+
 TEST_F(Form_Test, CancelDropsTheEdits)
 {
     TFParGen& f = open(300);
