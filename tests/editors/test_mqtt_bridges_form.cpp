@@ -245,11 +245,7 @@ TEST_F(MqttBridgesForm, DeleteRowOnATopicScrolledOutOfViewDoesNothingAndTellsThe
     auto& topics = form.session().topics_grid();
     ASSERT_EQ(topics.current_row(), 1);
 
-    form.ACG_BridgeTopics->scrollToBottom();
-    QApplication::processEvents();
-    form.Btn_DelRow->click();
-    ASSERT_EQ(msg::shown_messages().size(), 1u);
-    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    press_with_current_row_out_of_view(form.ACG_BridgeTopics, form.Btn_DelRow);
     EXPECT_EQ(form.session().bridges()[0].Topics_List.size(), 40u) << "nothing deleted off screen";
     msg::clear();
     msg::set_next_answer(tx::ui::Answer::Yes);
