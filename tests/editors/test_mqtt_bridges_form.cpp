@@ -228,15 +228,14 @@ TEST_F(MqttBridgesForm, AFailedCertificateCopyIsReportedAndTheCellKeepsItsValue)
 // grids at their first row with the focus in the bridges grid.
 TEST_F(MqttBridgesForm, DeleteRowOnATopicScrolledOutOfViewDoesNothingAndTellsTheUser)
 {
-    std::string xml = "<MQTT_Bridges_Topics><MQTT_Bridges><MQTT_Bridge Address=\"one\" Port=\"1883\" "
-                      "Version=\"MQTTV311\" CleanSession=\"FALSE\" KeepAlive=\"60\" Retain=\"FALSE\" "
-                      "Unsecure=\"FALSE\" RemoteIDClient=\"c\" User=\"\" Password=\"\" EnTLS=\"FALSE\" CACert=\"\" "
-                      "ClientCert=\"\" PrivateKey=\"\" Mnemonic=\"\"><MQTT_Topics>";
-    for (int i = 1; i <= 40; ++i)
-        xml += "<MQTT_Topic Enable=\"TRUE\" LocalTopic=\"t" + std::to_string(i) +
-               "\" RemoteTopic=\"r\" Direction=\"IN\" QoS=\"QoS0\" Mnemonic=\"\"/>";
-    xml += "</MQTT_Topics></MQTT_Bridge></MQTT_Bridges></MQTT_Bridges_Topics>";
-    dir_.write("Plant/MQTT_Bridges.xml", xml);
+    br::Bridge_List bridges(1);
+    bridges[0].Address = "one";
+    for (int i = 1; i <= 40; ++i) {
+        br::TBridgeTopic t;
+        t.LocalTopic = "t" + std::to_string(i);
+        bridges[0].Topics_List.push_back(t);
+    }
+    ASSERT_TRUE(br::Save_Configuration(MQTT_Bridges_File, bridges, Product_Type).ok);
 
     TFMQTT_Bridges form;
     form.show();
