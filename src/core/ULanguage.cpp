@@ -87,7 +87,9 @@ bool Apply_Lang_Line(std::string_view raw)
 
 void Apply_Lang_Bytes(std::string_view bytes)
 {
-    const std::string text = tx::text::decode(bytes, tx::text::Fallback::Ansi);
+    // Without a byte-order mark: UTF-8 when the bytes are valid UTF-8 (plain
+    // ASCII reads the same either way), else ANSI.
+    const std::string text = tx::text::decode(bytes, tx::text::Fallback::Utf8);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);

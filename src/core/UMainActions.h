@@ -7,12 +7,9 @@
 // fails, so nothing is ever reported as done that was not.
 #include "core/UForms.h"  // Change_Language_Order
 
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 enum class Main_Button {

@@ -51,9 +51,10 @@ void TFNew_Project::showEvent(QShowEvent* e)
 
 void TFNew_Project::Btn_OKClick()
 {
-    const int refusal = Create_Project(E_New_Proj->text().toStdString());
+    std::string why;
+    const int refusal = Create_Project(E_New_Proj->text().toStdString(), &why);
     if (refusal != 0) {
-        tx::ui::show_error(this, QLang(refusal));
+        tx::ui::show_error(this, why.empty() ? QLang(refusal) : QString::fromStdString(why));
         return;
     }
     accept();

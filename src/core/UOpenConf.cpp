@@ -21,6 +21,10 @@ TFOpenConf::TFOpenConf(QWidget* parent) : tx::ui::Form(parent)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemActivated, this, &TFOpenConf::ListBox1Click);
+    // The choice follows the current row, however it got there (arrow keys,
+    // Home/End, typing a name's first letters).
+    connect(ListBox1, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item, QListWidgetItem*) { ListBox1Click(item); });
     set_client_size(377, 351, true);
     Set_Lang();
 }

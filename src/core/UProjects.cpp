@@ -58,16 +58,22 @@ bool project_exists_any_case(const std::string& name)
 
 } // namespace
 
-int Create_Project(const std::string& name)
+int Create_Project(const std::string& name, std::string* why)
 {
-    if (name.empty() || !Is_Single_Folder_Name(name))
+    // A name of blanks only would show as an empty name and a blank row.
+    if (name.empty() || name.find_first_not_of(" \t") == std::string::npos || !Is_Single_Folder_Name(name))
         return 107;
     if (project_exists_any_case(name))
         return 106;
     const fs::path dir = fs::path(Projects_Dir) / name;
     std::error_code ec;
-    if (Projects_Dir.empty() || !fs::is_directory(Projects_Dir, ec) || !fs::create_directory(dir, ec) || ec)
+    if (Projects_Dir.empty() || !fs::is_directory(Projects_Dir, ec))
         return 105;
+    if (!fs::create_directory(dir, ec) || ec) {
+        if (why && ec)
+            *why = "The projects folder " + Projects_Dir + " cannot be written: " + ec.message();
+        return 105;
+    }
     fs::create_directories(dir / "bin", ec);
     Project_Name = name;
     Project_Dir = Projects_Dir + "/" + name;

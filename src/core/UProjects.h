@@ -13,7 +13,9 @@ std::string Upper_AZ(const std::string& s);
 
 // Outcome of trying to create a project: 0 when it was made, otherwise the
 // number of the language text that explains the refusal (107, 106 or 105).
-int Create_Project(const std::string& name);
+// When the projects folder itself cannot be written, `why` (if given) gets a
+// message that names the folder and the reason, to be shown instead.
+int Create_Project(const std::string& name, std::string* why = nullptr);
 
 // True when a name is one folder level: not empty, no '/' or '\', not "."
 // or "..".

@@ -4,6 +4,7 @@
 #include "core/ULanguage.h"
 #include "core/UUpdateTimer.h"
 #include "platform/Browser.h"
+#include "ui/Look.h"
 #include "ui/MessageBox.h"
 #include "ui/QtText.h"
 
@@ -146,6 +147,10 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : tx::ui::Form(parent), Language_L
     CB_DoubleClick_Auto_Size->setObjectName("CB_DoubleClick_Auto_Size");
     CB_DoubleClick_Auto_Size->setGeometry(16, 44, 460, 20);
 
+    // The pages have the form's colour, not the lighter one the style gives
+    // a tab pane.
+    for (QWidget* page : {TS_Language, TS_Con_Options, TS_Soft_Settings})
+        tx::ui::apply_look(page);
     PC_Options->addTab(TS_Language, QString());
     PC_Options->addTab(TS_Con_Options, QString());
     PC_Options->addTab(TS_Soft_Settings, QString());

@@ -392,7 +392,10 @@ ComposeResult Compose_Device_Files(const ComposeContext& ctx)
     case 103: ok = Compose_Type_103(run); break;
     case 222: ok = Compose_Type_222(run); break;
     case 300: ok = Compose_Type_300(run); break;
-    default: break;
+    default:
+        // Said, so that Update Device does not end without a word.
+        run.fail("Product type " + std::to_string(ctx.product_type) + " has no device files to build");
+        break;
     }
     return run.finish(ok);
 }

@@ -163,7 +163,16 @@ void TFHTTPREST_Client_Add_Modify::FormShow()
         Set_From(fresh);
     }
     ShowHideFields();
+    shown_ = hc::TClient{};
+    Take_Into(shown_);
     E_Client_URL->setFocus();
+}
+
+bool TFHTTPREST_Client_Add_Modify::has_unsaved_changes() const
+{
+    hc::TClient now;
+    Take_Into(now);
+    return !(now == shown_);
 }
 
 void TFHTTPREST_Client_Add_Modify::ShowHideFields()

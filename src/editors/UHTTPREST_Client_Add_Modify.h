@@ -31,6 +31,9 @@ public:
     void Set_From(const httprest_client::TClient& client);
     void Take_Into(httprest_client::TClient& client) const;
 
+    // Escape and the close box ask when a field differs from what was shown.
+    bool has_unsaved_changes() const override;
+
     bool FormAddType = true;
 
     QCheckBox* CB_Enable = nullptr;
@@ -55,6 +58,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    httprest_client::TClient shown_;
 };
 
 extern TFHTTPREST_Client_Add_Modify* FHTTPREST_Client_Add_Modify;

@@ -26,6 +26,7 @@ QWidget* add_page(QTabWidget* tabs, tx::ui::GridTable& table, const char* page_n
     grid = new tx::ui::GridView(table, page);
     grid->setObjectName(QString::fromLatin1(grid_name));
     layout->addWidget(grid);
+    tx::ui::apply_look(page);  // the form's colour, not the tab pane's
     tabs->addTab(page, QString());
     return page;
 }

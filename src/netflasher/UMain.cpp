@@ -49,6 +49,15 @@ TAnswer TFormUi::Ask_User_Confirmation(const std::string& text)
         TAnswer::Cancel);
 }
 
+bool TFormUi::Ask_Yes_No(const std::string& text)
+{
+    return calls_.Call<bool>(
+        [this, text] {
+            return tx::ui::ask_yes_no(&form_, QString::fromStdString(text));
+        },
+        false);
+}
+
 void TFormUi::Diplay_Button()
 {
     calls_.Call([this] { form_.Show_Finished_Button(); });

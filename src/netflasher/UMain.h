@@ -34,6 +34,7 @@ public:
     void Diplay_Progress(int position) override;
     void Show_MessageDLG(const std::string& text) override;
     TAnswer Ask_User_Confirmation(const std::string& text) override;
+    bool Ask_Yes_No(const std::string& text) override;
     void Diplay_Button() override;
     bool Ask_User_Pass(std::string& user, std::string& password) override;
 

@@ -19,8 +19,9 @@ using tx::http::Response;
 namespace {
 
 const char* const Echo_Data = "abcdefghijklmnopqrstuvwa";
+// Worded as Tessrix asks it, with the same Yes and No.
 const char* const Key_Changed_Text =
-    "The security key of device %s is not the one it showed before. Trust the new key and go on?";
+    "The certificate key of the device %s is not the one seen before.\n\nTrust the new key?";
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -130,7 +131,7 @@ TUpdateThread::TUpdateThread(TShared& shared, IUpdateUi& ui, TSettings settings,
     device_options_.pins = std::make_shared<tx::http::PinStore>(
         settings_.Device_Keys.empty() ? tx::http::PinStore::default_file() : std::filesystem::path(settings_.Device_Keys));
     device_options_.accept_new_key = [this](const tx::http::KeyChange& change) {
-        return ui_.Ask_User_Confirmation(Fill(Key_Changed_Text, {change.address})) == TAnswer::Yes;
+        return ui_.Ask_Yes_No(Fill(Key_Changed_Text, {change.address}));
     };
     device_ = std::make_unique<tx::http::Client>(device_options_);
 

@@ -18,6 +18,8 @@ public:
     virtual void Diplay_Progress(int position) = 0;  // clamped to 0..100
     virtual void Show_MessageDLG(const std::string& text) = 0;
     virtual TAnswer Ask_User_Confirmation(const std::string& text) = 0;
+    // A question with Yes and No only; true for Yes.
+    virtual bool Ask_Yes_No(const std::string& text) { return Ask_User_Confirmation(text) == TAnswer::Yes; }
     virtual void Diplay_Button() = 0;  // OK replaces Cancel
     // The login dialog: true and the login as typed when the user confirmed.
     virtual bool Ask_User_Pass(std::string& user, std::string& password) = 0;

@@ -55,7 +55,7 @@ struct LineCase {
     const char* expected;  // nullptr: the built-in text stays
 };
 
-// Files without a byte-order mark are ANSI: "\xB6" is the pilcrow there.
+// Bytes that are not UTF-8 (and have no byte-order mark) are ANSI: "\xB6" is the pilcrow there.
 const LineCase kLineCases[] = {
     {"PilcrowsKeepBlanks", "STR304 = \xB6Selected Language : \xB6", 304, "Selected Language : "},
     {"WithoutPilcrowsTheBlankGoes", "STR304 = Selected Language : ", 304, "Selected Language :"},
@@ -101,7 +101,7 @@ TEST_P(LanguageLines, ApplyAsTheFileFormatSays)
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageLines, ::testing::ValuesIn(kLineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Language, FilesAreDecodedByTheirByteOrderMarkElseAsAnsi)
+TEST_F(Language, FilesAreDecodedByTheirByteOrderMarkElseAsUtf8OrAnsi)
 {
     struct Case {
         const char* name;
@@ -124,6 +124,9 @@ TEST_F(Language, FilesAreDecodedByTheirByteOrderMarkElseAsAnsi)
         {"Utf16LE", utf16le, "\xC3\xA8!"},
         {"Utf16BE", utf16be, "\xC3\xA8!"},
         {"AnsiWithoutMark", "STR13 = \xE8!", "\xC3\xA8!"},
+        {"Utf8WithoutMark", "STR13 = \xC3\xA8!", "\xC3\xA8!"},
+        {"Utf8WithoutMarkAndPilcrows", "STR13 = \xC2\xB6 \xC3\xB6 \xC2\xB6", " \xC3\xB6 "},
+        {"AnsiThatIsNoUtf8", "STR13 = \xF6\xB6", "\xC3\xB6"},
     };
     for (const Case& c : cases) {
         Init_Lang_Default();

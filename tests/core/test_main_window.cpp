@@ -413,10 +413,25 @@ TEST_F(MainWindow, OpenProjectPreselectsTheCurrentOneWithoutRegardToCase)
     w.Btn_Open->click();
     EXPECT_EQ(Project_Name, "alpha");
 
+    // A row reached with the arrow keys is the one OK opens.
+    QString by_keys;
+    tx::ui::testing::set_next_modal([&](tx::ui::Form& f) {
+        auto& form = static_cast<TFOpenConf&>(f);
+        ASSERT_EQ(form.ListBox1->currentItem()->text(), "alpha");
+        form.ListBox1->setFocus();
+        QTest::keyClick(form.ListBox1, form.ListBox1->currentRow() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_NE(form.ListBox1->currentItem(), nullptr);
+        by_keys = form.ListBox1->currentItem()->text();
+        form.Btn_OK->click();
+    });
+    w.Btn_Open->click();
+    EXPECT_EQ(by_keys, "Beta");
+    EXPECT_EQ(Project_Name, "Beta");
+
     // Cancel changes nothing.
     tx::ui::testing::set_next_modal([](tx::ui::Form& f) { static_cast<TFOpenConf&>(f).Btn_Cancel->click(); });
     w.Btn_Open->click();
-    EXPECT_EQ(Project_Name, "alpha");
+    EXPECT_EQ(Project_Name, "Beta");
 }
 
 TEST_F(MainWindow, OpenWithNoProjectsLeavesNoneOpen)

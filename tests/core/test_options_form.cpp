@@ -405,6 +405,19 @@ TEST_F(OptionsForm, OkStoresTheTableOptionsAndCancelNothing)
     }
 }
 
+TEST_F(OptionsForm, PagesHaveTheFormColour)
+{
+    form_->show();
+    for (int i = 0; i < form_->PC_Options->count(); ++i) {
+        form_->PC_Options->setCurrentIndex(i);
+        QWidget* page = form_->PC_Options->widget(i);
+        const QImage shot = form_->grab().toImage();
+        // A corner of the page that holds no control.
+        const QPoint at = page->mapTo(form_.get(), QPoint(page->width() - 4, page->height() - 4));
+        EXPECT_EQ(shot.pixelColor(at), QColor(248, 247, 237)) << i;
+    }
+}
+
 TEST_F(OptionsForm, CaptionsComeFromTheTexts)
 {
     form_->Set_Lang();

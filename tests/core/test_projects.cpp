@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,6 +46,9 @@ TEST_F(Projects, RefusedNamesChangeNothing)
     };
     const Case cases[] = {
         {"", 107},
+        {" ", 107},  // blanks only
+        {"   ", 107},
+        {" \t ", 107},
         {".", 107},
         {"..", 107},
         {"a/b", 107},
@@ -70,6 +75,26 @@ TEST_F(Projects, WithoutTheProjectsFolderCreationFailsWithText105)
 {
     fs::remove_all(Projects_Dir);
     EXPECT_EQ(Create_Project("New"), 105);
+    EXPECT_EQ(Project_Dir, "");
+}
+
+TEST_F(Projects, AProjectsFolderThatCannotBeWrittenIsNamed)
+{
+    // A folder without write permission; root writes anywhere, so for root a
+    // folder of the kernel's that no one may add to.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        if (!fs::is_directory("/sys"))
+            GTEST_SKIP() << "no folder that root cannot write into";
+        Projects_Dir = "/sys";
+    } else {
+        fs::permissions(Projects_Dir, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    std::string why;
+    EXPECT_EQ(Create_Project("New_Tessrix_Project", &why), 105);
+    if (!root)
+        fs::permissions(Projects_Dir, fs::perms::owner_all);
+    EXPECT_NE(why.find("The projects folder " + Projects_Dir + " cannot be written: "), std::string::npos) << why;
     EXPECT_EQ(Project_Dir, "");
 }
 

@@ -287,3 +287,15 @@ TEST_F(LoginForm, ChangedDeviceKeyIsAskedBeforeTheLoginTravels)
     EXPECT_EQ(shown()[1].text.toStdString(), "User and Password Changed");
     EXPECT_EQ(tx::http::PinStore(dir / "device-keys").key_of(address()), device_cert().key_fingerprint());
 }
+
+namespace {
+
+TEST(KeyChangeQuestion, IsWordedAsNetflasherAsksIt)
+{
+    tx::http::KeyChange change;
+    change.address = "192.168.2.10:443";
+    EXPECT_EQ(Key_Change_Question(change),
+              "The certificate key of the device 192.168.2.10:443 is not the one seen before.\n\nTrust the new key?");
+}
+
+} // namespace

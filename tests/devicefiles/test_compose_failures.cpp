@@ -54,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         "bank2.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ComposeFailures, ProductTypeWithoutComposeRoutineWritesNothingAndSaysNothing)
+TEST(ComposeFailures, ProductTypeWithoutComposeRoutineWritesNothingAndSaysSo)
 {
     for (int type : {1, 5, 8, 27, 100, 131, 200, 231, 301, -1}) {
         Project project;
         auto result = Compose_Device_Files(project.context(type));
         EXPECT_FALSE(result.ok) << type;
-        EXPECT_TRUE(result.message.empty()) << type;
+        EXPECT_EQ(result.message, "Product type " + std::to_string(type) + " has no device files to build") << type;
         EXPECT_TRUE(result.written.empty()) << type;
         EXPECT_TRUE(std::filesystem::is_empty(project.path() / "bin")) << type;
     }

@@ -473,21 +473,12 @@ TEST_F(HttpRestClientForm, CommandsOnRowsScrolledOutOfViewDoNothingAndTellTheUse
     ASSERT_EQ(form.Clients_List.size(), 30u);
     ASSERT_EQ(form.selected_client(), 0);
 
-    form.ACG_Client->scrollToBottom();
-    QApplication::processEvents();
     tx::ui::testing::set_next_modal([](tx::ui::Form& f) { f.reject(); });
-    form.Btn_Modify_Client->click();
+    press_with_current_row_out_of_view(form.ACG_Client, form.Btn_Modify_Client);
     EXPECT_EQ(tx::ui::testing::pending_modals(), 1u) << "no dialog for an off-screen connection";
     tx::ui::testing::clear_modals();
-    form.ACG_Client->scrollToBottom();
-    QApplication::processEvents();
-    msg::set_next_answer(tx::ui::Answer::Yes);
-    form.Btn_Delete_Client->click();
+    press_with_current_row_out_of_view(form.ACG_Client, form.Btn_Delete_Client);
     EXPECT_EQ(form.Clients_List.size(), 30u) << "nothing deleted off screen";
-    ASSERT_GE(msg::shown_messages().size(), 2u);
-    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
-    EXPECT_EQ(msg::shown_messages()[1].kind, tx::ui::MsgKind::Information);
-    msg::clear();
 
     // In view again: Delete asks and removes the first connection.
     msg::set_next_answer(tx::ui::Answer::Yes);
@@ -497,12 +488,7 @@ TEST_F(HttpRestClientForm, CommandsOnRowsScrolledOutOfViewDoNothingAndTellTheUse
     ASSERT_EQ(form.rules_table().cell(1, hc::RC_Path), "/r2");
 
     // A rule row out of view: Delete Row leaves the rules alone.
-    msg::clear();
-    form.ACG_Rules->scrollToBottom();
-    QApplication::processEvents();
-    form.Btn_DelRow->click();
-    ASSERT_EQ(msg::shown_messages().size(), 1u);
-    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    press_with_current_row_out_of_view(form.ACG_Rules, form.Btn_DelRow);
     EXPECT_EQ(form.rules_table().cell(1, hc::RC_Path), "/r2");
 }
 
@@ -537,4 +523,34 @@ TEST_F(HttpRestClientForm, PastedTemplatesKeepTheirLineBreaks)
         EXPECT_EQ(form.rules_table().cell(1, c.col), c.taken ? "{\r\n\t\"v\": $VALUE$\r\n}" : before) << c.col;
         EXPECT_EQ(msg::shown_messages().size(), c.taken ? 0u : 1u) << c.col;
     }
+}
+
+// Escape in the connection dialog asks only when a field was changed.
+TEST_F(HttpRestClientForm, EscapeInTheConnectionDialogAsksOnlyAfterAnEdit)
+{
+    write_project();
+    TFHTTPREST_Client& form = *form_;
+    form.show();
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        msg::clear();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible()) << "nothing typed: closed at once";
+        EXPECT_TRUE(msg::shown_messages().empty());
+    });
+    form.Btn_Modify_Client->click();
+    tx::ui::testing::set_next_modal([](tx::ui::Form& f) {
+        auto& d = static_cast<TFHTTPREST_Client_Add_Modify&>(f);
+        msg::clear();
+        d.E_Mnemonic->setText("typed");
+        msg::set_next_answer(tx::ui::Answer::No);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << "No keeps the typed field";
+        EXPECT_EQ(msg::shown_messages().size(), 1u);
+        msg::set_next_answer(tx::ui::Answer::Yes);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    form.Btn_Modify_Client->click();
+    EXPECT_EQ(tx::ui::testing::pending_modals(), 0u);
+    EXPECT_EQ(form.Clients_List[0].Mnemonic, "") << "Escape took nothing";
 }

@@ -228,15 +228,14 @@ TEST_F(MqttBridgesForm, AFailedCertificateCopyIsReportedAndTheCellKeepsItsValue)
 // grids at their first row with the focus in the bridges grid.
 TEST_F(MqttBridgesForm, DeleteRowOnATopicScrolledOutOfViewDoesNothingAndTellsTheUser)
 {
-    std::string xml = "<MQTT_Bridges_Topics><MQTT_Bridges><MQTT_Bridge Address=\"one\" Port=\"1883\" "
-                      "Version=\"MQTTV311\" CleanSession=\"FALSE\" KeepAlive=\"60\" Retain=\"FALSE\" "
-                      "Unsecure=\"FALSE\" RemoteIDClient=\"c\" User=\"\" Password=\"\" EnTLS=\"FALSE\" CACert=\"\" "
-                      "ClientCert=\"\" PrivateKey=\"\" Mnemonic=\"\"><MQTT_Topics>";
-    for (int i = 1; i <= 40; ++i)
-        xml += "<MQTT_Topic Enable=\"TRUE\" LocalTopic=\"t" + std::to_string(i) +
-               "\" RemoteTopic=\"r\" Direction=\"IN\" QoS=\"QoS0\" Mnemonic=\"\"/>";
-    xml += "</MQTT_Topics></MQTT_Bridge></MQTT_Bridges></MQTT_Bridges_Topics>";
-    dir_.write("Plant/MQTT_Bridges.xml", xml);
+    br::Bridge_List bridges(1);
+    bridges[0].Address = "one";
+    for (int i = 1; i <= 40; ++i) {
+        br::TBridgeTopic t;
+        t.LocalTopic = "t" + std::to_string(i);
+        bridges[0].Topics_List.push_back(t);
+    }
+    ASSERT_TRUE(br::Save_Configuration(MQTT_Bridges_File, bridges, Product_Type).ok);
 
     TFMQTT_Bridges form;
     form.show();
@@ -245,11 +244,7 @@ TEST_F(MqttBridgesForm, DeleteRowOnATopicScrolledOutOfViewDoesNothingAndTellsThe
     auto& topics = form.session().topics_grid();
     ASSERT_EQ(topics.current_row(), 1);
 
-    form.ACG_BridgeTopics->scrollToBottom();
-    QApplication::processEvents();
-    form.Btn_DelRow->click();
-    ASSERT_EQ(msg::shown_messages().size(), 1u);
-    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    press_with_current_row_out_of_view(form.ACG_BridgeTopics, form.Btn_DelRow);
     EXPECT_EQ(form.session().bridges()[0].Topics_List.size(), 40u) << "nothing deleted off screen";
     msg::clear();
     msg::set_next_answer(tx::ui::Answer::Yes);

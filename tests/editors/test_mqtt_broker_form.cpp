@@ -289,11 +289,7 @@ TEST_F(MqttBrokerForm, CommandsOnRowsScrolledOutOfViewDoNothingAndTellTheUser)
     EXPECT_EQ(QApplication::focusWidget(), form.ACG_Users);
 
     // The current topic row is 1, the grid shows its last rows.
-    form.ACG_UserTopics->scrollToBottom();
-    QApplication::processEvents();
-    form.Btn_DelRow->click();
-    ASSERT_EQ(msg::shown_messages().size(), 1u);
-    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
+    press_with_current_row_out_of_view(form.ACG_UserTopics, form.Btn_DelRow);
     EXPECT_EQ(form.session().users()[0].TopicList.size(), 40u) << "nothing deleted off screen";
     EXPECT_EQ(topics.cell(1, mb::TCol_Topic), "t1");
     // Now it is in view again: the command asks and deletes.
@@ -307,16 +303,9 @@ TEST_F(MqttBrokerForm, CommandsOnRowsScrolledOutOfViewDoNothingAndTellTheUser)
     msg::clear();
     select_user_row(form, 16);
     ASSERT_EQ(form.EUserName->text().toStdString(), "u15");
-    form.ACG_Users->scrollToTop();
-    QApplication::processEvents();
-    form.Btn_User_Delete->click();
-    form.ACG_Users->scrollToTop();
-    QApplication::processEvents();
+    press_with_current_row_out_of_view(form.ACG_Users, form.Btn_User_Delete);
     form.EUserName->setText(QStringLiteral("renamed"));
-    form.Btn_User_Modify->click();
-    ASSERT_EQ(msg::shown_messages().size(), 2u);
-    EXPECT_EQ(msg::shown_messages()[0].kind, tx::ui::MsgKind::Information);
-    EXPECT_EQ(msg::shown_messages()[1].kind, tx::ui::MsgKind::Information);
+    press_with_current_row_out_of_view(form.ACG_Users, form.Btn_User_Modify);
     ASSERT_EQ(form.session().users().size(), 16u) << "no user deleted";
     EXPECT_EQ(form.session().users()[15].UserName, "u15") << "no user renamed";
 

@@ -497,7 +497,9 @@ TEST_F(UpdateRun, ChangedDeviceKeyDuringUploadsIsAskedAndRefused)
     EXPECT_EQ(lines[6], "... Update Finished");
     auto questions = ui.questions();
     ASSERT_EQ(questions.size(), 2u);
-    EXPECT_NE(questions[0].find("127.0.0.1:" + std::to_string(device->port())), std::string::npos) << questions[0];
+    // Tessrix asks the same in the same words.
+    EXPECT_EQ(questions[0], "The certificate key of the device 127.0.0.1:" + std::to_string(device->port()) +
+                                " is not the one seen before.\n\nTrust the new key?");
     EXPECT_EQ(device_lines(), (Lines{"GET /api/state"}));
 }
 

@@ -60,8 +60,9 @@ TEST(GatewayGsdmlName, FixedUserAndDateParts)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.user);
         EXPECT_EQ(Is_Valid_User_Part(r.user), r.valid);
-        if (r.valid)
+        if (r.valid) {
             EXPECT_EQ(Compose_Name_File_XML(fixed, r.user, date), r.name);
+        }
     }
     EXPECT_EQ(std::string(Gateway_Texts_For(122).fixed_name), "GSDML-V2.31-Tarvex-GWK9G51");
     EXPECT_EQ(std::string(Gateway_Texts_For(222).fixed_name), "GSDML-V2.31-Tarvex-GWK9G50");
