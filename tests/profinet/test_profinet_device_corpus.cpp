@@ -142,8 +142,9 @@ void check_file(const fs::path& file)
             }
             ASSERT_TRUE(s.Selected_Module) << where << " slot " << s.SlotNum;
             EXPECT_EQ(s.Selected_Module->ID, it->second) << where << " slot " << s.SlotNum;
-            if (fixed.count(s.SlotNum))
+            if (fixed.count(s.SlotNum)) {
                 EXPECT_EQ(s.ModulesList.size(), 1u) << where << " slot " << s.SlotNum;
+            }
             EXPECT_EQ(s.SubSlotList.size(), s.Selected_Module->SubslotsList.size()) << where;
         }
 

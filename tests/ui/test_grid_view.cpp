@@ -572,8 +572,9 @@ TEST(GridViewKeys, TabLeavesTheGridAfterTheLastCellAndCtrlTabAtOnce)
         }
         QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
         EXPECT_EQ(QApplication::focusWidget(), c.want) << c.what;
-        if (c.want == f.view)
+        if (c.want == f.view) {
             EXPECT_EQ(f.table.current_col(), c.want_col) << c.what;
+        }
         if (c.editing) {
             EXPECT_FALSE(f.view->editing()) << c.what;
             EXPECT_EQ(f.table.cell(c.row, c.col), "v") << c.what << ": the edit is taken";
