@@ -76,6 +76,40 @@ void append_utf8(std::string& out, char32_t cp)
 // Reads one code point at `i` and moves past it. An invalid sequence gives
 // nullopt and moves past its longest valid-looking start (at least one byte),
 // so a broken sequence never swallows the character after it.
+// What a lead byte from 0x80 up starts: the length of its sequence (0 for a
+// byte that starts none), the bits it gives the code point and the allowed
+// range of the second byte, which rules out overlong forms, surrogates and
+// anything above U+10FFFF.
+struct Lead {
+    int len = 0;
+    char32_t bits = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+};
+
+inline Lead lead_of(unsigned char b0)
+{
+    Lead l;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        l.len = 2;
+        l.bits = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        l.len = 3;
+        l.bits = b0 & 0x0F;
+        if (b0 == 0xE0)
+            l.lo = 0xA0;  // no overlong forms
+        if (b0 == 0xED)
+            l.hi = 0x9F;  // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        l.len = 4;
+        l.bits = b0 & 0x07;
+        if (b0 == 0xF0)
+            l.lo = 0x90;
+        if (b0 == 0xF4)
+            l.hi = 0x8F;  // nothing above U+10FFFF
+    }
+    return l;
+}
+
 std::optional<char32_t> next_utf8(std::string_view s, std::size_t& i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
@@ -83,30 +117,14 @@ std::optional<char32_t> next_utf8(std::string_view s, std::size_t& i)
         ++i;
         return b0;
     }
-    int len;
-    char32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0)
-            lo = 0xA0;  // no overlong forms
-        if (b0 == 0xED)
-            hi = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        if (b0 == 0xF4)
-            hi = 0x8F;  // nothing above U+10FFFF
-    } else {
+    const Lead lead = lead_of(b0);
+    if (lead.len == 0) {
         ++i;
         return std::nullopt;
     }
+    const int len = lead.len;
+    char32_t cp = lead.bits;
+    const unsigned char lo = lead.lo, hi = lead.hi;
     std::size_t j = i + 1;
     for (int k = 1; k < len; ++k, ++j) {
         if (j >= s.size()) {
@@ -215,28 +233,10 @@ bool is_valid_utf8(std::string_view bytes)
             ++p;
             continue;
         }
-        // The same sequences as next_utf8 accepts: no overlong forms, no
-        // surrogates, nothing above U+10FFFF.
-        std::ptrdiff_t len;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            len = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            len = 3;
-            if (b0 == 0xE0)
-                lo = 0xA0;
-            if (b0 == 0xED)
-                hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            len = 4;
-            if (b0 == 0xF0)
-                lo = 0x90;
-            if (b0 == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < len || p[1] < lo || p[1] > hi)
+        // The same sequences as next_utf8 accepts.
+        const Lead lead = lead_of(static_cast<unsigned char>(b0));
+        const std::ptrdiff_t len = lead.len;
+        if (len == 0 || end - p < len || p[1] < lead.lo || p[1] > lead.hi)
             return false;
         for (std::ptrdiff_t k = 2; k < len; ++k)
             if ((p[k] & 0xC0) != 0x80)

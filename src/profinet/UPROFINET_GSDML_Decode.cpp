@@ -1433,18 +1433,20 @@ bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDM
     }
     FGSDML_FileName = GSDML_FileName;
     FGSDML_Path = GSDML_Path;
-    const std::optional<std::string> bytes = tx::read_file(file);
+    std::optional<std::string> bytes = tx::read_file(file);
     if (!bytes) {
         FError_Message = "Cannot read " + file;
         return false;
     }
-    const bool ok = Decode_GSDML_Bytes(*bytes);
+    const bool ok = decode_bytes(*bytes, &*bytes, file);
     if (!ok)
         FError_Message = file + ": " + FError_Message;
     return ok;
 }
 
-bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes)
+bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes) { return decode_bytes(bytes, nullptr, std::string()); }
+
+bool TGSDML::decode_bytes(std::string_view bytes, std::string* own, const std::string& file)
 {
     FError_Message.clear();
     FTextIds.clear();
@@ -1452,14 +1454,15 @@ bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes)
     FTextSlots.clear();
     pugi::xml_document doc;
     Xml1 = &doc;
-    const bool ok = decode_document(doc, bytes);
+    const bool ok = decode_document(doc, bytes, own, file);
     Xml1 = nullptr;
     if (ok)
         build_text_index();
     return ok;
 }
 
-bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
+bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes, std::string* own,
+                             const std::string& file)
 {
     // The parser converts UTF-8, UTF-16 (by byte-order mark) and declared
     // Latin-1 itself; bytes that are none of these are read as ANSI text.
@@ -1471,13 +1474,28 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
     // Line numbers are given for UTF-8 and Latin-1 input, whose parsed text
     // lines up with the file byte by byte or nearly so.
     const bool utf16 = bom && bytes[0] != '\xEF';
-    const bool parsed_as_is = !utf16 && (declares_latin1(bytes) || tx::text::is_valid_utf8(bytes));
+    const bool latin1 = declares_latin1(bytes);
+    const bool parsed_as_is = !utf16 && (latin1 || tx::text::is_valid_utf8(bytes));
+    // UTF-8 in a buffer of our own is parsed where it lies, without a copy
+    // (Latin-1 and UTF-16 are converted into a new buffer anyway). The parse
+    // changes the buffer: a failing line is counted in the file read again.
+    const bool in_place = own && !bom && parsed_as_is && !latin1;
+    std::optional<std::string> reread;
+    auto original = [&]() -> std::string_view {
+        if (!in_place)
+            return bytes;
+        if (!reread)
+            reread = tx::read_file(file);
+        return reread ? std::string_view(*reread) : std::string_view();
+    };
     if (bom || parsed_as_is) {
-        const pugi::xml_parse_result r = doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
+        const pugi::xml_parse_result r =
+            in_place ? doc.load_buffer_inplace(own->data(), own->size(), options, pugi::encoding_auto)
+                     : doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
         if (!r) {
             FError_Message = std::string("XML error: ") + r.description();
             if (parsed_as_is)
-                FError_Message += " at line " + std::to_string(line_of(bytes, r.offset, declares_latin1(bytes)));
+                FError_Message += " at line " + std::to_string(line_of(original(), r.offset, latin1));
             return false;
         }
     } else {
@@ -1504,7 +1522,7 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes)
     if (!ok) {
         FError_Message = note.text().empty() ? std::string("The description could not be read") : note.text();
         if (note.offset() >= 0 && parsed_as_is)
-            FError_Message += " (line " + std::to_string(line_of(bytes, note.offset(), declares_latin1(bytes))) + ")";
+            FError_Message += " (line " + std::to_string(line_of(original(), note.offset(), latin1)) + ")";
     }
     return ok;
 }

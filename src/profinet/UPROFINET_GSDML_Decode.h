@@ -1288,7 +1288,10 @@ public:
     bool GetValuesFromValueList(std::string_view ValueList);
 
 private:
-    bool decode_document(pugi::xml_document& doc, std::string_view bytes);
+    // `own`, when given, holds `bytes` and may be parsed where it lies; the
+    // bytes are then read again from `file` only to name a failing line.
+    bool decode_bytes(std::string_view bytes, std::string* own, const std::string& file);
+    bool decode_document(pugi::xml_document& doc, std::string_view bytes, std::string* own, const std::string& file);
     void build_text_index();
 
     std::string FGSDML_FileName;

@@ -959,11 +959,23 @@ TEST(GsdmlDocument, MessagesNameTheLine)
                        "<DeviceIdentity/><DeviceFunction><Family/></DeviceFunction>\n<ApplicationProcess/>\n"
                        "</ProfileBody></ISO15745Profile>",
          "(line 7)"},
+        // Line breaks inside tags and values, which the parse of a file
+        // overwrites where it lies.
+        {"<ISO15745Profile\n  a=\"1\"\n>\n<ProfileHeader\n b=\"x\ny\"\r\n>\n</ISO15745Profile>", "at line 8"},
+        {"<ISO15745Profile\n>\n<ProfileHeader\n/>\n<ProfileBody\n>\n<DeviceIdentity\n/>\n</ProfileBody></ISO15745Profile>",
+         "(line 5)"},
     };
+    txtest::TempDir dir;
     for (const Case& c : cases) {
         TGSDML g;
         EXPECT_FALSE(g.Decode_GSDML_Bytes(c.bytes));
         EXPECT_NE(g.Error_Message().find(c.expected), std::string::npos) << g.Error_Message();
+        // From a file: the same message after the file's name.
+        const std::string from_bytes = g.Error_Message();
+        dir.write("GSDML-broken.xml", c.bytes);
+        TGSDML f;
+        EXPECT_FALSE(f.Decode_GSDML(dir.path().string() + "/", "GSDML-broken.xml"));
+        EXPECT_EQ(f.Error_Message(), dir.path().string() + "/GSDML-broken.xml: " + from_bytes);
     }
 }
 
