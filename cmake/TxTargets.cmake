@@ -122,8 +122,10 @@ function(tx_add_test_suite name)
     TX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TX_BINARY_DIR="${CMAKE_BINARY_DIR}"
     TX_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  # Test names keep GoogleTest's own parameter names (or indices): printed
+  # values would put addresses into the names, which then change every run.
   gtest_discover_tests(test_${name}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
   tx_manifest_add(test_${name} ${kind} SOURCES ${srcs} DEPENDS ${support} ${A_DEPENDS})
 endfunction()
