@@ -45,8 +45,9 @@ TEST(DrawnIcons, DisabledIconsAreGrey)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) == 255)
+            if (qAlpha(p) == 255) {
                 EXPECT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
+            }
         }
 }
 
