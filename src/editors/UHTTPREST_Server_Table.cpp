@@ -21,13 +21,7 @@ constexpr const char* Root = "HTTP_REST_Server";
 
 GridColumn column(int header, int hint, CellKind kind, const char* attribute, int width)
 {
-    GridColumn c;
-    c.header_text = header;
-    c.hint_text = hint;
-    c.kind = kind;
-    c.attribute = attribute;
-    c.width = width;
-    return c;
+    return tx::ui::data_column(header, hint, kind, attribute, width);
 }
 
 std::string replace_row(std::string text, int row)

@@ -22,12 +22,7 @@ constexpr const char* Root = "EtherNetIP_Master_Access";
 
 GridColumn column(int header, int hint, CellKind kind, const char* attribute, int width)
 {
-    GridColumn c;
-    c.header_text = header;
-    c.hint_text = hint;
-    c.kind = kind;
-    c.attribute = attribute;
-    c.width = width;
+    GridColumn c = tx::ui::data_column(header, hint, kind, attribute, width);
     // Every attribute of a row is optional: an absent one is an empty cell.
     c.has_fallback = true;
     return c;

@@ -17,6 +17,17 @@ GridColumn row_number_column(int header_text, int width, std::uint32_t colour)
     return c;
 }
 
+GridColumn data_column(int header_text, int hint_text, CellKind kind, std::string attribute, int width)
+{
+    GridColumn c;
+    c.header_text = header_text;
+    c.hint_text = hint_text;
+    c.kind = kind;
+    c.attribute = std::move(attribute);
+    c.width = width;
+    return c;
+}
+
 std::string RowLoss::describe(const std::string& key_name) const
 {
     if (!loses_rows())

@@ -92,6 +92,9 @@ struct GridDescription {
 
 // Shorthand builders for descriptions.
 GridColumn row_number_column(int header_text, int width = 40, std::uint32_t colour = 0xFFFFFF);
+// A data column with its header and hint texts (-1: none), its kind, the XML
+// attribute it is stored in (empty: not stored) and its width.
+GridColumn data_column(int header_text, int hint_text, CellKind kind, std::string attribute, int width);
 
 // What saving a table that ends at its first empty key would leave out.
 struct RowLoss {
