@@ -59,20 +59,7 @@ GridDescription Table_Description()
 
 std::string Load(GridTable& table, const std::string& path)
 {
-    table.clear_rows();
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return {};
-    pugi::xml_document doc;
-    if (tx::Status st = tx::xml::load_file(doc, path); !st)
-        return "The file " + path + " could not be read; the table shows no endpoints.\n" + st.message;
-    pugi::xml_node root = doc.child(Root);
-    if (!root)
-        return "The file " + path + " holds no element " + Root + "; the table shows no endpoints.";
-    tx::ui::GridReadReport report = tx::ui::read_grid_rows(table, root);
-    if (report.clean())
-        return {};
-    return "The file " + path + " was read with these findings:\n" + report.describe();
+    return tx::ui::load_grid_file(table, path, Root, "endpoints");
 }
 
 bool Endpoint_Char(char ch)

@@ -59,17 +59,7 @@ GridDescription Table_Description()
 
 std::string Load(GridTable& table, const std::string& path)
 {
-    table.clear_rows();
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return {};
-    pugi::xml_document doc;
-    if (tx::Status st = tx::xml::load_file(doc, path); !st)
-        return "The file " + path + " could not be read; the table shows no slaves.\n" + st.message;
-    const tx::ui::GridReadReport report = tx::ui::read_grid_rows(table, tx::xml::root(doc));
-    if (report.clean())
-        return {};
-    return "The file " + path + " was read with these findings:\n" + report.describe();
+    return tx::ui::load_grid_file(table, path, nullptr, "slaves");
 }
 
 bool Row_In_Use(const GridTable& table, int row) { return !tx::trim(table.cell(row, Col_IP_Address)).empty(); }

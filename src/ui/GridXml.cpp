@@ -1,5 +1,9 @@
 #include "ui/GridXml.h"
 
+#include "platform/Xml.h"
+
+#include <filesystem>
+
 #include <algorithm>
 
 namespace tx::ui {
@@ -107,6 +111,24 @@ void write_grid_rows(const GridTable& table, pugi::xml_node list, const std::vec
 void write_grid_rows(const GridTable& table, pugi::xml_node list)
 {
     write_grid_rows(table, list, stored_columns(table.description()));
+}
+
+std::string load_grid_file(GridTable& table, const std::string& path, const char* root, const char* what)
+{
+    table.clear_rows();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return {};
+    pugi::xml_document doc;
+    if (Status st = xml::load_file(doc, path); !st)
+        return "The file " + path + " could not be read; the table shows no " + what + ".\n" + st.message;
+    const pugi::xml_node list = root ? doc.child(root) : xml::root(doc);
+    if (!list)
+        return "The file " + path + " holds no element " + root + "; the table shows no " + what + ".";
+    const GridReadReport report = read_grid_rows(table, list);
+    if (report.clean())
+        return {};
+    return "The file " + path + " was read with these findings:\n" + report.describe();
 }
 
 } // namespace tx::ui

@@ -44,6 +44,13 @@ void write_grid_rows(const GridTable& table, pugi::xml_node list, const std::vec
 // The same with every column that has an attribute, in column order.
 void write_grid_rows(const GridTable& table, pugi::xml_node list);
 
+// Clears the table and fills it from the rows of the file `path` when it
+// exists: the children of the element `root` (nullptr: of the document
+// element). The result is a warning for the user that names the file and
+// ends with "the table shows no <what>" when nothing could be read; empty
+// when there is nothing to say.
+std::string load_grid_file(GridTable& table, const std::string& path, const char* root, const char* what);
+
 // The columns that have an attribute, in column order.
 std::vector<int> stored_columns(const GridDescription& desc);
 
