@@ -49,7 +49,7 @@ constexpr Classes kClasses;
 
 inline bool is(char ch, std::uint8_t cls) { return kClasses.c[static_cast<unsigned char>(ch)] & cls; }
 
-inline char* skip_blanks(char* s)
+inline const char* skip_blanks(const char* s)
 {
     while (is(*s, kSpace))
         ++s;
@@ -63,7 +63,7 @@ enum class Ref { written, literal, refused };
 // the five named ones and decimal or lower-case "x" hexadecimal numbers.
 // Anything else stays as written. A number of no character (zero, beyond
 // U+10FFFF) is refused and the text goes to pugixml.
-Ref reference(char*& r, char*& w)
+Ref reference(const char*& r, char*& w)
 {
     const char* p = r + 1;
     if (*p == '#') {
@@ -114,7 +114,7 @@ Ref reference(char*& r, char*& w)
             *o++ = static_cast<unsigned char>(0x80 | (code & 0x3F));
         }
         w = reinterpret_cast<char*>(o);
-        r = const_cast<char*>(p) + 1;
+        r = p + 1;
         return Ref::written;
     }
     struct Named {
@@ -127,85 +127,73 @@ Ref reference(char*& r, char*& w)
     for (const Named& n : kNamed) {
         if (std::strncmp(p, n.text, n.size) == 0) {
             *w++ = n.ch;
-            r = const_cast<char*>(p) + n.size;
+            r = p + n.size;
             return Ref::written;
         }
     }
     return Ref::literal;
 }
 
-// Moves the plain run [r, stop) down to `w` (when references or line ends
-// already shortened the text) and steps both past it.
-inline void keep_run(char*& r, char*& w, char* stop)
-{
-    if (w != r)
-        std::memmove(w, r, static_cast<std::size_t>(stop - r));
-    w += stop - r;
-    r = stop;
-}
-
-// Whether a byte of [from, to) lies at 0x80 or above.
-bool any_high(const char* from, const char* to)
-{
-    for (; from < to; ++from)
-        if (static_cast<unsigned char>(*from) >= 0x80)
-            return true;
-    return false;
-}
-
-// Where the converted text of [s, end) goes: back into the text where it
-// lies when it can only shrink, else (Latin-1 that grows in UTF-8) into
-// room of `extra`. Gives the write position; `value` becomes the start.
-char* converted_place(char* s, char* stop, char* end, bool latin1, std::vector<std::unique_ptr<char[]>>& extra,
-                      const char*& value)
-{
-    if (!latin1 || !any_high(stop, end)) {
-        value = s;
-        return stop;
-    }
-    const auto kept = static_cast<std::size_t>(stop - s);
-    extra.push_back(std::make_unique_for_overwrite<char[]>(kept + 2 * static_cast<std::size_t>(end - stop) + 1));
-    char* w = extra.back().get();
-    std::memcpy(w, s, kept);
-    value = w;
-    return w + kept;
-}
-
 // One Latin-1 byte from 0x80 up as UTF-8.
-inline void latin1_char(char*& r, char*& w)
+inline void latin1_char(const char*& r, char*& w)
 {
     const auto b = static_cast<unsigned char>(*r++);
     *w++ = static_cast<char>(0xC0 | (b >> 6));
     *w++ = static_cast<char>(0x80 | (b & 0x3F));
 }
 
+// Copies the plain run [r, stop) to `w` and steps both past it.
+inline void keep_run(const char*& r, char*& w, const char* stop)
+{
+    std::memcpy(w, r, static_cast<std::size_t>(stop - r));
+    w += stop - r;
+    r = stop;
+}
+
+// Where a value that must be converted is written: room in `extra` for the
+// text [s, end) at its largest (Latin-1 takes up to two bytes a byte),
+// starting with the plain run [s, stop) already copied. Gives the write
+// position; `value` becomes the start.
+char* converted_place(const char* s, const char* stop, const char* end, bool latin1, Arena& extra,
+                      const char*& value)
+{
+    const auto kept = static_cast<std::size_t>(stop - s);
+    const auto rest = static_cast<std::size_t>(end - stop);
+    char* w = extra.take(kept + (latin1 ? 2 * rest : rest));
+    std::memcpy(w, s, kept);
+    value = w;
+    return w + kept;
+}
+
 // Text content from `s` up to the next '<': line ends become LF, references
-// are replaced, Latin-1 becomes UTF-8. `value` is set to the text. Gives the
+// are replaced, Latin-1 becomes UTF-8. Sets `value` and `size`. Gives the
 // position of the '<', or nullptr at the end of the text or for a refused
 // reference.
-char* read_text(char* s, bool latin1, std::vector<std::unique_ptr<char[]>>& extra, const char*& value)
+const char* read_text(const char* s, bool latin1, Arena& extra, const char*& value, std::uint32_t& size)
 {
     const std::uint8_t stop = latin1 ? kTextStop | kHigh : kTextStop;
-    char* r = s;
+    const char* r = s;
     while (!is(*r, stop))
         ++r;
     if (*r == '<') {
-        *r = 0;
         value = s;
+        size = static_cast<std::uint32_t>(r - s);
         return r;
     }
-    char* end = r;
+    const char* end = r;
     while (*end && *end != '<')
         ++end;
-    char* w = converted_place(s, r, end, latin1, extra, value);
+    char* const start = converted_place(s, r, end, latin1, extra, value) - (r - s);
+    char* w = start + (r - s);
     for (;;) {
-        char* q = r;
+        const char* q = r;
         while (!is(*q, stop))
             ++q;
         keep_run(r, w, q);
         const char ch = *r;
         if (ch == '<') {
-            *w = 0;
+            size = static_cast<std::uint32_t>(w - start);
+            extra.keep(start, w);
             return r;
         }
         if (ch == '\r') {
@@ -227,34 +215,33 @@ char* read_text(char* s, bool latin1, std::vector<std::unique_ptr<char[]>>& extr
 
 // An attribute value from `s` up to the closing `quote`: tab, LF, CR and
 // CR LF become one blank each, references are replaced, Latin-1 becomes
-// UTF-8. `value` is set to the value. Gives the position after the quote,
-// or nullptr.
-char* read_value(char* s, char quote, bool latin1, std::vector<std::unique_ptr<char[]>>& extra, const char*& value,
-                 std::uint32_t& size)
+// UTF-8. Sets `value` and `size`. Gives the position after the quote, or
+// nullptr.
+const char* read_value(const char* s, char quote, bool latin1, Arena& extra, const char*& value, std::uint32_t& size)
 {
     const std::uint8_t stop = latin1 ? kValueStop | kHigh : kValueStop;
-    char* r = s;
+    const char* r = s;
     while (!is(*r, stop))
         ++r;
     if (*r == quote) {
-        *r = 0;
         value = s;
         size = static_cast<std::uint32_t>(r - s);
         return r + 1;
     }
-    char* end = r;
+    const char* end = r;
     while (*end && *end != quote)
         ++end;
-    char* w = converted_place(s, r, end, latin1, extra, value);
+    char* const start = converted_place(s, r, end, latin1, extra, value) - (r - s);
+    char* w = start + (r - s);
     for (;;) {
-        char* q = r;
+        const char* q = r;
         while (!is(*q, stop))
             ++q;
         keep_run(r, w, q);
         const char ch = *r;
         if (ch == quote) {
-            *w = 0;
-            size = static_cast<std::uint32_t>(w - value);
+            size = static_cast<std::uint32_t>(w - start);
+            extra.keep(start, w);
             return r + 1;
         }
         if (ch == '\r') {
@@ -280,14 +267,23 @@ char* read_value(char* s, char quote, bool latin1, std::vector<std::unique_ptr<c
 }
 
 // The CDATA text from `s` up to "]]>": line ends become LF, Latin-1 becomes
-// UTF-8. Gives the position after the "]]>", or nullptr.
-char* read_cdata(char* s, bool latin1, std::vector<std::unique_ptr<char[]>>& extra, const char*& value)
+// UTF-8. Sets `value` and `size`. Gives the position after the "]]>", or
+// nullptr.
+const char* read_cdata(const char* s, bool latin1, Arena& extra, const char*& value, std::uint32_t& size)
 {
-    char* end = std::strstr(s, "]]>");
+    const char* end = std::strstr(s, "]]>");
     if (!end)
         return nullptr;
-    char* r = s;
-    char* w = converted_place(s, s, end, latin1, extra, value);
+    const char* r = s;
+    while (r < end && *r != '\r' && !(latin1 && static_cast<unsigned char>(*r) >= 0x80))
+        ++r;
+    if (r == end) {
+        value = s;
+        size = static_cast<std::uint32_t>(end - s);
+        return end + 3;
+    }
+    char* const start = converted_place(s, r, end, latin1, extra, value) - (r - s);
+    char* w = start + (r - s);
     while (r < end) {
         if (*r == '\r') {
             *w++ = '\n';
@@ -298,120 +294,156 @@ char* read_cdata(char* s, bool latin1, std::vector<std::unique_ptr<char[]>>& ext
             *w++ = *r++;
         }
     }
-    *w = 0;
+    size = static_cast<std::uint32_t>(w - start);
+    extra.keep(start, w);
     return end + 3;
 }
 
 // The position after the first `end` at or after `s`, or nullptr.
-char* after(char* s, const char* end)
+const char* after(const char* s, const char* end)
 {
-    char* at = std::strstr(s, end);
+    const char* at = std::strstr(s, end);
     return at ? at + std::strlen(end) : nullptr;
 }
 
 } // namespace
 
-std::uint32_t Dom::append(std::uint32_t parent, pugi::xml_node_type type)
+char* Arena::take(std::size_t n)
+{
+    if (n == 0)
+        n = 1;
+    if (n > left_) {
+        constexpr std::size_t kChunk = 16 * 1024;
+        const std::size_t size = n > kChunk ? n : kChunk;
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        next_ = chunks_.back().get();
+        left_ = size;
+    }
+    return next_;
+}
+
+void Arena::keep(const char* from, const char* to)
+{
+    const auto n = static_cast<std::size_t>(to - from);
+    next_ += n;
+    left_ -= n;
+}
+
+std::uint32_t Dom::append(std::vector<Open>& open, pugi::xml_node_type type, const char* at)
 {
     const auto index = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.push_back(dom::NodeRec{"", "", parent, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(type)});
-    dom::NodeRec& p = nodes_[parent];
-    if (p.last_child)
-        nodes_[p.last_child].next_sibling = index;
+    Open& parent = open.back();
+    nodes_.push_back(dom::NodeRec{static_cast<std::uint32_t>(at - text_), parent.node, 0, 0, 0, 0,
+                                  static_cast<std::uint8_t>(type)});
+    if (parent.last_child)
+        nodes_[parent.last_child].next_sibling = index;
     else
-        p.first_child = index;
-    p.last_child = index;
+        nodes_[parent.node].first_child = index;
+    parent.last_child = index;
     return index;
 }
 
-bool Dom::parse(char* text, std::size_t size, bool latin1)
+bool Dom::parse(const char* text, std::size_t size, bool latin1)
 {
     nodes_.clear();
     attrs_.clear();
-    extra_.clear();
+    extra_ = Arena();
+    text_ = text;
+    // Values are kept up to 16 MB, attribute names up to 255 bytes.
+    constexpr std::size_t kMaxValue = 0xFFFFFF;
     if (size == 0 || size >= std::numeric_limits<std::uint32_t>::max())
         return false;
-    // Roughly one element or text in 48 bytes of a description file.
+    // Roughly one element or text in 48 bytes of a description file, one
+    // attribute in 40.
     nodes_.reserve(size / 48 + 16);
     attrs_.reserve(size / 40 + 16);
-    nodes_.push_back(dom::NodeRec{"", "", 0, 0, 0, 0, 0, 0, 0, pugi::node_document});
-    attrs_.push_back(dom::AttrRec{nullptr, nullptr, 0, 0});  // index 0 stands for "no attributes"
+    nodes_.push_back(dom::NodeRec{0, 0, 0, 0, 0, 0, pugi::node_document});
+    attrs_.push_back(dom::AttrRec{nullptr, 0, 0});  // index 0 stands for "no attributes"
+    std::vector<Open> open{{0, 0}};
+    open.reserve(32);
+    // A text node's text in its own record.
+    auto text_record = [&](std::uint32_t node, const char* value, const char* end) {
+        if (static_cast<std::size_t>(end - value) > kMaxValue)
+            return false;
+        nodes_[node].first_attr = static_cast<std::uint32_t>(attrs_.size());
+        attrs_.push_back(dom::AttrRec{value, 0, static_cast<std::uint32_t>(end - value) << 8});
+        return true;
+    };
 
-    char* s = text;
-    char* const end = text + size;
-    std::uint32_t cursor = 0;
-    auto offset = [&](const char* at) { return static_cast<std::uint32_t>(at - text); };
+    const char* s = text;
+    const char* const end = text + size;
     while (*s) {
         if (*s != '<') {
-            char* mark = s;
+            const char* mark = s;
             s = skip_blanks(s);
             if (*s == '<' || !*s)
                 continue;  // blanks between markup are not kept
-            if (cursor == 0) {
+            if (open.size() == 1) {
                 // Text beside the root element is passed over.
                 while (*s && *s != '<')
                     ++s;
                 if (!*s)
                     break;
             } else {
-                const std::uint32_t t = append(cursor, pugi::node_pcdata);
-                nodes_[t].offset = offset(mark);
-                s = read_text(mark, latin1, extra_, nodes_[t].value);
-                if (!s)
+                const std::uint32_t t = append(open, pugi::node_pcdata, mark);
+                const char* value = nullptr;
+                std::uint32_t value_size = 0;
+                s = read_text(mark, latin1, extra_, value, value_size);
+                if (!s || !text_record(t, value, value + value_size))
                     return false;
             }
         }
         // On a '<'.
         ++s;
         if (is(*s, kStart)) {
-            const std::uint32_t e = append(cursor, pugi::node_element);
-            nodes_[e].name = s;
-            nodes_[e].offset = offset(s);
+            const std::uint32_t e = append(open, pugi::node_element, s);
+            const char* name = s;
             while (is(*s, kName))
                 ++s;
-            if (s - nodes_[e].name > 0xFFFF)
+            if (s - name > 0xFFFF)
                 return false;
-            nodes_[e].name_size = static_cast<std::uint16_t>(s - nodes_[e].name);
-            char ch = *s;
-            *s++ = 0;
+            nodes_[e].name_size = static_cast<std::uint16_t>(s - name);
+            char ch = *s++;
             if (ch == '>') {
-                cursor = e;
+                open.push_back({e, 0});
             } else if (ch == '/') {
                 if (*s != '>')
                     return false;
                 ++s;
             } else if (is(ch, kSpace)) {
-                cursor = e;
+                bool closed = false;
                 const auto first = static_cast<std::uint32_t>(attrs_.size());
                 for (;;) {
                     s = skip_blanks(s);
                     if (is(*s, kStart)) {
-                        dom::AttrRec a{s, nullptr, 0, 0};
+                        const char* attr = s;
                         while (is(*s, kName))
                             ++s;
-                        a.name_size = static_cast<std::uint32_t>(s - a.name);
-                        ch = *s;
-                        *s++ = 0;
+                        const std::size_t name_size = static_cast<std::size_t>(s - attr);
+                        ch = *s++;
                         if (is(ch, kSpace)) {
                             s = skip_blanks(s);
                             ch = *s++;
                         }
-                        if (ch != '=')
+                        if (ch != '=' || name_size > 0xFF)
                             return false;
                         s = skip_blanks(s);
                         if (*s != '"' && *s != '\'')
                             return false;
                         const char quote = *s++;
-                        s = read_value(s, quote, latin1, extra_, a.value, a.value_size);
+                        const char* value = nullptr;
+                        std::uint32_t value_size = 0;
+                        s = read_value(s, quote, latin1, extra_, value, value_size);
                         // A name right after the quote is not well formed.
-                        if (!s || is(*s, kStart))
+                        if (!s || is(*s, kStart) || value_size > kMaxValue)
                             return false;
-                        attrs_.push_back(a);
+                        attrs_.push_back(dom::AttrRec{value, static_cast<std::uint32_t>(attr - text),
+                                                      static_cast<std::uint32_t>(name_size) | value_size << 8});
                     } else if (*s == '/') {
                         if (s[1] != '>')
                             return false;
                         s += 2;
-                        cursor = nodes_[cursor].parent;
+                        closed = true;
                         break;
                     } else if (*s == '>') {
                         ++s;
@@ -422,26 +454,30 @@ bool Dom::parse(char* text, std::size_t size, bool latin1)
                 }
                 if (attrs_.size() > first) {
                     nodes_[e].first_attr = first;
-                    attrs_.push_back(dom::AttrRec{nullptr, nullptr, 0, 0});
+                    attrs_.push_back(dom::AttrRec{nullptr, 0, 0});
                 }
+                if (!closed)
+                    open.push_back({e, 0});
             } else {
                 return false;
             }
         } else if (*s == '/') {
             ++s;
-            if (cursor == 0)
+            if (open.size() == 1)
                 return false;
-            const char* name = nodes_[cursor].name;
+            const dom::NodeRec& n = nodes_[open.back().node];
+            const char* name = text + n.name;
+            const char* const name_end = name + n.name_size;
             while (is(*s, kName))
-                if (*s++ != *name++)
+                if (name == name_end || *s++ != *name++)
                     return false;
-            if (*name)
+            if (name != name_end)
                 return false;
             s = skip_blanks(s);
             if (*s != '>')
                 return false;
             ++s;
-            cursor = nodes_[cursor].parent;
+            open.pop_back();
         } else if (*s == '?') {
             // The declaration and processing instructions are passed over.
             ++s;
@@ -458,9 +494,11 @@ bool Dom::parse(char* text, std::size_t size, bool latin1)
                 if (!(s = after(s + 2, "-->")))
                     return false;
             } else if (std::strncmp(s, "[CDATA[", 7) == 0) {
-                const std::uint32_t t = append(cursor, pugi::node_cdata);
-                nodes_[t].offset = offset(s + 7);
-                if (!(s = read_cdata(s + 7, latin1, extra_, nodes_[t].value)))
+                const std::uint32_t t = append(open, pugi::node_cdata, s + 7);
+                const char* value = nullptr;
+                std::uint32_t value_size = 0;
+                s = read_cdata(s + 7, latin1, extra_, value, value_size);
+                if (!s || !text_record(t, value, value + value_size))
                     return false;
             } else {
                 return false;  // a DOCTYPE, or not well formed
@@ -471,7 +509,7 @@ bool Dom::parse(char* text, std::size_t size, bool latin1)
     }
     // The whole text is read (a zero byte inside it is not), every element
     // is closed, and there is a root element.
-    return s == end && cursor == 0 && document_element();
+    return s == end && open.size() == 1 && document_element();
 }
 
 Node Dom::document_element() const

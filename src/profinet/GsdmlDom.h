@@ -25,19 +25,17 @@ class Dom;
 namespace dom {
 
 struct AttrRec {
-    const char* name;  // nullptr ends an element's attributes
     const char* value;
-    std::uint32_t name_size, value_size;
+    std::uint32_t name;   // its offset in the text
+    std::uint32_t sizes;  // the name's in the low 8 bits (0 ends an element's attributes), the value's above
 };
 
 struct NodeRec {
-    const char* name;   // "" for text
-    const char* value;  // "" for elements
-    std::uint32_t parent, first_child, last_child, next_sibling;  // 0: none
-    std::uint32_t first_attr;  // 0: no attributes
-    std::uint32_t offset;      // of the name (elements) or the text in the parsed buffer
+    std::uint32_t name;  // the offset of the name (elements) or of the text (text nodes)
+    std::uint32_t parent, first_child, next_sibling;  // 0: none
+    std::uint32_t first_attr;  // elements: 0 for none; text: the record holding the text
     std::uint16_t name_size;
-    std::uint8_t type;         // a pugi::xml_node_type
+    std::uint8_t type;  // a pugi::xml_node_type
 };
 
 } // namespace dom
@@ -48,22 +46,17 @@ public:
     Attribute(pugi::xml_attribute a) : pugi_(a.internal_object()) {}
 
     explicit operator bool() const { return pugi_ != nullptr; }
-    std::string_view name() const
-    {
-        if (dom_)
-            return {own_->name, own_->name_size};
-        return pugi::xml_attribute(pugi_).name();
-    }
+    inline std::string_view name() const;
     std::string_view value() const
     {
         if (dom_)
-            return {own_->value, own_->value_size};
+            return {own_->value, own_->sizes >> 8};
         return pugi::xml_attribute(pugi_).value();
     }
     Attribute next_attribute() const
     {
         if (dom_)
-            return own_[1].name ? Attribute(dom_, own_ + 1) : Attribute();
+            return own_[1].sizes & 0xFF ? Attribute(dom_, own_ + 1) : Attribute();
         return Attribute(pugi::xml_attribute(pugi_).next_attribute());
     }
 
@@ -113,15 +106,28 @@ private:
     };
 };
 
+// Room for converted values: chunks that live as long as the tree.
+class Arena {
+public:
+    // Room for at most `n` bytes at the end of the used part.
+    char* take(std::size_t n);
+    // Marks [from, to) of the room last taken as used.
+    void keep(const char* from, const char* to);
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
 class Dom {
 public:
     // Reads the `size` bytes of UTF-8 (or of Latin-1, which becomes UTF-8)
-    // at `text`, which must be followed by a zero byte. The text is changed
-    // where it lies (names and values end in zero bytes, references are
-    // replaced) and must outlive the tree; offsets count its bytes. False
-    // when pugixml must read the bytes instead: the tree is then unusable
-    // and so is the text.
-    bool parse(char* text, std::size_t size, bool latin1);
+    // at `text`, which must be followed by a zero byte and outlive the tree;
+    // the text is not changed (converted values are kept beside it), and
+    // offsets count its bytes. False when pugixml must read the bytes
+    // instead: the tree is then unusable.
+    bool parse(const char* text, std::size_t size, bool latin1);
 
     Node document() const { return Node(this, nodes_.data()); }
     Node document_element() const;
@@ -129,11 +135,15 @@ public:
 private:
     friend class Node;
     friend class Attribute;
-    std::uint32_t append(std::uint32_t parent, pugi::xml_node_type type);
+    struct Open {
+        std::uint32_t node, last_child;
+    };
+    std::uint32_t append(std::vector<Open>& open, pugi::xml_node_type type, const char* at);
 
+    const char* text_ = nullptr;
     std::vector<dom::NodeRec> nodes_;
     std::vector<dom::AttrRec> attrs_;
-    std::vector<std::unique_ptr<char[]>> extra_;  // Latin-1 texts grown in UTF-8
+    Arena extra_;  // values that differ from their text
 };
 
 // The tree under `node` as text, one line per node: its kind, name, offset
@@ -148,17 +158,28 @@ inline Node Node::at(std::uint32_t index) const
     return index ? Node(dom_, dom_->nodes_.data() + index) : Node();
 }
 
+inline std::string_view Attribute::name() const
+{
+    if (dom_)
+        return {dom_->text_ + own_->name, own_->sizes & 0xFF};
+    return pugi::xml_attribute(pugi_).name();
+}
+
 inline std::string_view Node::name() const
 {
     if (dom_)
-        return {own_->name, own_->name_size};
+        return {dom_->text_ + own_->name, own_->name_size};
     return pugi::xml_node(pugi_).name();
 }
 
 inline std::string_view Node::value() const
 {
-    if (dom_)
-        return own_->value;
+    if (dom_) {
+        if (own_->type == pugi::node_element || own_->type == pugi::node_document)
+            return {};
+        const dom::AttrRec& t = dom_->attrs_[own_->first_attr];
+        return {t.value, t.sizes >> 8};
+    }
     return pugi::xml_node(pugi_).value();
 }
 
@@ -194,7 +215,9 @@ inline Node Node::next_sibling() const
 inline Attribute Node::first_attribute() const
 {
     if (dom_)
-        return own_->first_attr ? Attribute(dom_, dom_->attrs_.data() + own_->first_attr) : Attribute();
+        return own_->first_attr && own_->type == pugi::node_element
+                   ? Attribute(dom_, dom_->attrs_.data() + own_->first_attr)
+                   : Attribute();
     return Attribute(pugi::xml_node(pugi_).first_attribute());
 }
 
@@ -207,9 +230,9 @@ inline bool same_name(std::string_view a, std::string_view b)
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
 }
 
-inline bool named(const NodeRec& n, std::string_view name)
+inline bool named(const char* text, const NodeRec& n, std::string_view name)
 {
-    return n.type == pugi::node_element && same_name({n.name, n.name_size}, name);
+    return n.type == pugi::node_element && same_name({text + n.name, n.name_size}, name);
 }
 
 } // namespace dom
@@ -219,7 +242,7 @@ inline Node Node::child(std::string_view name) const
     if (dom_) {
         const dom::NodeRec* base = dom_->nodes_.data();
         for (std::uint32_t i = own_->first_child; i; i = base[i].next_sibling)
-            if (dom::named(base[i], name))
+            if (dom::named(dom_->text_, base[i], name))
                 return Node(dom_, base + i);
         return Node();
     }
@@ -234,7 +257,7 @@ inline Node Node::next_sibling(std::string_view name) const
     if (dom_) {
         const dom::NodeRec* base = dom_->nodes_.data();
         for (std::uint32_t i = own_->next_sibling; i; i = base[i].next_sibling)
-            if (dom::named(base[i], name))
+            if (dom::named(dom_->text_, base[i], name))
                 return Node(dom_, base + i);
         return Node();
     }
@@ -255,7 +278,7 @@ inline Attribute Node::attribute(std::string_view name) const
 inline std::ptrdiff_t Node::offset_debug() const
 {
     if (dom_)
-        return own_ == dom_->nodes_.data() ? 0 : static_cast<std::ptrdiff_t>(own_->offset);
+        return own_ == dom_->nodes_.data() ? 0 : static_cast<std::ptrdiff_t>(own_->name);
     return pugi::xml_node(pugi_).offset_debug();
 }
 

@@ -1558,8 +1558,8 @@ bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std
     const bool utf16 = bom && bytes[0] != '\xEF';
     const bool latin1 = declares_latin1(bytes);
     const bool parsed_as_is = !utf16 && (latin1 || tx::text::is_valid_utf8(bytes));
-    // Text parsed where it lies in a buffer of our own is changed by the
-    // parse: a failing line is then counted in the file read again.
+    // Text that pugixml parsed where it lies in a buffer of our own is
+    // changed: a failing line is then counted in the file read again.
     bool in_place = false;
     std::optional<std::string> reread;
     auto original = [&]() -> std::optional<std::string_view> {
@@ -1573,37 +1573,23 @@ bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std
     };
 
     // Files without a byte-order mark, in UTF-8 or in Latin-1 as both this
-    // check and pugixml see it, are read by the decoder's own reader, where
-    // they lie when the buffer is ours.
+    // check and pugixml see it, are read by the decoder's own reader. It
+    // needs a zero byte after the text: the file read into a string has it,
+    // bytes in memory are copied.
     if (!bom && parsed_as_is && bytes.size() >= 4 && bytes[0] && bytes[1] && latin1 == pugixml_reads_latin1(bytes)) {
         std::unique_ptr<char[]> copy;
-        char* text = nullptr;
-        std::size_t size = bytes.size();
-        if (own) {
-            text = own->data();
-            in_place = true;
-        } else {
-            copy = std::make_unique_for_overwrite<char[]>(size + 1);
-            std::memcpy(copy.get(), bytes.data(), size);
+        const char* text = own ? own->c_str() : nullptr;
+        if (!own) {
+            copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+            std::memcpy(copy.get(), bytes.data(), bytes.size());
+            copy[bytes.size()] = 0;
             text = copy.get();
         }
-        text[size] = 0;
         gsdml::Dom dom;
         // Its offsets count the file's bytes, Latin-1 or not.
-        if (dom.parse(text, size, latin1))
+        if (dom.parse(text, bytes.size(), latin1))
             return read_document(dom.document_element(), original, false);
-        // Left to pugixml, which names what is wrong. Text parsed where it
-        // lay is read again first.
-        if (in_place) {
-            std::optional<std::string> again = tx::read_file(file);
-            if (!again) {
-                FError_Message = "Cannot read " + file;
-                return false;
-            }
-            *own = std::move(*again);
-            bytes = *own;
-            in_place = false;
-        }
+        // Left to pugixml, which names what is wrong.
     }
 
     pugi::xml_document doc;
