@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tx::profinet::gsdml {
 
 namespace {
@@ -49,9 +53,98 @@ constexpr Classes kClasses;
 
 inline bool is(char ch, std::uint8_t cls) { return kClasses.c[static_cast<unsigned char>(ch)] & cls; }
 
-inline const char* skip_blanks(const char* s)
+// The scans below look at 16 bytes a step while that many stay before
+// `limit` (the end of the text and its zero byte), then at single bytes.
+#if defined(__SSE2__)
+inline __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i byte_is(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+inline int first(int bits) { return __builtin_ctz(static_cast<unsigned>(bits)); }
+#endif
+
+// The first byte at or after `s` that is not a blank.
+inline const char* skip_blanks(const char* s, const char* limit)
 {
+    // Most runs are empty or a single blank.
+    if (!is(*s, kSpace))
+        return s;
+    if (!is(*++s, kSpace))
+        return s;
+#if defined(__SSE2__)
+    while (limit - s >= 16) {
+        const __m128i v = load16(s);
+        const __m128i blank = _mm_or_si128(_mm_or_si128(byte_is(v, ' '), byte_is(v, '\t')),
+                                           _mm_or_si128(byte_is(v, '\n'), byte_is(v, '\r')));
+        const int bits = _mm_movemask_epi8(blank) ^ 0xFFFF;
+        if (bits)
+            return s + first(bits);
+        s += 16;
+    }
+#else
+    (void)limit;
+#endif
     while (is(*s, kSpace))
+        ++s;
+    return s;
+}
+
+// The first byte at or after `s` that may not stand in a name.
+inline const char* skip_name(const char* s, const char* limit)
+{
+#if defined(__SSE2__)
+    while (limit - s >= 16) {
+        const __m128i v = load16(s);
+        // Signed compares: bytes from 0x80 up are below every range.
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8(':' + 1)));
+        const __m128i other = _mm_or_si128(byte_is(v, '_'), _mm_or_si128(byte_is(v, '-'), byte_is(v, '.')));
+        const int bits = _mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, other))) ^ 0xFFFF;
+        if (bits)
+            return s + first(bits);
+        s += 16;
+    }
+#else
+    (void)limit;
+#endif
+    while (is(*s, kName))
+        ++s;
+    return s;
+}
+
+// The first byte at or after `s` where a value's plain run ends: a quote,
+// '&', tab, LF, CR, zero or, for Latin-1, a byte from 0x80 up. (Values are
+// mostly short: a byte at a time is quicker here than 16.)
+inline const char* value_stop(const char* s, bool latin1)
+{
+    const std::uint8_t stop = latin1 ? kValueStop | kHigh : kValueStop;
+    while (!is(*s, stop))
+        ++s;
+    return s;
+}
+
+// The first byte at or after `s` where a plain run of text content ends:
+// '<', '&', a control character (CR, zero and the others) or, for Latin-1,
+// a byte from 0x80 up. Single bytes stop only at CR and zero of these.
+inline const char* text_stop(const char* s, const char* limit, bool latin1)
+{
+#if defined(__SSE2__)
+    while (limit - s >= 16) {
+        const __m128i v = load16(s);
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+        int bits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(byte_is(v, '<'), byte_is(v, '&')), control));
+        if (latin1)
+            bits |= _mm_movemask_epi8(v);
+        if (bits)
+            return s + first(bits);
+        s += 16;
+    }
+#else
+    (void)limit;
+#endif
+    const std::uint8_t stop = latin1 ? kTextStop | kHigh : kTextStop;
+    while (!is(*s, stop))
         ++s;
     return s;
 }
@@ -169,12 +262,10 @@ char* converted_place(const char* s, const char* stop, const char* end, bool lat
 // are replaced, Latin-1 becomes UTF-8. Sets `value` and `size`. Gives the
 // position of the '<', or nullptr at the end of the text or for a refused
 // reference.
-const char* read_text(const char* s, bool latin1, Arena& extra, const char*& value, std::uint32_t& size)
+const char* read_text(const char* s, const char* limit, bool latin1, Arena& extra, const char*& value,
+                      std::uint32_t& size)
 {
-    const std::uint8_t stop = latin1 ? kTextStop | kHigh : kTextStop;
-    const char* r = s;
-    while (!is(*r, stop))
-        ++r;
+    const char* r = text_stop(s, limit, latin1);
     if (*r == '<') {
         value = s;
         size = static_cast<std::uint32_t>(r - s);
@@ -183,13 +274,10 @@ const char* read_text(const char* s, bool latin1, Arena& extra, const char*& val
     const char* end = r;
     while (*end && *end != '<')
         ++end;
-    char* const start = converted_place(s, r, end, latin1, extra, value) - (r - s);
-    char* w = start + (r - s);
+    char* w = converted_place(s, r, end, latin1, extra, value);
+    char* const start = w - (r - s);
     for (;;) {
-        const char* q = r;
-        while (!is(*q, stop))
-            ++q;
-        keep_run(r, w, q);
+        keep_run(r, w, text_stop(r, limit, latin1));
         const char ch = *r;
         if (ch == '<') {
             size = static_cast<std::uint32_t>(w - start);
@@ -207,8 +295,10 @@ const char* read_text(const char* s, bool latin1, Arena& extra, const char*& val
                 *w++ = *r++;
         } else if (ch == 0) {
             return nullptr;  // the end
-        } else {
+        } else if (latin1 && static_cast<unsigned char>(ch) >= 0x80) {
             latin1_char(r, w);
+        } else {
+            *w++ = *r++;  // another control character
         }
     }
 }
@@ -219,10 +309,7 @@ const char* read_text(const char* s, bool latin1, Arena& extra, const char*& val
 // nullptr.
 const char* read_value(const char* s, char quote, bool latin1, Arena& extra, const char*& value, std::uint32_t& size)
 {
-    const std::uint8_t stop = latin1 ? kValueStop | kHigh : kValueStop;
-    const char* r = s;
-    while (!is(*r, stop))
-        ++r;
+    const char* r = value_stop(s, latin1);
     if (*r == quote) {
         value = s;
         size = static_cast<std::uint32_t>(r - s);
@@ -231,13 +318,10 @@ const char* read_value(const char* s, char quote, bool latin1, Arena& extra, con
     const char* end = r;
     while (*end && *end != quote)
         ++end;
-    char* const start = converted_place(s, r, end, latin1, extra, value) - (r - s);
-    char* w = start + (r - s);
+    char* w = converted_place(s, r, end, latin1, extra, value);
+    char* const start = w - (r - s);
     for (;;) {
-        const char* q = r;
-        while (!is(*q, stop))
-            ++q;
-        keep_run(r, w, q);
+        keep_run(r, w, value_stop(r, latin1));
         const char ch = *r;
         if (ch == quote) {
             size = static_cast<std::uint32_t>(w - start);
@@ -258,10 +342,10 @@ const char* read_value(const char* s, char quote, bool latin1, Arena& extra, con
                 *w++ = *r++;
         } else if (ch == 0) {
             return nullptr;
-        } else if (ch == '"' || ch == '\'') {
-            *w++ = *r++;  // the other quote
-        } else {
+        } else if (latin1 && static_cast<unsigned char>(ch) >= 0x80) {
             latin1_char(r, w);
+        } else {
+            *w++ = *r++;  // the other quote
         }
     }
 }
@@ -372,10 +456,11 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
 
     const char* s = text;
     const char* const end = text + size;
+    const char* const limit = end + 1;  // the zero byte may be read
     while (*s) {
         if (*s != '<') {
             const char* mark = s;
-            s = skip_blanks(s);
+            s = skip_blanks(s, limit);
             if (*s == '<' || !*s)
                 continue;  // blanks between markup are not kept
             if (open.size() == 1) {
@@ -388,7 +473,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                 const std::uint32_t t = append(open, pugi::node_pcdata, mark);
                 const char* value = nullptr;
                 std::uint32_t value_size = 0;
-                s = read_text(mark, latin1, extra_, value, value_size);
+                s = read_text(mark, limit, latin1, extra_, value, value_size);
                 if (!s || !text_record(t, value, value + value_size))
                     return false;
             }
@@ -398,8 +483,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
         if (is(*s, kStart)) {
             const std::uint32_t e = append(open, pugi::node_element, s);
             const char* name = s;
-            while (is(*s, kName))
-                ++s;
+            s = skip_name(s, limit);
             if (s - name > 0xFFFF)
                 return false;
             nodes_[e].name_size = static_cast<std::uint16_t>(s - name);
@@ -414,20 +498,19 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                 bool closed = false;
                 const auto first = static_cast<std::uint32_t>(attrs_.size());
                 for (;;) {
-                    s = skip_blanks(s);
+                    s = skip_blanks(s, limit);
                     if (is(*s, kStart)) {
                         const char* attr = s;
-                        while (is(*s, kName))
-                            ++s;
+                        s = skip_name(s, limit);
                         const std::size_t name_size = static_cast<std::size_t>(s - attr);
                         ch = *s++;
                         if (is(ch, kSpace)) {
-                            s = skip_blanks(s);
+                            s = skip_blanks(s, limit);
                             ch = *s++;
                         }
                         if (ch != '=' || name_size > 0xFF)
                             return false;
-                        s = skip_blanks(s);
+                        s = skip_blanks(s, limit);
                         if (*s != '"' && *s != '\'')
                             return false;
                         const char quote = *s++;
@@ -466,14 +549,12 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
             if (open.size() == 1)
                 return false;
             const dom::NodeRec& n = nodes_[open.back().node];
-            const char* name = text + n.name;
-            const char* const name_end = name + n.name_size;
-            while (is(*s, kName))
-                if (name == name_end || *s++ != *name++)
-                    return false;
-            if (name != name_end)
+            // The same name, and no more of a name after it.
+            if (end - s < n.name_size || std::memcmp(s, text + n.name, n.name_size) != 0 ||
+                is(s[n.name_size], kName))
                 return false;
-            s = skip_blanks(s);
+            s += n.name_size;
+            s = skip_blanks(s, limit);
             if (*s != '>')
                 return false;
             ++s;
