@@ -42,7 +42,8 @@ void Change_Language()
         if (id == Form_Id::FPallixeFirmWare) {
             if (FPallixeFirmWare)
                 FPallixeFirmWare->Set_Lang();
-        } else if (tx::ui::Form* f = Linked_Form(id)) {
+        } else if (tx::ui::Form* f = Linked_Form(id); f && f->built()) {
+            // A form not built yet takes the language when it is built.
             f->Set_Lang();
         }
     }

@@ -16,10 +16,28 @@ std::deque<std::function<void(Form&)>> g_modal_actions;
 }
 
 Form::Form(QWidget* parent, int title_height, int button_panel_height)
+    : Form(Deferred{}, parent, title_height, button_panel_height)
+{
+    build_panels();
+}
+
+Form::Form(Deferred, QWidget* parent, int title_height, int button_panel_height)
     : QDialog(parent), title_height_(title_height), button_height_(button_panel_height)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
+}
+
+void Form::ensure_built()
+{
+    if (built())
+        return;
+    build_panels();
+    build();
+}
+
+void Form::build_panels()
+{
     apply_look(this);
 
     P_Title = new QFrame(this);
@@ -66,12 +84,14 @@ QPushButton* Form::add_panel_button(const char* name, int right, int width, int 
 
 void Form::place_content(QWidget* w)
 {
-    if (w)
+    if (w && built())
         w->setGeometry(4, P_Title->height() + 2, width() - 8, P_Button->y() - P_Title->height() - 4);
 }
 
 void Form::layout_panels()
 {
+    if (!built())
+        return;
     P_Title->setGeometry(0, 0, width(), title_height_);
     L_SW_Desc->resize(std::max(0, width() - 32), L_SW_Desc->height());
     P_Button->setGeometry(0, height() - button_height_, width(), button_height_);
@@ -99,6 +119,8 @@ bool Form::confirm_discard()
 
 void Form::setVisible(bool visible)
 {
+    if (visible)
+        ensure_built();
     const bool showing = visible && !isVisible();
     const bool hiding = !visible && isVisible();
     QDialog::setVisible(visible);

@@ -19,6 +19,18 @@ class Form : public QDialog {
 public:
     explicit Form(QWidget* parent = nullptr, int title_height = 69, int button_panel_height = 41);
 
+    // A form made with this tag builds its controls only when they are first
+    // needed: the constructor makes the bare dialog, and build() runs once,
+    // before the first showing or when ensure_built() is called. Every form
+    // exists from the start, but the ones never opened cost next to nothing.
+    struct Deferred {};
+    Form(Deferred, QWidget* parent = nullptr, int title_height = 69, int button_panel_height = 41);
+
+    // Builds the panels and the form's own controls if they are not built yet.
+    // Members that reach controls call it first.
+    void ensure_built();
+    bool built() const { return P_Title != nullptr; }
+
     // Sets every caption and hint from the language table.
     virtual void Set_Lang() = 0;
 
@@ -63,6 +75,10 @@ public:
     void place_content(QWidget* w);
 
 protected:
+    // The controls of a deferred form (and its first Set_Lang); the panels
+    // exist when it runs.
+    virtual void build() {}
+
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -70,6 +86,7 @@ protected:
     virtual void on_resized() {}
 
 private:
+    void build_panels();
     void layout_panels();
     struct PanelButton {
         QPushButton* button;

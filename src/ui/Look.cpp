@@ -8,15 +8,25 @@ namespace tx::ui {
 
 QColor form_background() { return QColor(248, 247, 237); }
 
+namespace {
+
+// Verdana first, then the fallbacks, in the order they are tried.
+const QStringList& font_families()
+{
+    static const QStringList families = {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
+                                         QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")};
+    return families;
+}
+
+} // namespace
+
 QString form_font_family()
 {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const char* f : {"Verdana", "DejaVu Sans", "Liberation Sans", "Noto Sans"}) {
-            const QString name = QString::fromLatin1(f);
+        for (const QString& name : font_families())
             if (installed.contains(name, Qt::CaseInsensitive))
                 return name;
-        }
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return family;
@@ -24,7 +34,13 @@ QString form_font_family()
 
 QFont form_font()
 {
-    QFont f(form_font_family());
+    // The families are matched when the font is first drawn or measured, so
+    // making the forms does not read the whole font database (several
+    // milliseconds at start-up); no installed family falls back to the
+    // application's sans serif.
+    QFont f;
+    f.setFamilies(font_families());
+    f.setStyleHint(QFont::SansSerif);
     f.setPointSize(8);
     return f;
 }

@@ -194,6 +194,23 @@ TEST_F(MainWindowCommands, ChangeLanguageRelabelsTheWindowThenTheFormsInOrder)
     EXPECT_EQ(Change_Language_Order.size(), 16u);
 }
 
+// A form that builds its controls on first need and has not been built is
+// left alone (its controls do not exist); building it later labels it.
+TEST_F(MainWindowCommands, ChangeLanguageSkipsAFormNotBuiltYet)
+{
+    open_window(300);
+    auto* lazy = new Stand_In(tx::ui::Form::Deferred{}, window.get());
+    Links().forms[Form_Id::FHTTPREST_Server] = lazy;
+    int relabels = 0;
+    lazy->on_set_lang = [&] { ++relabels; };
+    Change_Language();
+    EXPECT_EQ(relabels, 0);
+    EXPECT_FALSE(lazy->built());
+    lazy->ensure_built();
+    Change_Language();
+    EXPECT_EQ(relabels, 1);
+}
+
 // The forms are made once each, in the order of the table, owned by the
 // window; a form that exists already is not made again.
 TEST_F(MainWindowCommands, CreateFormsMakesTheRegisteredFormsInCreationOrder)

@@ -5,6 +5,7 @@
 #include "ui/Spinner.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -15,10 +16,27 @@
 
 namespace {
 
+// A small form: an edit, OK and Cancel. Built in its constructor, or, made
+// with `deferred`, on first need.
 class SampleForm : public tx::ui::Form {
 public:
-    SampleForm()
+    SampleForm() { build(); }
+    explicit SampleForm(Deferred d) : Form(d) {}
+    void Set_Lang() override
     {
+        ++relabels;
+        L_SW_Desc->setText("Sample");
+    }
+    QLineEdit* edit = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    int relabels = 0;
+    int builds = 0;
+
+protected:
+    void build() override
+    {
+        ++builds;
         edit = new QLineEdit(this);
         tx::ui::place(edit, 16, 80, 200, 21);
         cancel = add_panel_button("Btn_Cancel", 8);
@@ -28,15 +46,6 @@ public:
         set_client_size(331, 162);
         Set_Lang();
     }
-    void Set_Lang() override
-    {
-        ++relabels;
-        L_SW_Desc->setText("Sample");
-    }
-    QLineEdit* edit;
-    QPushButton* ok;
-    QPushButton* cancel;
-    int relabels = 0;
 };
 
 class FormBase : public ::testing::Test {
@@ -53,7 +62,8 @@ TEST_F(FormBase, SharedLookOnFormAndPanels)
         EXPECT_TRUE(w->autoFillBackground());
     }
     EXPECT_EQ(f.font().pointSize(), 8);
-    EXPECT_EQ(f.font().family(), tx::ui::form_font_family());
+    EXPECT_EQ(f.font().families(), tx::ui::form_font().families());
+    EXPECT_EQ(QFontInfo(f.font()).family(), QFontInfo(tx::ui::form_font()).family());
     EXPECT_TRUE(f.L_SW_Desc->font().bold());
     EXPECT_GT(f.L_SW_Code->font().pointSize(), 8);
     EXPECT_EQ(f.L_SW_Code->palette().color(QPalette::WindowText), QColor(128, 128, 128));
@@ -84,6 +94,56 @@ TEST_F(FormBase, PanelsSpanTheClientAreaAndButtonsKeepToTheRight)
     EXPECT_EQ(f.P_Title->width(), 520);
     EXPECT_EQ(f.P_Button->geometry(), QRect(0, 279, 520, 41));
     EXPECT_EQ(f.cancel->x(), 520 - 8 - 110);
+}
+
+TEST_F(FormBase, DeferredFormBuildsOnceOnFirstNeedLikeAnEagerOne)
+{
+    SampleForm eager;
+    SampleForm lazy{tx::ui::Form::Deferred{}};
+    EXPECT_FALSE(lazy.built());
+    EXPECT_TRUE(lazy.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(lazy.builds, 0);
+
+    // Showing builds it, with the same controls where the eager form has them.
+    lazy.show();
+    ASSERT_TRUE(lazy.built());
+    EXPECT_EQ(lazy.builds, 1);
+    EXPECT_EQ(lazy.relabels, 1);
+    EXPECT_EQ(lazy.size(), eager.size());
+    for (const char* name : {"P_Title", "P_Button", "L_SW_Code", "L_SW_Desc", "Btn_OK", "Btn_Cancel"}) {
+        const QWidget* a = eager.findChild<QWidget*>(name);
+        const QWidget* b = lazy.findChild<QWidget*>(name);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->geometry(), b->geometry()) << name;
+    }
+    EXPECT_EQ(lazy.edit->geometry(), eager.edit->geometry());
+    EXPECT_EQ(lazy.palette().color(QPalette::Window), eager.palette().color(QPalette::Window));
+    EXPECT_EQ(lazy.L_SW_Desc->text(), QStringLiteral("Sample"));
+
+    // Later showings and calls build nothing again.
+    lazy.hide();
+    lazy.show();
+    lazy.ensure_built();
+    EXPECT_EQ(lazy.builds, 1);
+    lazy.hide();
+}
+
+TEST_F(FormBase, DeferredFormBuildsForAModalShowingAndOnRequest)
+{
+    SampleForm lazy{tx::ui::Form::Deferred{}};
+    bool seen = false;
+    tx::ui::testing::set_next_modal([&](tx::ui::Form& f) {
+        seen = f.built() && static_cast<SampleForm&>(f).ok != nullptr;
+        static_cast<SampleForm&>(f).ok->click();
+    });
+    EXPECT_EQ(lazy.show_modal(), QDialog::Accepted);
+    EXPECT_TRUE(seen);
+
+    SampleForm asked{tx::ui::Form::Deferred{}};
+    asked.ensure_built();
+    EXPECT_TRUE(asked.built());
+    EXPECT_NE(asked.edit, nullptr);
+    EXPECT_FALSE(asked.isVisible());
 }
 
 TEST_F(FormBase, QueuedActionsDriveModalShowingsInOrderWithoutBlocking)
