@@ -53,46 +53,22 @@ constexpr Classes kClasses;
 
 inline bool is(char ch, std::uint8_t cls) { return kClasses.c[static_cast<unsigned char>(ch)] & cls; }
 
-// The scans below look at 16 bytes a step while that many stay before
-// `limit` (the end of the text and its zero byte), then at single bytes.
+// The runs the reader passes over: blanks, a name, plain text content.
+enum class Run { blanks, name, text };
+
 #if defined(__SSE2__)
 inline __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline __m128i byte_is(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
-inline int first(int bits) { return __builtin_ctz(static_cast<unsigned>(bits)); }
-#endif
 
-// The first byte at or after `s` that is not a blank.
-inline const char* skip_blanks(const char* s, const char* limit)
+// A bit for each of the 16 bytes at `v` that ends a run of kind R.
+template <Run R>
+inline int run_ends(__m128i v, bool latin1)
 {
-    // Most runs are empty or a single blank.
-    if (!is(*s, kSpace))
-        return s;
-    if (!is(*++s, kSpace))
-        return s;
-#if defined(__SSE2__)
-    while (limit - s >= 16) {
-        const __m128i v = load16(s);
+    if constexpr (R == Run::blanks) {
         const __m128i blank = _mm_or_si128(_mm_or_si128(byte_is(v, ' '), byte_is(v, '\t')),
                                            _mm_or_si128(byte_is(v, '\n'), byte_is(v, '\r')));
-        const int bits = _mm_movemask_epi8(blank) ^ 0xFFFF;
-        if (bits)
-            return s + first(bits);
-        s += 16;
-    }
-#else
-    (void)limit;
-#endif
-    while (is(*s, kSpace))
-        ++s;
-    return s;
-}
-
-// The first byte at or after `s` that may not stand in a name.
-inline const char* skip_name(const char* s, const char* limit)
-{
-#if defined(__SSE2__)
-    while (limit - s >= 16) {
-        const __m128i v = load16(s);
+        return _mm_movemask_epi8(blank) ^ 0xFFFF;
+    } else if constexpr (R == Run::name) {
         // Signed compares: bytes from 0x80 up are below every range.
         const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
         const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
@@ -100,17 +76,56 @@ inline const char* skip_name(const char* s, const char* limit)
         const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
                                             _mm_cmplt_epi8(v, _mm_set1_epi8(':' + 1)));
         const __m128i other = _mm_or_si128(byte_is(v, '_'), _mm_or_si128(byte_is(v, '-'), byte_is(v, '.')));
-        const int bits = _mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, other))) ^ 0xFFFF;
-        if (bits)
-            return s + first(bits);
+        return _mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, other))) ^ 0xFFFF;
+    } else {
+        // '<', '&' and every control character (CR and zero among them).
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+        const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(byte_is(v, '<'), byte_is(v, '&')), control));
+        return latin1 ? bits | _mm_movemask_epi8(v) : bits;
+    }
+}
+#endif
+
+// The first byte at or after `s` that ends a run of kind R: not a blank,
+// not a name character, or for text '<', '&', CR, zero (and any control
+// character) and for Latin-1 a byte from 0x80 up. Looks at 16 bytes a step
+// while that many stay before `limit` (the end of the text and its zero
+// byte), then at single bytes.
+template <Run R>
+inline const char* run_end(const char* s, const char* limit, bool latin1 = false)
+{
+#if defined(__SSE2__)
+    while (limit - s >= 16) {
+        if (const int bits = run_ends<R>(load16(s), latin1))
+            return s + __builtin_ctz(static_cast<unsigned>(bits));
         s += 16;
     }
 #else
     (void)limit;
 #endif
-    while (is(*s, kName))
-        ++s;
+    if constexpr (R == Run::blanks) {
+        while (is(*s, kSpace))
+            ++s;
+    } else if constexpr (R == Run::name) {
+        while (is(*s, kName))
+            ++s;
+    } else {
+        const std::uint8_t stop = latin1 ? kTextStop | kHigh : kTextStop;
+        while (!is(*s, stop))
+            ++s;
+    }
     return s;
+}
+
+// The first byte at or after `s` that is not a blank; most runs are empty
+// or a single blank.
+inline const char* skip_blanks(const char* s, const char* limit)
+{
+    if (!is(*s, kSpace))
+        return s;
+    if (!is(*++s, kSpace))
+        return s;
+    return run_end<Run::blanks>(s, limit);
 }
 
 // The first byte at or after `s` where a value's plain run ends: a quote,
@@ -119,31 +134,6 @@ inline const char* skip_name(const char* s, const char* limit)
 inline const char* value_stop(const char* s, bool latin1)
 {
     const std::uint8_t stop = latin1 ? kValueStop | kHigh : kValueStop;
-    while (!is(*s, stop))
-        ++s;
-    return s;
-}
-
-// The first byte at or after `s` where a plain run of text content ends:
-// '<', '&', a control character (CR, zero and the others) or, for Latin-1,
-// a byte from 0x80 up. Single bytes stop only at CR and zero of these.
-inline const char* text_stop(const char* s, const char* limit, bool latin1)
-{
-#if defined(__SSE2__)
-    while (limit - s >= 16) {
-        const __m128i v = load16(s);
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
-        int bits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(byte_is(v, '<'), byte_is(v, '&')), control));
-        if (latin1)
-            bits |= _mm_movemask_epi8(v);
-        if (bits)
-            return s + first(bits);
-        s += 16;
-    }
-#else
-    (void)limit;
-#endif
-    const std::uint8_t stop = latin1 ? kTextStop | kHigh : kTextStop;
     while (!is(*s, stop))
         ++s;
     return s;
@@ -258,35 +248,44 @@ char* converted_place(const char* s, const char* stop, const char* end, bool lat
     return w + kept;
 }
 
-// Text content from `s` up to the next '<': line ends become LF, references
-// are replaced, Latin-1 becomes UTF-8. Sets `value` and `size`. Gives the
-// position of the '<', or nullptr at the end of the text or for a refused
-// reference.
-const char* read_text(const char* s, const char* limit, bool latin1, Arena& extra, const char*& value,
-                      std::uint32_t& size)
+// A value or text content from `s`: up to the closing `quote` (values) or
+// the next '<' (text). References are replaced, Latin-1 becomes UTF-8; in
+// values tab, LF, CR and CR LF become one blank each, in text CR and CR LF
+// become LF. Sets `value` and `size`. Gives the position after the quote,
+// or of the '<'; nullptr at the end of the text or for a refused reference.
+template <bool Value>
+const char* read_converted(const char* s, const char* limit, char quote, bool latin1, Arena& extra,
+                           const char*& value, std::uint32_t& size)
 {
-    const char* r = text_stop(s, limit, latin1);
-    if (*r == '<') {
+    const char close = Value ? quote : '<';
+    auto stop = [&](const char* from) {
+        return Value ? value_stop(from, latin1) : run_end<Run::text>(from, limit, latin1);
+    };
+    const char* r = stop(s);
+    if (*r == close) {
         value = s;
         size = static_cast<std::uint32_t>(r - s);
-        return r;
+        return Value ? r + 1 : r;
     }
     const char* end = r;
-    while (*end && *end != '<')
+    while (*end && *end != close)
         ++end;
     char* w = converted_place(s, r, end, latin1, extra, value);
     char* const start = w - (r - s);
     for (;;) {
-        keep_run(r, w, text_stop(r, limit, latin1));
+        keep_run(r, w, stop(r));
         const char ch = *r;
-        if (ch == '<') {
+        if (ch == close) {
             size = static_cast<std::uint32_t>(w - start);
             extra.keep(start, w);
-            return r;
+            return Value ? r + 1 : r;
         }
         if (ch == '\r') {
-            *w++ = '\n';
+            *w++ = Value ? ' ' : '\n';
             r += r[1] == '\n' ? 2 : 1;
+        } else if (Value && (ch == '\t' || ch == '\n')) {
+            *w++ = ' ';
+            ++r;
         } else if (ch == '&') {
             const Ref ref = reference(r, w);
             if (ref == Ref::refused)
@@ -298,54 +297,7 @@ const char* read_text(const char* s, const char* limit, bool latin1, Arena& extr
         } else if (latin1 && static_cast<unsigned char>(ch) >= 0x80) {
             latin1_char(r, w);
         } else {
-            *w++ = *r++;  // another control character
-        }
-    }
-}
-
-// An attribute value from `s` up to the closing `quote`: tab, LF, CR and
-// CR LF become one blank each, references are replaced, Latin-1 becomes
-// UTF-8. Sets `value` and `size`. Gives the position after the quote, or
-// nullptr.
-const char* read_value(const char* s, char quote, bool latin1, Arena& extra, const char*& value, std::uint32_t& size)
-{
-    const char* r = value_stop(s, latin1);
-    if (*r == quote) {
-        value = s;
-        size = static_cast<std::uint32_t>(r - s);
-        return r + 1;
-    }
-    const char* end = r;
-    while (*end && *end != quote)
-        ++end;
-    char* w = converted_place(s, r, end, latin1, extra, value);
-    char* const start = w - (r - s);
-    for (;;) {
-        keep_run(r, w, value_stop(r, latin1));
-        const char ch = *r;
-        if (ch == quote) {
-            size = static_cast<std::uint32_t>(w - start);
-            extra.keep(start, w);
-            return r + 1;
-        }
-        if (ch == '\r') {
-            *w++ = ' ';
-            r += r[1] == '\n' ? 2 : 1;
-        } else if (ch == '\t' || ch == '\n') {
-            *w++ = ' ';
-            ++r;
-        } else if (ch == '&') {
-            const Ref ref = reference(r, w);
-            if (ref == Ref::refused)
-                return nullptr;
-            if (ref == Ref::literal)
-                *w++ = *r++;
-        } else if (ch == 0) {
-            return nullptr;
-        } else if (latin1 && static_cast<unsigned char>(ch) >= 0x80) {
-            latin1_char(r, w);
-        } else {
-            *w++ = *r++;  // the other quote
+            *w++ = *r++;  // the other quote, or another control character in text
         }
     }
 }
@@ -473,7 +425,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                 const std::uint32_t t = append(open, pugi::node_pcdata, mark);
                 const char* value = nullptr;
                 std::uint32_t value_size = 0;
-                s = read_text(mark, limit, latin1, extra_, value, value_size);
+                s = read_converted<false>(mark, limit, 0, latin1, extra_, value, value_size);
                 if (!s || !text_record(t, value, value + value_size))
                     return false;
             }
@@ -483,7 +435,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
         if (is(*s, kStart)) {
             const std::uint32_t e = append(open, pugi::node_element, s);
             const char* name = s;
-            s = skip_name(s, limit);
+            s = run_end<Run::name>(s, limit);
             if (s - name > 0xFFFF)
                 return false;
             nodes_[e].name_size = static_cast<std::uint16_t>(s - name);
@@ -501,7 +453,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                     s = skip_blanks(s, limit);
                     if (is(*s, kStart)) {
                         const char* attr = s;
-                        s = skip_name(s, limit);
+                        s = run_end<Run::name>(s, limit);
                         const std::size_t name_size = static_cast<std::size_t>(s - attr);
                         ch = *s++;
                         if (is(ch, kSpace)) {
@@ -516,7 +468,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                         const char quote = *s++;
                         const char* value = nullptr;
                         std::uint32_t value_size = 0;
-                        s = read_value(s, quote, latin1, extra_, value, value_size);
+                        s = read_converted<true>(s, limit, quote, latin1, extra_, value, value_size);
                         // A name right after the quote is not well formed.
                         if (!s || is(*s, kStart) || value_size > kMaxValue)
                             return false;

@@ -98,6 +98,9 @@ private:
     friend class Dom;
     Node(const Dom* d, const dom::NodeRec* n) : dom_(d), own_(n) {}
     inline Node at(std::uint32_t index) const;
+    // The first element named `name` among the siblings from `index` (own
+    // tree) or `from` (pugixml).
+    inline Node named_from(std::uint32_t index, pugi::xml_node from, std::string_view name) const;
 
     const Dom* dom_ = nullptr;  // null: a pugixml node (or none)
     union {
@@ -237,34 +240,30 @@ inline bool named(const char* text, const NodeRec& n, std::string_view name)
 
 } // namespace dom
 
-inline Node Node::child(std::string_view name) const
+inline Node Node::named_from(std::uint32_t index, pugi::xml_node from, std::string_view name) const
 {
     if (dom_) {
         const dom::NodeRec* base = dom_->nodes_.data();
-        for (std::uint32_t i = own_->first_child; i; i = base[i].next_sibling)
+        for (std::uint32_t i = index; i; i = base[i].next_sibling)
             if (dom::named(dom_->text_, base[i], name))
                 return Node(dom_, base + i);
         return Node();
     }
-    for (pugi::xml_node c = pugi::xml_node(pugi_).first_child(); c; c = c.next_sibling())
+    for (pugi::xml_node c = from; c; c = c.next_sibling())
         if (c.type() == pugi::node_element && name == c.name())
             return Node(c);
     return Node();
 }
 
+inline Node Node::child(std::string_view name) const
+{
+    return dom_ ? named_from(own_->first_child, {}, name) : named_from(0, pugi::xml_node(pugi_).first_child(), name);
+}
+
 inline Node Node::next_sibling(std::string_view name) const
 {
-    if (dom_) {
-        const dom::NodeRec* base = dom_->nodes_.data();
-        for (std::uint32_t i = own_->next_sibling; i; i = base[i].next_sibling)
-            if (dom::named(dom_->text_, base[i], name))
-                return Node(dom_, base + i);
-        return Node();
-    }
-    for (pugi::xml_node c = pugi::xml_node(pugi_).next_sibling(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && name == c.name())
-            return Node(c);
-    return Node();
+    return dom_ ? named_from(own_->next_sibling, {}, name)
+                : named_from(0, pugi::xml_node(pugi_).next_sibling(), name);
 }
 
 inline Attribute Node::attribute(std::string_view name) const
