@@ -7,6 +7,7 @@
 #
 # Layers (KIND), and what each may include:
 #   platform  plain C++, no gateway knowledge     -> platform
+#   net       the network module (libcurl, OpenSSL) -> platform headers
 #   logic     a subsystem's headless logic        -> platform, logic
 #   ui        the Qt widgets layer                -> platform, ui
 #   forms     a subsystem's forms                 -> platform, logic, ui, forms
@@ -67,6 +68,29 @@ function(tx_add_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF)
   endif()
   tx_manifest_add(${name} ${A_KIND} SOURCES ${srcs} DEPENDS ${A_DEPENDS})
+endfunction()
+
+# tx_add_net_module(<name> SOURCES <files>... DEPENDS <libraries>...)
+# A shared module that the platform layer loads with dlopen on first use
+# (src/platform/NetModule.h), built into the programs' folder. It includes
+# platform headers but links no project library: -z defs fails its link when
+# it calls a function that lives in one. Only its entry point is exported.
+function(tx_add_net_module name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  tx_absolute_sources(srcs ${A_SOURCES})
+  add_library(${name} MODULE ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${A_DEPENDS})
+  set_target_properties(${name} PROPERTIES
+    AUTOMOC OFF AUTORCC OFF
+    PREFIX "lib" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT TESSRIX_FUZZ)
+    # clang's sanitizer runtimes live in the programs, not in the module.
+    target_link_options(${name} PRIVATE LINKER:-z,defs)
+  endif()
+  tx_manifest_add(${name} net SOURCES ${srcs} DEPENDS ${A_DEPENDS})
 endfunction()
 
 # tx_add_program(<name> SOURCES <files>... DEPENDS <libraries>...)

@@ -13,7 +13,13 @@ The check fails when
     depend on (directly or through its dependencies);
   - a file includes a header of a layer its layer may not see;
   - a file of a headless layer (platform, logic, headless tests) includes a
-    Qt header.
+    Qt header;
+  - a library or program of the system (platform, logic, ui, forms, app)
+    depends on libcurl or OpenSSL, or on the network module: those are only
+    reached through the module, which the platform layer loads on first use
+    (a program that linked them would load them at every start);
+  - a file includes a libcurl or OpenSSL header while its target does not
+    depend on that library.
 
 Run by CTest as "layer_check"; "layer_check_self_test" shows that each rule
 catches what it should.
@@ -27,6 +33,9 @@ import tempfile
 # Which layers a layer may include.
 ALLOWED = {
     "platform": {"platform"},
+    # The network module: platform headers only (its link fails on any call
+    # into a project library), and no target includes it.
+    "net": {"platform", "net"},
     "logic": {"platform", "logic"},
     "ui": {"platform", "ui"},
     "forms": {"platform", "logic", "ui", "forms"},
@@ -35,6 +44,11 @@ ALLOWED = {
     "formtest": {"platform", "logic", "ui", "forms", "app", "test", "formtest"},
 }
 QT_LAYERS = {"ui", "forms", "app", "formtest"}
+# The libraries that only the network module (and the tests' own peers) link,
+# and the header folders that belong to them.
+NET_LIBRARIES = {"CURL::libcurl", "OpenSSL::SSL", "OpenSSL::Crypto"}
+NET_HEADERS = {"curl": {"CURL::libcurl"}, "openssl": {"OpenSSL::SSL", "OpenSSL::Crypto"}}
+SYSTEM_KINDS = {"platform", "logic", "ui", "forms", "app"}
 SOURCE_FOLDERS = ("src", "app", "tests", "bench", "fuzz")
 SOURCE_EXTENSIONS = (".cpp", ".h", ".hpp", ".cc")
 
@@ -72,6 +86,15 @@ def closure(target, deps, kinds):
     return seen
 
 
+def libraries(target, reach, deps, kinds):
+    """The libraries outside the project that a target links, directly or
+    through the project targets it depends on."""
+    found = set()
+    for t in {target} | reach:
+        found |= {d for d in deps.get(t, ()) if d not in kinds}
+    return found
+
+
 def project_files(root):
     found = []
     for folder in SOURCE_FOLDERS:
@@ -103,6 +126,13 @@ def check(manifest, root):
     for target, files in sorted(sources.items()):
         kind = kinds[target]
         reach = closure(target, deps, kinds)
+        linked = libraries(target, reach, deps, kinds)
+        if kind in SYSTEM_KINDS:
+            for d in sorted(deps.get(target, ())):
+                if d in NET_LIBRARIES:
+                    faults.append(f"{target} links {d}; only the network module may (it is loaded on first use)")
+                elif kinds.get(d) == "net":
+                    faults.append(f"{target} links the network module {d}; it is loaded on first use, never linked")
         for f in files:
             if not os.path.isfile(f):
                 faults.append(f"{rel(f, root)} (listed by {target}) does not exist")
@@ -118,6 +148,12 @@ def check(manifest, root):
                         if kind not in QT_LAYERS:
                             faults.append(f"{where}: <{name}> is Qt, and {target} is a {kind} library")
                         continue
+                    needs = NET_HEADERS.get(name.split("/", 1)[0]) if "/" in name else None
+                    if m.group(1) == "<" and needs is not None:
+                        if not (needs & linked):
+                            faults.append(f"{where}: <{name}> belongs to {' or '.join(sorted(needs))}, "
+                                          f"which {target} does not link (only the network module does)")
+                        continue
                     found = resolve(name, f, include_roots)
                     if found is None:
                         if m.group(1) == '"':
@@ -126,6 +162,8 @@ def check(manifest, root):
                     other = owner.get(found)
                     if other is None or other == target:
                         continue
+                    if kind == "net" and kinds[other] == "platform":
+                        continue  # the interface it is loaded through; -z defs keeps it to headers
                     if kinds[other] in ("test", "formtest") and kinds[other] in ALLOWED[kind]:
                         continue  # test suites share their fixtures
                     if other not in reach:
@@ -163,6 +201,11 @@ def self_test():
         ("headless test includes a widget header", {"tests/l/T.cpp": '#include "u/U.h"\n'}, 1),
         ("headless test includes Qt", {"tests/l/T.cpp": "#include <QApplication>\n"}, 1),
         ("forms may see logic and ui", {"src/f/F.cpp": '#include "l/L.h"\n#include "u/U.h"\n#include <QWidget>\n'}, 0),
+        ("platform includes OpenSSL", {"src/p/P.cpp": "#include <openssl/evp.h>\n"}, 1),
+        ("logic includes libcurl", {"src/l/L.cpp": "#include <curl/curl.h>\n"}, 1),
+        ("net module includes logic", {"src/n/N.cpp": '#include "l/L.h"\n'}, 1),
+        ("logic includes the net module", {"src/l/L.cpp": '#include "n/N.h"\n'}, 1),
+        ("a test may include OpenSSL", {"tests/l/T.cpp": '#include "l/L.h"\n#include <openssl/ssl.h>\n'}, 0),
     ]
     base_files = {
         "src/p/P.h": "", "src/p/P.cpp": '#include "p/P.h"\n',
@@ -171,6 +214,8 @@ def self_test():
         "src/u/U.h": "#include <QWidget>\n", "src/u/U.cpp": '#include "u/U.h"\n',
         "src/f/F.cpp": '#include "l/L.h"\n',
         "tests/l/T.cpp": '#include "l/L.h"\n',
+        "src/n/N.h": '#include "p/P.h"\n#include <openssl/x509.h>\n',
+        "src/n/N.cpp": '#include "n/N.h"\n#include <curl/curl.h>\n',
     }
     targets = [
         ("tx_p", "platform", ["src/p/P.h", "src/p/P.cpp"], []),
@@ -178,10 +223,20 @@ def self_test():
         ("tx_m", "logic", ["src/m/M.h", "src/m/M.cpp"], ["tx_p"]),
         ("tx_u", "ui", ["src/u/U.h", "src/u/U.cpp"], ["tx_p", "Qt6::Widgets"]),
         ("tx_f", "forms", ["src/f/F.cpp"], ["tx_l", "tx_u"]),
-        ("test_l", "test", ["tests/l/T.cpp"], ["tx_l", "tx_u"]),
+        ("test_l", "test", ["tests/l/T.cpp"], ["tx_l", "tx_u", "OpenSSL::SSL"]),
+        ("tx_n", "net", ["src/n/N.h", "src/n/N.cpp"], ["CURL::libcurl", "OpenSSL::SSL"]),
     ]
+    # Cases that change what a target links: (title, target, extra deps, faults).
+    link_cases = [
+        ("platform links OpenSSL", "tx_p", ["OpenSSL::Crypto"], 1),
+        ("logic links libcurl", "tx_m", ["CURL::libcurl"], 1),
+        ("a program links the net module", "tx_f", ["tx_n"], 1),
+        ("a test links the net module", "test_l", ["tx_n"], 0),
+    ]
+    cases = [(title, changes, expected, {}) for title, changes, expected in cases]
+    cases += [(title, {}, expected, {target: extra}) for title, target, extra, expected in link_cases]
     failures = 0
-    for title, changes, expected in cases:
+    for title, changes, expected, extra_deps in cases:
         with tempfile.TemporaryDirectory() as root:
             files = dict(base_files)
             files.update(changes)
@@ -194,7 +249,7 @@ def self_test():
             with open(manifest, "w", encoding="utf-8") as out:
                 for name, kind, srcs, ds in targets:
                     out.write(f"target {name} {kind}\n")
-                    for d in ds:
+                    for d in ds + extra_deps.get(name, []):
                         out.write(f"dep {name} {d}\n")
                     for s in srcs:
                         out.write(f"src {name} {os.path.join(root, s)}\n")

@@ -5,10 +5,9 @@
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/Strings.h"
 #include "platform/Xml.h"
 #include "devicefiles/UBootOrdering.h"
-
-#include <openssl/evp.h>
 
 #include <pugixml.hpp>
 
@@ -111,20 +110,7 @@ bool Needs_Microcontroller(int product_type, std::string_view protocol)
 
 std::string Base64_Encode_Bytes(std::string_view bytes)
 {
-    // EVP_EncodeBlock takes an int length; encode in whole groups of three so
-    // that only the last piece carries padding.
-    constexpr std::size_t chunk = 3 * (1u << 20);
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::string buf(chunk / 3 * 4 + 1, '\0');
-    for (std::size_t pos = 0; pos < bytes.size(); pos += chunk) {
-        const std::size_t n = std::min(chunk, bytes.size() - pos);
-        const int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(buf.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data() + pos),
-                                        static_cast<int>(n));
-        out.append(buf.data(), static_cast<std::size_t>(len));
-    }
-    return out;
+    return tx::base64_encode(bytes);
 }
 
 std::string Base64_Encode_File(const fs::path& path)

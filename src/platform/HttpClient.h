@@ -1,5 +1,7 @@
 #pragma once
-// The HTTP(S) client of both programs, over libcurl with OpenSSL.
+// The HTTP(S) client of both programs, over libcurl with OpenSSL. Both live
+// in the network module (NetModule.h), loaded on the first request; when it
+// cannot be loaded, requests fail (Outcome::Other) with the reason.
 //
 // - TLS 1.2 only. A server is checked in one of two ways: its chain and host
 //   name against a CA bundle (download and web servers), or, for devices that
@@ -137,7 +139,8 @@ public:
 private:
     Response perform_once(const Request& request, std::optional<KeyChange>& change);
 
-    struct Easy;  // the libcurl handle, kept so that connections are reused
+    struct Easy;  // the module's libcurl handle, made on the first request and
+                  // kept so that connections are reused
     Options options_;
     std::unique_ptr<Easy> easy_;
     std::atomic<bool> abort_{false};

@@ -2,10 +2,7 @@
 
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
+#include "platform/NetModule.h"
 
 #include <sstream>
 
@@ -72,39 +69,8 @@ Status PinStore::trust(const std::string& address, const std::string& key)
 
 std::string key_fingerprint_of_pem(const std::string& cert_pem)
 {
-    BIO* bio = BIO_new_mem_buf(cert_pem.data(), static_cast<int>(cert_pem.size()));
-    if (!bio)
-        return {};
-    X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
-    BIO_free(bio);
-    if (!cert)
-        return {};
-    std::string out = key_fingerprint_of_x509(cert);
-    X509_free(cert);
-    return out;
-}
-
-std::string key_fingerprint_of_x509(const void* x509)
-{
-    auto* cert = static_cast<const X509*>(x509);
-    if (!cert)
-        return {};
-    std::string out;
-    unsigned char* der = nullptr;
-    int len = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(cert), &der);
-    if (len > 0) {
-        unsigned char md[EVP_MAX_MD_SIZE];
-        unsigned int mdlen = 0;
-        if (EVP_Digest(der, static_cast<size_t>(len), md, &mdlen, EVP_sha256(), nullptr)) {
-            static const char* hex = "0123456789abcdef";
-            for (unsigned i = 0; i < mdlen; ++i) {
-                out += hex[md[i] >> 4];
-                out += hex[md[i] & 15];
-            }
-        }
-        OPENSSL_free(der);
-    }
-    return out;
+    const net::Loaded& module = net::module();
+    return module.api ? module.api->key_fingerprint_of_pem(cert_pem) : std::string();
 }
 
 } // namespace tx::http

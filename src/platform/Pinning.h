@@ -44,9 +44,8 @@ private:
     std::map<std::string, std::string> keys_;
 };
 
-// Hex SHA-256 of a PEM certificate's public key; empty when it does not read.
+// Hex SHA-256 of a PEM certificate's public key; empty when it does not read
+// (or the network module, which reads it, cannot be loaded).
 std::string key_fingerprint_of_pem(const std::string& cert_pem);
-// The same of an OpenSSL certificate (X509*).
-std::string key_fingerprint_of_x509(const void* x509);
 
 } // namespace tx::http

@@ -79,6 +79,31 @@ std::string markup_escape(std::string_view text)
     return out;
 }
 
+std::string base64_encode(std::string_view bytes)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t whole = bytes.size() / 3 * 3;
+    char* o = out.data();
+    for (std::size_t i = 0; i < whole; i += 3, o += 4) {
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        o[0] = alphabet[v >> 18];
+        o[1] = alphabet[(v >> 12) & 63];
+        o[2] = alphabet[(v >> 6) & 63];
+        o[3] = alphabet[v & 63];
+    }
+    if (const std::size_t rest = bytes.size() - whole) {
+        // One or two bytes left: two or three letters, and the padding.
+        const unsigned v = unsigned(in[whole]) << 16 | (rest == 2 ? unsigned(in[whole + 1]) << 8 : 0u);
+        o[0] = alphabet[v >> 18];
+        o[1] = alphabet[(v >> 12) & 63];
+        if (rest == 2)
+            o[2] = alphabet[(v >> 6) & 63];
+    }
+    return out;
+}
+
 } // namespace tx
 
 bool Str_Is_True(std::string_view text) { return tx::upper_ascii(tx::trim_controls(text)) == "TRUE"; }

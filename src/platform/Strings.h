@@ -27,6 +27,10 @@ std::string markup_escape(std::string_view text);
 // without an argument stays as it is.
 std::string fill_args(std::string_view text, std::initializer_list<std::string> args);
 
+// Base64 of the bytes (RFC 4648: the standard alphabet, "=" padding, no line
+// breaks).
+std::string base64_encode(std::string_view bytes);
+
 } // namespace tx
 
 // The trimmed text (blanks and control characters) is "TRUE" in any case.
