@@ -54,9 +54,21 @@ GridTable::GridTable(GridDescription desc) : desc_(std::move(desc))
     for (const GridColumn& c : desc_.columns)
         initial_widths_.push_back(c.width);
     hints_.resize(desc_.columns.size());
-    cells_.assign(static_cast<std::size_t>(std::max(desc_.rows, 0) + 1),
-                  std::vector<std::string>(desc_.columns.size()));
-    clear_rows();
+    // The rows as clear_rows() leaves them, made in one pass: a large table
+    // (thousands of rows) is made at program start for every editor.
+    const std::size_t rows = static_cast<std::size_t>(std::max(desc_.rows, 0) + 1);
+    const bool has_enable = desc_.enable_column > 0 && desc_.enable_column < column_count();
+    cells_.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        auto& row = cells_[r];
+        row.resize(desc_.columns.size());
+        if (r == 0)
+            continue;
+        row[0] = std::to_string(r);
+        if (has_enable)
+            row[static_cast<std::size_t>(desc_.enable_column)] = "Y";
+    }
+    ++revision_;
 }
 
 GridTable::~GridTable()
