@@ -56,11 +56,15 @@ std::string Manual_Code(const std::string& sw_code)
     return "UMK9" + sw_code.substr(4);
 }
 
-TFAbout::TFAbout(QWidget* parent) : tx::ui::Form(parent, 0, 0)
+TFAbout::TFAbout(QWidget* parent) : tx::ui::Form(Deferred{}, parent, 0, 0)
 {
     setObjectName("FAbout");
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void TFAbout::build()
+{
     tx::ui::apply_look(this);
     const QFont f = tx::ui::form_font();
 
@@ -118,6 +122,7 @@ bool TFAbout::eventFilter(QObject* watched, QEvent* event)
 
 void TFAbout::FormShow()
 {
+    ensure_built();
     const Product_Identity id = Identity_Of(Product_Type);
     Label2->setText(qs(id.desc));
     Label9->setText(qs(id.code));

@@ -19,7 +19,8 @@ public:
     // No language texts.
     void Set_Lang() override {}
 
-    // Fills the values of the product type and sets the client size.
+    // Fills the values of the product type and sets the client size (builds
+    // the form first when it is not built yet).
     void FormShow();
     // Opens the product page of the configurator in the browser.
     void Label4Click();
@@ -37,6 +38,7 @@ public:
     QPushButton* LbButton1 = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

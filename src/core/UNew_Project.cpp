@@ -7,9 +7,13 @@
 
 TFNew_Project* FNew_Project = nullptr;
 
-TFNew_Project::TFNew_Project(QWidget* parent) : tx::ui::Form(parent)
+TFNew_Project::TFNew_Project(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName("FNew_Project");
+}
+
+void TFNew_Project::build()
+{
     L_SW_Code->setText(qs(SW_Code));
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
@@ -32,6 +36,8 @@ TFNew_Project::TFNew_Project(QWidget* parent) : tx::ui::Form(parent)
 
 void TFNew_Project::Set_Lang()
 {
+    if (!built())
+        return;  // build() labels the form
     setWindowTitle(QLang(100));
     L_SW_Desc->setText(QLang(101));
     Label1->setText(QLang(102));
@@ -51,6 +57,7 @@ void TFNew_Project::showEvent(QShowEvent* e)
 
 void TFNew_Project::Btn_OKClick()
 {
+    ensure_built();
     std::string why;
     const int refusal = Create_Project(E_New_Proj->text().toStdString(), &why);
     if (refusal != 0) {

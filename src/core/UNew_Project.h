@@ -12,10 +12,11 @@ public:
     explicit TFNew_Project(QWidget* parent = nullptr);
     void Set_Lang() override;
 
-    QLabel* Label1;
-    QLineEdit* E_New_Proj;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    // Made when the form is first needed.
+    QLabel* Label1 = nullptr;
+    QLineEdit* E_New_Proj = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
 
 public slots:
     // Checks the name, makes the project and closes with OK; on a refusal an
@@ -23,6 +24,7 @@ public slots:
     void Btn_OKClick();
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
 };
 

@@ -6,9 +6,13 @@
 
 TFOpenConf* FOpenConf = nullptr;
 
-TFOpenConf::TFOpenConf(QWidget* parent) : tx::ui::Form(parent)
+TFOpenConf::TFOpenConf(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName("FOpenConf");
+}
+
+void TFOpenConf::build()
+{
     L_SW_Code->setText(qs(SW_Code));
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
@@ -31,6 +35,8 @@ TFOpenConf::TFOpenConf(QWidget* parent) : tx::ui::Form(parent)
 
 void TFOpenConf::Set_Lang()
 {
+    if (!built())
+        return;  // build() labels the form
     setWindowTitle(QLang(200));
     L_SW_Desc->setText(QLang(201));
     Label1->setText(QLang(202));
@@ -43,6 +49,8 @@ void TFOpenConf::Set_Lang()
 
 void TFOpenConf::on_resized()
 {
+    if (!ListBox1)
+        return;
     tx::ui::place(ListBox1, 16, 96, std::max(0, width() - 32), std::max(0, height() - 96 - 41 - 8));
 }
 

@@ -15,10 +15,11 @@ public:
     explicit TFOpenConf(QWidget* parent = nullptr);
     void Set_Lang() override;
 
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    // Made when the form is first needed.
+    QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
 
     std::vector<std::string> SL;  // project folder names found
     std::string Name_Conf;        // the chosen name, read after OK
@@ -27,6 +28,7 @@ public slots:
     void ListBox1Click(QListWidgetItem* item);
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
     void on_resized() override;
 };

@@ -77,9 +77,14 @@ std::string Could_Not_Check_Text()
     return t;
 }
 
-TFSoftOptions::TFSoftOptions(QWidget* parent) : tx::ui::Form(parent), Language_Loader([] { Load_Language(); })
+TFSoftOptions::TFSoftOptions(QWidget* parent)
+    : tx::ui::Form(Deferred{}, parent), Language_Loader([] { Load_Language(); })
 {
     setObjectName("FSoftOptions");
+}
+
+void TFSoftOptions::build()
+{
     set_client_size(509, 373);
     Btn_Cancel = add_panel_button("Btn_Cancel", 8);
     Btn_OK = add_panel_button("Btn_OK", 126);
@@ -192,6 +197,7 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 
 void TFSoftOptions::FormShow()
 {
+    ensure_built();
     Language_In_Use = Current_Language;
     Create_Lang_List();
     Update_CheckBox();
@@ -206,6 +212,8 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Set_Lang()
 {
+    if (!built())
+        return;  // build() labels the form
     setWindowTitle(text(300));
     L_SW_Desc->setText(text(301));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language), text(302));
@@ -226,6 +234,7 @@ void TFSoftOptions::Set_Lang()
 
 void TFSoftOptions::Create_Lang_List()
 {
+    ensure_built();
     SL_Languages.clear();
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(Language_Dir), ec), end; !ec && it != end; it.increment(ec)) {
@@ -242,6 +251,7 @@ void TFSoftOptions::Create_Lang_List()
 
 void TFSoftOptions::Update_Lang_Page(int page)
 {
+    ensure_built();
     const int count = static_cast<int>(SL_Languages.size());
     const int pages = Page_Count();
     L_Sel_Lang->setText(text(304) + qs(Language_In_Use));
@@ -270,6 +280,7 @@ void TFSoftOptions::Update_Lang_Page(int page)
 
 void TFSoftOptions::Btn_NextClick(QObject* sender)
 {
+    ensure_built();
     if (sender == Btn_Next) {
         if (Show_Page + 1 <= Page_Count())
             ++Show_Page;
@@ -282,6 +293,7 @@ void TFSoftOptions::Btn_NextClick(QObject* sender)
 
 void TFSoftOptions::LangClick(int slot)
 {
+    ensure_built();
     if (slot < 1 || slot > 6)
         return;
     const std::size_t index = static_cast<std::size_t>((Show_Page - 1) * 6 + slot - 1);
@@ -314,6 +326,7 @@ void TFSoftOptions::load_language_named(const std::string& file_name)
 
 void TFSoftOptions::Update_CheckBox()
 {
+    ensure_built();
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
 }
@@ -322,6 +335,7 @@ void TFSoftOptions::CB_En_ConClick() { Update_CheckBox(); }
 
 void TFSoftOptions::Btn_OKClick()
 {
+    ensure_built();
     Current_Language = Language_In_Use;
     Opt_Enable_Internet = CB_En_Con->isChecked();
     Opt_Enable_Update = CB_Update->isChecked();
@@ -342,6 +356,7 @@ bool TFSoftOptions::Check_Version()
 
 void TFSoftOptions::Btn_Check_UpdateClick()
 {
+    ensure_built();
     if (Check_Version()) {
         const std::string address = tx::version::download_page_url(tx::version::maker_web_server(), Product_Type);
         LL_Check_Update->setTextFormat(Qt::RichText);

@@ -39,6 +39,7 @@ public:
     tx::version::Outcome Last_Outcome = tx::version::Outcome::CouldNotCheck;
 
     // --- operations -------------------------------------------------------------
+    // Those that reach controls build the form first when it is not built yet.
     void FormShow();
     void Set_Lang() override;
     void Create_Lang_List();
@@ -76,6 +77,7 @@ public:
     QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

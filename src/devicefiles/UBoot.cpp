@@ -39,10 +39,15 @@ void paint_only() { tx::ui::paint_only(); }
 
 } // namespace
 
-TFBoot::TFBoot(QWidget* parent) : tx::ui::Form(parent, kTitleHeight, kButtonHeight)
+TFBoot::TFBoot(QWidget* parent) : tx::ui::Form(Deferred{}, parent, kTitleHeight, kButtonHeight)
 {
     setObjectName("FBoot");
+    pinger_ = Make_Icmp_Pinger();
+    runner_ = Make_Process_Runner();
+}
 
+void TFBoot::build()
+{
     P_IP_Address = new QFrame(this);
     P_IP_Address->setObjectName("P_IP_Address");
     tx::ui::apply_look(P_IP_Address);
@@ -121,8 +126,6 @@ TFBoot::TFBoot(QWidget* parent) : tx::ui::Form(parent, kTitleHeight, kButtonHeig
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this, [this] { Btn_UpdateClick(); });
 
-    pinger_ = Make_Icmp_Pinger();
-    runner_ = Make_Process_Runner();
     Set_Lang();
     relayout();
 }
@@ -146,6 +149,8 @@ int TFBoot::Show_For_Update(int bacnet_type)
 
 void TFBoot::Set_Lang()
 {
+    if (!built())
+        return;  // the build takes the texts
     if (Form_Type == 0) {
         setWindowTitle(qs(Lang(1200)));
         L_SW_Desc->setText(qs(Lang(1201)));
@@ -212,6 +217,7 @@ void TFBoot::relayout()
 
 void TFBoot::update_ComPort()
 {
+    ensure_built();
     CB_COM_Port->clear();
     for (const std::string& port : List_COM_Ports(com_dir_))
         CB_COM_Port->addItem(qs(port));
@@ -274,6 +280,7 @@ void TFBoot::run_update(bool serial)
 {
     if (busy_)
         return;
+    ensure_built();
     busy_ = true;
     Btn_Update->setEnabled(false);
 

@@ -47,35 +47,37 @@ public:
     bool Update_Program_Running() const { return runner_ && runner_->still_running(); }
     // The folder whose serial devices the port list shows (tests use stand-ins).
     void set_com_dir(const std::filesystem::path& dir) { com_dir_ = dir; }
-    // Refills the port list and selects its first port.
+    // Refills the port list and selects its first port (building the form's
+    // controls if they are not built yet).
     void update_ComPort();
     // What the last update attempt came to.
     const devicefiles::Update_Outcome& last_outcome() const { return last_; }
 
-    QFrame* P_IP_Address;
-    QLabel* L_IP_Address;
-    QLineEdit* E_IP1;
-    QLineEdit* E_IP2;
-    QLineEdit* E_IP3;
-    QLineEdit* E_IP4;
-    QFrame* P_Options;
-    QLabel* L_Update_Option;
-    QComboBox* CB_Update_Options;
-    QCheckBox* CB_Update_Option_Read_Back;
-    QFrame* P_Serial;
-    QLabel* L_COM_Port;
-    QComboBox* CB_COM_Port;
-    QPushButton* Btn_COM_List;
+    QFrame* P_IP_Address = nullptr;
+    QLabel* L_IP_Address = nullptr;
+    QLineEdit* E_IP1 = nullptr;
+    QLineEdit* E_IP2 = nullptr;
+    QLineEdit* E_IP3 = nullptr;
+    QLineEdit* E_IP4 = nullptr;
+    QFrame* P_Options = nullptr;
+    QLabel* L_Update_Option = nullptr;
+    QComboBox* CB_Update_Options = nullptr;
+    QCheckBox* CB_Update_Option_Read_Back = nullptr;
+    QFrame* P_Serial = nullptr;
+    QLabel* L_COM_Port = nullptr;
+    QComboBox* CB_COM_Port = nullptr;
+    QPushButton* Btn_COM_List = nullptr;
     // A device search list; always hidden, its button has no action.
-    QFrame* P_Eth_Search;
-    QLabel* L_List_Device;
-    QPushButton* Btn_Search;
-    QTableWidget* ACG_List_Devices;
-    QCheckBox* CB_Find_All_TVX;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_Update;
+    QFrame* P_Eth_Search = nullptr;
+    QLabel* L_List_Device = nullptr;
+    QPushButton* Btn_Search = nullptr;
+    QTableWidget* ACG_List_Devices = nullptr;
+    QCheckBox* CB_Find_All_TVX = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Update = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

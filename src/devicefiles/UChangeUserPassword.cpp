@@ -33,12 +33,15 @@ std::string parsed_address(const std::string& typed)
 
 } // namespace
 
-TFChangeUserPassword::TFChangeUserPassword(QWidget* parent) : tx::ui::Form(parent, 69, 41)
+TFChangeUserPassword::TFChangeUserPassword(QWidget* parent) : tx::ui::Form(Deferred{}, parent, 69, 41)
 {
     setObjectName("FChangeUserPassword");
     settings_ = Load_Device_Settings();
     pinger_ = Make_Icmp_Pinger();
+}
 
+void TFChangeUserPassword::build()
+{
     auto label = [this](QLabel*& l, const char* name, int left, int top, int width) {
         l = new QLabel(this);
         l->setObjectName(name);
@@ -87,12 +90,16 @@ TFChangeUserPassword::~TFChangeUserPassword() = default;
 void TFChangeUserPassword::set_settings(const Device_Settings& s)
 {
     settings_ = s;
+    if (!built())
+        return;  // the build fills the edits from the settings
     E_Old_User->setText(qs(s.User));
     E_Old_Pwd->setText(qs(s.Password));
 }
 
 void TFChangeUserPassword::Set_Lang()
 {
+    if (!built())
+        return;  // the build takes the texts
     setWindowTitle(qs(Lang(3200)));
     L_SW_Desc->setText(qs(Lang(3201)));
     Btn_OK->setText(qs(Lang(3202)));
@@ -115,6 +122,7 @@ void TFChangeUserPassword::Set_Lang()
 
 bool TFChangeUserPassword::CheckData()
 {
+    ensure_built();
     int error = 0;
     if (tx::trim(E_New_User->text().toStdString()).empty())
         error = 3218;
@@ -145,6 +153,7 @@ bool TFChangeUserPassword::ask_new_key(const tx::http::KeyChange& change)
 
 void TFChangeUserPassword::Btn_OKClick()
 {
+    ensure_built();
     if (busy_ || !CheckData())
         return;
     const std::string address = parsed_address(E_Ip_Address->text().toStdString());

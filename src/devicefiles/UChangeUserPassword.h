@@ -36,20 +36,23 @@ public:
     const devicefiles::Device_Settings& settings() const { return settings_; }
     const devicefiles::Login_Outcome& last_outcome() const { return last_; }
 
-    QLabel* LDiscaimer1;
-    QLabel* LDiscaimer2;
-    QLabel* L_Old_User;
-    QLineEdit* E_Old_User;
-    QLabel* L_Old_Pwd;
-    QLineEdit* E_Old_Pwd;
-    QLabel* L_New_User;
-    QLineEdit* E_New_User;
-    QLabel* L_New_Pwd;
-    QLineEdit* E_New_Pwd;
-    QLabel* L_Ip_Address;
-    QLineEdit* E_Ip_Address;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    QLabel* LDiscaimer1 = nullptr;
+    QLabel* LDiscaimer2 = nullptr;
+    QLabel* L_Old_User = nullptr;
+    QLineEdit* E_Old_User = nullptr;
+    QLabel* L_Old_Pwd = nullptr;
+    QLineEdit* E_Old_Pwd = nullptr;
+    QLabel* L_New_User = nullptr;
+    QLineEdit* E_New_User = nullptr;
+    QLabel* L_New_Pwd = nullptr;
+    QLineEdit* E_New_Pwd = nullptr;
+    QLabel* L_Ip_Address = nullptr;
+    QLineEdit* E_Ip_Address = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+protected:
+    void build() override;
 
 private:
     bool ask_new_key(const tx::http::KeyChange& change);

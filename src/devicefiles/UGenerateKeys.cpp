@@ -21,14 +21,17 @@ using tx::ui::qs;
 
 } // namespace
 
-TFGenerateKeys::TFGenerateKeys(QWidget* parent) : tx::ui::Form(parent, 69, 41)
+TFGenerateKeys::TFGenerateKeys(QWidget* parent) : tx::ui::Form(Deferred{}, parent, 69, 41)
 {
     setObjectName("FGenerateKeys");
     settings_ = Load_Device_Settings();
     User = settings_.User;
     Password = settings_.Password;
     pinger_ = Make_Icmp_Pinger();
+}
 
+void TFGenerateKeys::build()
+{
     L_Ip_Address = new QLabel(this);
     L_Ip_Address->setObjectName("L_Ip_Address");
     tx::ui::place(L_Ip_Address, 16, 78, 130, 18);
@@ -59,6 +62,8 @@ void TFGenerateKeys::set_settings(const Device_Settings& s)
 
 void TFGenerateKeys::Set_Lang()
 {
+    if (!built())
+        return;  // the build takes the texts
     setWindowTitle(QStringLiteral("Generate Keys"));
     L_SW_Desc->setText(QStringLiteral("Generate Keys"));
     L_Ip_Address->setText(QStringLiteral("Ip Address of Device"));
@@ -78,6 +83,7 @@ void TFGenerateKeys::Btn_OKClick()
 {
     if (busy_)
         return;
+    ensure_built();
     last_ = {};
     last_key_.clear();
     // An address that is not four decimal octets, or a device that does not

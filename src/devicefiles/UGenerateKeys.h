@@ -38,10 +38,13 @@ public:
     // The public key sent by the last upload that the device took; empty otherwise.
     const std::string& last_public_key() const { return last_key_; }
 
-    QLabel* L_Ip_Address;
-    QLineEdit* E_Ip_Address;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    QLabel* L_Ip_Address = nullptr;
+    QLineEdit* E_Ip_Address = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+protected:
+    void build() override;
 
 private:
     devicefiles::Device_Settings settings_;

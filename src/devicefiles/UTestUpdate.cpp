@@ -10,9 +10,13 @@
 
 namespace fs = std::filesystem;
 
-TFDownloadProgress::TFDownloadProgress(QWidget* parent) : tx::ui::Form(parent, 0, 0)
+TFDownloadProgress::TFDownloadProgress(QWidget* parent) : tx::ui::Form(Deferred{}, parent, 0, 0)
 {
     setObjectName("FDownloadProgress");
+}
+
+void TFDownloadProgress::build()
+{
     PB_Download = new QProgressBar(this);
     PB_Download->setObjectName("PB_Download");
     PB_Download->setRange(0, 100);

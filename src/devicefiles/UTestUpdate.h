@@ -18,7 +18,10 @@ class TFDownloadProgress : public tx::ui::Form {
 public:
     explicit TFDownloadProgress(QWidget* parent = nullptr);
     void Set_Lang() override;
-    QProgressBar* PB_Download;
+    QProgressBar* PB_Download = nullptr;
+
+protected:
+    void build() override;
 };
 
 namespace devicefiles {

@@ -56,10 +56,18 @@ private:
 } // namespace
 
 TFParGen::TFParGen(QWidget* parent)
-    : tx::ui::Form(parent, Tab_Bar_Top, Button_Panel_Height), values_(Product_Profile(Product_Type))
+    : tx::ui::Form(Deferred{}, parent, Tab_Bar_Top, Button_Panel_Height), values_(Product_Profile(Product_Type))
 {
     setObjectName("FParGen");
+}
 
+// ------------------------------------------------------------------ construction
+
+void TFParGen::build()
+{
+    // Every category panel is made here, not when it is first unfolded or
+    // its tab first chosen: each showing loads ParGen.xml into all the
+    // controls and OK saves what all of them hold.
     CT_BusSelection = new Bus_Tab_Bar(this);
     CT_BusSelection->setObjectName("CT_BusSelection");
     CT_BusSelection->setElideMode(Qt::ElideRight);
@@ -127,8 +135,6 @@ TFParGen::TFParGen(QWidget* parent)
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
-
-// ------------------------------------------------------------------ construction
 
 void TFParGen::build_panels()
 {
@@ -228,8 +234,15 @@ QWidget* TFParGen::make_control(QWidget* parent, const Design_Control& c)
 
 // ------------------------------------------------------------------ access
 
+void TFParGen::build_if_needed() const
+{
+    // Like QWidget::ensurePolished(): building changes no value the caller sees.
+    const_cast<TFParGen*>(this)->ensure_built();
+}
+
 QWidget* TFParGen::Control(const std::string& name) const
 {
+    build_if_needed();
     auto it = controls_.find(name);
     return it == controls_.end() ? nullptr : it->second;
 }
@@ -237,12 +250,18 @@ QLineEdit* TFParGen::Edit(const std::string& name) const { return qobject_cast<Q
 QComboBox* TFParGen::Combo(const std::string& name) const { return qobject_cast<QComboBox*>(Control(name)); }
 QCheckBox* TFParGen::Check(const std::string& name) const { return qobject_cast<QCheckBox*>(Control(name)); }
 QPlainTextEdit* TFParGen::Memo(const std::string& name) const { return qobject_cast<QPlainTextEdit*>(Control(name)); }
-CategoryPanel* TFParGen::Panel(Group g) const { return panels_.at(g); }
+CategoryPanel* TFParGen::Panel(Group g) const
+{
+    build_if_needed();
+    return panels_.at(g);
+}
 
 // ------------------------------------------------------------------ texts and tabs
 
 void TFParGen::Set_Lang()
 {
+    if (!built())
+        return;  // build() labels the form
     setWindowTitle(qlang(400));
     L_SW_Desc->setText(qlang(401));
     Btn_OK->setText(qlang(402));
@@ -272,6 +291,7 @@ void TFParGen::Set_Lang()
 
 void TFParGen::Configure_Tab()
 {
+    ensure_built();
     const Tab_Texts t = Configure_Tab_Texts(Product_Type);
     CT_BusSelection->setTabText(0, t.tab0 ? qlang(t.tab0) : QString());
     CT_BusSelection->setTabText(1, t.tab1 ? qlang(t.tab1) : QString());
@@ -280,6 +300,7 @@ void TFParGen::Configure_Tab()
 
 void TFParGen::Compile_Product_Code()
 {
+    ensure_built();
     QComboBox* cb = Combo("CB_ProductCode");
     const QSignalBlocker block(cb);
     cb->clear();
@@ -293,6 +314,7 @@ void TFParGen::Compile_Product_Code()
 
 void TFParGen::Show_Values(const ParGen_Values& values)
 {
+    ensure_built();
     const bool was_loading = loading_;
     loading_ = true;
     const auto fields = Fields();
@@ -327,6 +349,7 @@ void TFParGen::Show_Values(const ParGen_Values& values)
 
 ParGen_Values TFParGen::Values() const
 {
+    build_if_needed();
     ParGen_Values v = values_;
     for (const Field& f : Fields()) {
         QWidget* w = Control(f.control);
@@ -350,6 +373,7 @@ ParGen_Values TFParGen::Values() const
 
 void TFParGen::Hide_All_CategoryPanel()
 {
+    ensure_built();
     for (auto& [g, p] : panels_)
         p->hide();
 }
@@ -405,6 +429,7 @@ void TFParGen::apply_arrangement(const Panel_Arrangement& a)
 
 void TFParGen::Show_CategoryPanel()
 {
+    ensure_built();
     const ParGen_Values v = Values();
     if (CT_BusSelection->currentIndex() == 1) {
         CPG_MQTT->hide();
@@ -499,6 +524,7 @@ bool TFParGen::KeyPress(QWidget* sender)
 
 bool TFParGen::FormMouseWheel(QPoint global_pos, int wheel_delta)
 {
+    ensure_built();
     CategoryPanelGroup* g = CPG->isVisibleTo(this) ? CPG : CPG_MQTT;
     const QPoint local = g->mapFromGlobal(global_pos);
     if (!g->rect().contains(local))
@@ -547,6 +573,7 @@ void TFParGen::showEvent(QShowEvent* e)
 
 void TFParGen::FormShow()
 {
+    ensure_built();
     ParGen_Values loaded(values_.profile());
     const tx::Status st = Load_ParGen(ParGen_File, loaded);
     if (st) {
@@ -591,6 +618,7 @@ QWidget* TFParGen::Show_Failed_Field(const std::string& element)
 
 void TFParGen::Btn_OKClick()
 {
+    ensure_built();
     const ParGen_Values v = Values();
     const Check_Result r = Controllo_Dati(v, Layout_For_Check(v));
     if (!r.ok) {
@@ -619,6 +647,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Btn_OnCertificate(const std::string& button)
 {
+    ensure_built();
     // The field is the file-name control of the button's row.
     const Design_Row* row = nullptr;
     if (!Find_Design_Control(button, &row))
@@ -638,6 +667,7 @@ void TFParGen::Btn_OnCertificate(const std::string& button)
 
 void TFParGen::Btn_SandBox_Generate_KeysClick()
 {
+    ensure_built();
     using tx::ui::Answer;
     using tx::ui::Buttons;
     using tx::ui::MsgKind;

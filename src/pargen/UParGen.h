@@ -32,6 +32,9 @@ public:
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 
+    // The form builds its controls when first needed: the members below that
+    // reach controls (the accessors too) build it first.
+
     // Controls by their design name (E_..., CB_..., L_..., Btn_..., RE_...).
     QWidget* Control(const std::string& name) const;
     QLineEdit* Edit(const std::string& name) const;
@@ -40,7 +43,7 @@ public:
     QPlainTextEdit* Memo(const std::string& name) const;
     tx::ui::CategoryPanel* Panel(pargen::Group g) const;
 
-    void Set_Lang();
+    void Set_Lang() override;
     void Configure_Tab();
     void Compile_Product_Code();
     void Hide_All_CategoryPanel();
@@ -62,11 +65,13 @@ public:
     std::chrono::milliseconds Keygen_Limit = pargen::Keygen_Time_Limit;
 
 protected:
+    void build() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
     void on_resized() override;
 
 private:
+    void build_if_needed() const;
     void build_panels();
     QWidget* make_control(QWidget* parent, const pargen::Design_Control& c);
     void On_Change(const std::string& control);

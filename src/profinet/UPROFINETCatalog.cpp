@@ -78,10 +78,14 @@ private:
 
 } // namespace
 
-TFPROFINETCatalog::TFPROFINETCatalog(QWidget* parent) : tx::ui::Form(parent, 69, 41)
+TFPROFINETCatalog::TFPROFINETCatalog(QWidget* parent) : tx::ui::Form(Deferred{}, parent, 69, 41)
 {
     setObjectName("FPROFINETCatalog");
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+}
+
+void TFPROFINETCatalog::build()
+{
     IL_Catalog[0] = group_picture();
     IL_Catalog[1] = device_picture();
 
@@ -113,6 +117,8 @@ TFPROFINETCatalog::TFPROFINETCatalog(QWidget* parent) : tx::ui::Form(parent, 69,
 
 void TFPROFINETCatalog::Set_Lang()
 {
+    if (!built())
+        return;  // the build takes the texts
     setWindowTitle(qs(Lang(2200)));
     L_SW_Desc->setText(qs(Lang(2201)));
     Btn_OK->setText(qs(Lang(2202)));
@@ -123,7 +129,11 @@ void TFPROFINETCatalog::Set_Lang()
     Btn_AddDevice->setToolTip(qs(Lang(2207)));
 }
 
-void TFPROFINETCatalog::on_resized() { place_content(TW_Catalog); }
+void TFPROFINETCatalog::on_resized()
+{
+    if (TW_Catalog)
+        place_content(TW_Catalog);
+}
 
 void TFPROFINETCatalog::showEvent(QShowEvent* e)
 {
@@ -143,6 +153,7 @@ void TFPROFINETCatalog::clear_selection()
 
 void TFPROFINETCatalog::Show_Catalog()
 {
+    ensure_built();
     clear_selection();
     const QSignalBlocker quiet(TW_Catalog);
     Tree tree(TW_Catalog, IL_Catalog);
@@ -153,6 +164,8 @@ void TFPROFINETCatalog::Show_Catalog()
 void TFPROFINETCatalog::TW_CatalogClick()
 {
     clear_selection();
+    if (!TW_Catalog)
+        return;  // no tree yet, so nothing is selected
     const QTreeWidgetItem* item = TW_Catalog->currentItem();
     const QList<QTreeWidgetItem*> selected = TW_Catalog->selectedItems();
     if (!item || !selected.contains(const_cast<QTreeWidgetItem*>(item)) ||
@@ -169,6 +182,7 @@ void TFPROFINETCatalog::TW_CatalogClick()
 
 void TFPROFINETCatalog::Btn_AddDeviceClick()
 {
+    ensure_built();
     tx::ui::FileDialogRequest request;
     request.mode = tx::ui::FileDialogRequest::Mode::Open;
     request.caption = qs(Lang(2206));

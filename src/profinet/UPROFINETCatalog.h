@@ -19,9 +19,11 @@ class TFPROFINETCatalog : public tx::ui::Form {
 public:
     explicit TFPROFINETCatalog(QWidget* parent = nullptr);
 
-    // Texts 2200 to 2207; run once, at creation.
+    // Texts 2200 to 2207.
     void Set_Lang() override;
-    // Rebuilds the tree from the catalog (and clears the selection).
+    // Rebuilds the tree from the catalog (and clears the selection). The
+    // tree is built on first need: until then the catalog alone holds what
+    // the loader read.
     void Show_Catalog();
     // Takes the selection fields from the tree's current item.
     void TW_CatalogClick();
@@ -35,17 +37,19 @@ public:
     std::string Selected_Device;       // its name text
     std::string Selected_CategoryRef;  // its category text, empty without one
 
-    QTreeWidget* TW_Catalog;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_AddDevice;
-    // The two pictures of the tree: grouping nodes and devices.
+    QTreeWidget* TW_Catalog = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_AddDevice = nullptr;
+    // The two pictures of the tree: grouping nodes and devices (drawn with
+    // the tree).
     QIcon IL_Catalog[2];
 
     // The catalog the form shows (the program's one; tests give their own).
     tx::profinet::TCat_Root* Catalog = &tx::profinet::Catalog_Root;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
     void on_resized() override;
 

@@ -72,9 +72,13 @@ QComboBox* cell_combo(QWidget* parent, const std::vector<std::string>& items, co
 
 } // namespace
 
-TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(QWidget* parent) : tx::ui::Form(parent)
+TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName(QStringLiteral("FPROFINET_Modules_Def"));
+}
+
+void TFPROFINET_Modules_Def::build()
+{
     L_SW_Code->setText(qs(SW_Code));
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
@@ -114,6 +118,8 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(QWidget* parent) : tx::ui::Form(p
 
 void TFPROFINET_Modules_Def::Set_Lang()
 {
+    if (!built())
+        return;  // the build takes the texts
     setWindowTitle(qs(Lang(2100)));
     L_SW_Desc->setText(qs(Lang(2101)));
     Btn_OK->setText(qs(Lang(2102)));
@@ -124,6 +130,7 @@ void TFPROFINET_Modules_Def::Set_Lang()
 
 void TFPROFINET_Modules_Def::Init_Table()
 {
+    ensure_built();
     ASG_SlotModule->setColumnCount(pn::SC_Count);
     QStringList headers;
     for (int c = 0; c < pn::SC_Count; ++c) {
@@ -171,6 +178,7 @@ void TFPROFINET_Modules_Def::showEvent(QShowEvent* event)
 
 void TFPROFINET_Modules_Def::Compile_Def_Val_Table()
 {
+    ensure_built();
     rows_ = edit_.Rows();
     filling_ = true;
     ASG_SlotModule->clearContents();
@@ -228,6 +236,7 @@ void TFPROFINET_Modules_Def::Slot_Combo_Change(int row, int col, const std::stri
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
+    ensure_built();
     const pn::Slot_Row key = rows_[static_cast<std::size_t>(row)];
     const bool done = col == pn::SC_Module ? edit_.Choose_Module(key, text) : edit_.Choose_Submodule(key, text);
     if (!done)
@@ -252,6 +261,7 @@ void TFPROFINET_Modules_Def::slot_cell_changed(int row, int col)
 
 void TFPROFINET_Modules_Def::Show_Submodule_Parameters(int row)
 {
+    ensure_built();
     param_slot_row_ = row;
     params_.clear();
     if (row >= 0 && row < static_cast<int>(rows_.size()))

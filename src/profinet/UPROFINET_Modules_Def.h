@@ -49,6 +49,7 @@ public:
     bool has_unsaved_changes() const override { return changed_; }
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void on_resized() override;
 

@@ -42,9 +42,13 @@ constexpr int kGrid_Widths[pn::kDevice_Grid_Columns] = {65, 200, 200, 200, 200, 
 
 } // namespace
 
-TFPROFINET_Network_Access::TFPROFINET_Network_Access(QWidget* parent) : tx::ui::Form(parent)
+TFPROFINET_Network_Access::TFPROFINET_Network_Access(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName(QStringLiteral("FPROFINET_Network_Access"));
+}
+
+void TFPROFINET_Network_Access::build()
+{
     L_SW_Code->setText(qs(SW_Code));
 
     ACG_ListDevice = new QTableWidget(this);
@@ -140,6 +144,8 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(QWidget* parent) : tx::ui::
 
 void TFPROFINET_Network_Access::Set_Lang()
 {
+    if (!built())
+        return;  // the build takes the texts
     setWindowTitle(qs(Lang(2000)));
     L_SW_Desc->setText(qs(Lang(2001)));
     QStringList headers;
@@ -212,6 +218,7 @@ void TFPROFINET_Network_Access::showEvent(QShowEvent* event)
 
 void TFPROFINET_Network_Access::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     net_.List_PROFINET_Device.clear();
     load_problem_.clear();
@@ -236,6 +243,7 @@ void TFPROFINET_Network_Access::FormShow()
 
 void TFPROFINET_Network_Access::Show_Device_List()
 {
+    ensure_built();
     const std::vector<pn::Device_Row> rows = net_.Grid_Rows();
     filling_ = true;
     ACG_ListDevice->clearContents();
@@ -248,6 +256,8 @@ void TFPROFINET_Network_Access::Show_Device_List()
 
 int TFPROFINET_Network_Access::selected_index() const
 {
+    if (!ACG_ListDevice)
+        return -1;  // no grid yet, so no current row
     const int row = ACG_ListDevice->currentRow();
     return net_.device(row) ? row : -1;
 }
@@ -262,6 +272,7 @@ void TFPROFINET_Network_Access::select_row(int index)
 
 void TFPROFINET_Network_Access::Show_Data_Device(int Index)
 {
+    ensure_built();
     const pn::Device_Panel p = net_.Panel(Index);
     shown_index_ = p.has_device ? Index : -1;
     filling_ = true;
@@ -293,6 +304,7 @@ void TFPROFINET_Network_Access::Add_Device()
 
 void TFPROFINET_Network_Access::Select_Device_From_Catalog()
 {
+    ensure_built();
     TFPROFINETCatalog* cat = Catalog_Form ? Catalog_Form : FPROFINETCatalog;
     if (!cat)
         return;
@@ -319,6 +331,7 @@ void TFPROFINET_Network_Access::Select_Device_From_Catalog()
 
 void TFPROFINET_Network_Access::Delete_Device()
 {
+    ensure_built();
     const int row = ACG_ListDevice->currentRow() + 1;
     const pn::Network_Edit::Delete_Result r = net_.Delete(row);
     if (!r.error.empty()) {
@@ -338,6 +351,7 @@ void TFPROFINET_Network_Access::Delete_Device()
 
 void TFPROFINET_Network_Access::Modules_Definition()
 {
+    ensure_built();
     const int row = ACG_ListDevice->currentRow() + 1;
     if (const std::string err = net_.Check_Modules(row); !err.empty()) {
         tx::ui::show_error(this, qs(err));
@@ -428,6 +442,7 @@ void TFPROFINET_Network_Access::CB_Dev_Change(QComboBox* Sender)
 
 void TFPROFINET_Network_Access::Btn_OKClick()
 {
+    ensure_built();
     // A text still in an edit is checked as when the edit is left.
     for (QLineEdit* e : {E_Dev_DevProp_NameStation, E_Dev_DevProp_IPAddress})
         if (!E_Dev_DevProp_Exit(e))

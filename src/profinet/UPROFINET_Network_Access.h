@@ -72,6 +72,7 @@ public:
     bool has_unsaved_changes() const override { return changed_; }
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void on_resized() override;
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "ui/QtText.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +25,16 @@ using tx::ui::qs;
 
 } // namespace
 
-TFProfinetFileName::TFProfinetFileName(QWidget* parent) : tx::ui::Form(parent, 69, 41)
+TFProfinetFileName::TFProfinetFileName(QWidget* parent) : tx::ui::Form(Deferred{}, parent, 69, 41)
 {
     setObjectName("FProfinetFileName");
+    // The date part is the day the program started; it is not renewed later.
+    // The local date of that moment is worked out when the form is built.
+    started_ = QDateTime::currentSecsSinceEpoch();
+}
+
+void TFProfinetFileName::build()
+{
     auto label = [this](QLabel*& l, const char* name, int left, int top, int width) {
         l = new QLabel(this);
         l->setObjectName(name);
@@ -49,17 +57,18 @@ TFProfinetFileName::TFProfinetFileName(QWidget* parent) : tx::ui::Form(parent, 6
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
 
-    // The date part is the day the program started; it is not renewed later.
-    const QDate today = QDate::currentDate();
     L_SW_Code->setText(qs(SW_Code));
+    const QDate start = QDateTime::fromSecsSinceEpoch(started_, Qt::LocalTime).date();
     L_XML_Fix1->setText(tx::profinet::Gateway_Texts_For(Product_Type).fixed_name);
-    L_XML_Fix2->setText(qs(tx::profinet::Date_File_Name_Part(today.year(), today.month(), today.day())));
+    L_XML_Fix2->setText(qs(tx::profinet::Date_File_Name_Part(start.year(), start.month(), start.day())));
     set_client_size(540, 205);
     Set_Lang();
 }
 
 void TFProfinetFileName::Set_Lang()
 {
+    if (!built())
+        return;  // the build takes the texts
     setWindowTitle(qs(Lang(2800)));
     L_SW_Desc->setText(qs(Lang(2801)));
     Btn_OK->setText(qs(Lang(2802)));
@@ -75,6 +84,7 @@ void TFProfinetFileName::Set_Lang()
 
 void TFProfinetFileName::Btn_OKClick()
 {
+    ensure_built();
     const std::string user = E_XML_User->text().toStdString();
     if (!tx::profinet::Is_Valid_User_Part(user)) {
         tx::ui::show_error(this, QStringLiteral("The user part of the file name may hold only letters, digits, "

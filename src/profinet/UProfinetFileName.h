@@ -21,15 +21,22 @@ public:
     // The composed file name, set by OK.
     std::string Name_File_XML;
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* L_XML_Fix1;
-    QLabel* L_XML_Fix2;
-    QLineEdit* E_XML_User;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* L_XML_Fix1 = nullptr;
+    QLabel* L_XML_Fix2 = nullptr;
+    QLineEdit* E_XML_User = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+protected:
+    void build() override;
+
+private:
+    // When the program started, in seconds since the epoch.
+    qint64 started_ = 0;
 };
 
 // Asks for the folder of the file `name` (the project folder first), asks

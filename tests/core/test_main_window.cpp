@@ -312,6 +312,7 @@ TEST_F(MainWindow, StartsInTheRememberedLanguage)
     EXPECT_EQ(w.Btn_New->text(), "Nuova Configurazione");
     EXPECT_EQ(w.L_Name_Conf->text(), "Nessuna ");
     EXPECT_EQ(w.Btn_Open->text(), "Open Configuration");
+    FNew_Project->ensure_built();
     EXPECT_EQ(FNew_Project->Btn_Cancel->text(), "Cancel");
 }
 
@@ -337,6 +338,7 @@ TEST_F(MainWindow, ProjectBoundButtonsNeedAnOpenProject)
 TEST_F(MainWindow, NewProjectThroughTheForm)
 {
     TFPallixeFirmWare& w = open_window(300);
+    EXPECT_FALSE(FNew_Project->built());  // the form is built by its first showing
     fs::create_directories(dir / "PROJECTS/Taken");
 
     // A refused name keeps the form open and tells why; then Cancel.

@@ -341,6 +341,7 @@ TEST_F(OptionsForm, ShowingTheFormTakesTheOptions)
         {false, true, false, true, false, false},
         {true, true, true, true, true, true},
     };
+    form_->ensure_built();  // the page and the link are set before the first showing
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.internet << r.update << r.jump << r.dbl);
         Opt_Enable_Internet = r.internet;
@@ -420,6 +421,7 @@ TEST_F(OptionsForm, PagesHaveTheFormColour)
 
 TEST_F(OptionsForm, CaptionsComeFromTheTexts)
 {
+    form_->ensure_built();
     form_->Set_Lang();
     EXPECT_EQ(form_->windowTitle().toStdString(), "Software Options");
     EXPECT_EQ(form_->L_SW_Code->text().toStdString(), "CFK9H98");

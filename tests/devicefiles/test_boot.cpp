@@ -244,6 +244,7 @@ protected:
     }
     void type_address(const char* a, const char* b, const char* c, const char* d)
     {
+        form->ensure_built();
         form->E_IP1->setText(a);
         form->E_IP2->setText(b);
         form->E_IP3->setText(c);

@@ -54,6 +54,7 @@ protected:
         s.Keys_File = (dir / "device-keys").string();
         form->set_settings(s);
         script_pinger("D");
+        form->ensure_built();
         form->E_Ip_Address->setText(" 127.000.0.1 ");
         form->E_New_User->setText("new/us\xC3\xA9r");
         form->E_New_Pwd->setText(" p w ");
@@ -125,6 +126,7 @@ TEST(DeviceSettings, DefaultsAndOverrides)
 TEST_F(LoginForm, StartsWithTheDefaultLoginAndItsTexts)
 {
     TFChangeUserPassword fresh;
+    fresh.ensure_built();
     EXPECT_EQ(fresh.E_Old_User->text(), "dizad");
     EXPECT_EQ(fresh.E_Old_Pwd->text(), "dizad");
     EXPECT_EQ(fresh.E_Old_Pwd->echoMode(), QLineEdit::Password);

@@ -65,6 +65,7 @@ protected:
         s.Keys_File = (dir / "device-keys").string();
         form->set_settings(s);
         script_pinger("D");
+        form->ensure_built();
         form->E_Ip_Address->setText("127.0.0.1");
     }
     void TearDown() override
@@ -117,6 +118,7 @@ TEST_F(KeyForm, FixedFormWithItsCaptions)
     EXPECT_EQ(form->windowTitle(), "Generate Keys");
     EXPECT_EQ(form->L_SW_Desc->text(), "Generate Keys");
     TFGenerateKeys fresh;
+    fresh.ensure_built();
     EXPECT_EQ(fresh.E_Ip_Address->text(), "192.168.2.205");
     EXPECT_EQ(fresh.User, "dizad");
     EXPECT_EQ(fresh.Password, "dizad");

@@ -247,11 +247,14 @@ TEST_F(TestUpdatePath, ClosingTheProgressFormEndsThePath)
     EXPECT_TRUE(path.timer()->isActive());
     ASSERT_TRUE(eventually([&] { return path.thread()->ShowHideFormProgress.load() == 1; }));
 
+    // The form was never shown: the tick that shows it builds it.
+    EXPECT_FALSE(form.built());
     int shown = 0;
     tx::ui::testing::set_next_modal([&](tx::ui::Form& f) {
         ++shown;
         EXPECT_EQ(&f, &form);
         EXPECT_EQ(f.windowTitle(), "Download File Progress");
+        EXPECT_NE(form.PB_Download, nullptr);
         f.reject();
     });
     path.TimerUpdateTimer();

@@ -161,6 +161,50 @@ TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
     EXPECT_EQ(f.Combo("CB_ProductCode")->currentText(), "GWK9H98-M4Y-E-VPN-Y8");
 }
 
+// The editor is made bare and built by its first showing, every panel at
+// once: a fresh editor that opens a file and is closed with OK writes back
+// the values of both tabs, the panels never unfolded or looked at too.
+TEST_F(Form_Test, FreshEditorIsBuiltByItsFirstShowingAndWritesBackEveryPanel)
+{
+    {
+        TFParGen& f = open(300);
+        f.Combo("CB_ProductCode")->setCurrentText("GWK9H98-M4Y-E-VPN-Y8");
+        f.Edit("E_NTP_Server_URL")->setText("ntp.example.test");
+        f.Edit("E_GSM_GPRS_APN")->setText("internet.test");
+        generate_key(f);
+        f.CT_BusSelection->setCurrentIndex(1);
+        f.Combo("CB_Select_Protocol")->setCurrentText(Protocol_PROFINET_Slave);
+        f.Edit("E_PROFINET_NameStation")->setText("gateway-line7");
+        f.CT_BusSelection->setCurrentIndex(0);
+        f.Btn_OK->click();
+        ASSERT_EQ(f.result(), QDialog::Accepted) << (messages().empty() ? "" : messages().back().toStdString());
+        form.reset();
+    }
+    const std::string saved = tmp.read("Project/ParGen.xml");
+    ASSERT_NE(saved.find("gateway-line7"), std::string::npos);
+
+    form = std::make_unique<TFParGen>();
+    TFParGen& f = *form;
+    EXPECT_FALSE(f.built());
+    EXPECT_TRUE(f.findChildren<QWidget*>().isEmpty());
+    f.Set_Lang();  // a language change before the first showing builds nothing
+    EXPECT_FALSE(f.built());
+
+    f.show();
+    ASSERT_TRUE(f.built());
+    EXPECT_EQ(f.windowTitle(), "Set Communication");
+    EXPECT_EQ(f.Edit("E_PROFINET_NameStation")->text(), "gateway-line7");
+    f.Btn_OK->click();
+    ASSERT_EQ(f.result(), QDialog::Accepted) << (messages().empty() ? "" : messages().back().toStdString());
+    EXPECT_EQ(tmp.read("Project/ParGen.xml"), saved);
+
+    // Reaching a control of an editor never shown builds it first.
+    TFParGen fresh;
+    ASSERT_NE(fresh.Edit("E_NTP_Server_URL"), nullptr);
+    EXPECT_TRUE(fresh.built());
+    EXPECT_EQ(fresh.Control("CB_ProductCode")->toolTip(), f.Control("CB_ProductCode")->toolTip());
+}
+
 TEST_F(Form_Test, OpensAtTheScreenCentre)
 {
     // The main window stands in a corner; the form still opens at the screen centre.

@@ -43,6 +43,7 @@ TEST_F(Set_Communication, ButtonOpensTheEditorWhichSavesOnOk)
     fs::create_directories(Project_Dir);
     ParGen_File = Project_Dir + "/ParGen.xml";
 
+    EXPECT_FALSE(editor->built());  // the button's showing builds it
     bool opened = false;
     tx::ui::testing::set_next_modal([&](tx::ui::Form& f) {
         auto* e = qobject_cast<TFParGen*>(&f);

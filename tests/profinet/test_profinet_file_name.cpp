@@ -57,6 +57,7 @@ protected:
 TEST_F(GsdmlNameForm, ComposesTheNameOrRefusesTheUserPart)
 {
     TFProfinetFileName form;
+    form.ensure_built();
     EXPECT_EQ(form.size(), QSize(540, 205));
     EXPECT_EQ(form.windowTitle(), "PROFINET XML File Name");
     EXPECT_EQ(form.L_XML_Fix1->text(), "GSDML-V2.31-Tarvex-GWK9H98");

@@ -94,6 +94,7 @@ const std::vector<std::string> kTree{
 
 TEST_F(CatalogForm, TextsAndSize)
 {
+    form->ensure_built();
     EXPECT_EQ(form->windowTitle(), "PROFINET Devices Catalog");
     EXPECT_EQ(form->L_SW_Desc->text(), "PROFINET Devices Catalog");
     EXPECT_EQ(form->L_SW_Code->text(), QString::fromStdString(SW_Code));
