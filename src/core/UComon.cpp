@@ -46,6 +46,19 @@ const std::string& Lang(int n)
     return Lang_Texts[static_cast<std::size_t>(n)];
 }
 
+Kept_Texts::Kept_Texts(int first, int last) : first_(first)
+{
+    for (int n = first; n <= last; ++n)
+        texts_.push_back(Lang(n));
+}
+
+const std::string& Kept_Texts::operator()(int n) const
+{
+    if (n < first_ || n - first_ >= static_cast<int>(texts_.size()))
+        return Lang(n);
+    return texts_[static_cast<std::size_t>(n - first_)];
+}
+
 void Reset_Globals()
 {
     Lang_Texts.clear();

@@ -66,6 +66,20 @@ extern std::vector<std::string> Copied_Row;
 // Text n of Lang_Texts; a single blank when n is outside the table.
 const std::string& Lang(int n);
 
+// Texts first .. last of Lang_Texts as they are at its making. A form that
+// keeps the texts of its creation (no relabelling at a language change) but
+// builds its controls later labels them from these.
+class Kept_Texts {
+public:
+    Kept_Texts(int first, int last);
+    // Text n as it was; for n outside first .. last, Lang(n).
+    const std::string& operator()(int n) const;
+
+private:
+    int first_;
+    std::vector<std::string> texts_;
+};
+
 // Puts every global back to its start value (Product_Type excepted); tests
 // call it between cases.
 void Reset_Globals();

@@ -7,11 +7,15 @@
 #include <QPushButton>
 
 TRuleTableForm::TRuleTableForm(QWidget* parent, tx::ui::GridDescription desc, const char* grid_name)
-    : tx::ui::Form(parent), table_(std::move(desc))
+    : tx::ui::Form(Deferred{}, parent), table_(std::move(desc)), grid_name_(grid_name)
+{
+}
+
+void TRuleTableForm::build()
 {
     L_SW_Code->setText(QString::fromStdString(SW_Code));
     grid_ = new tx::ui::GridView(table_, this);
-    grid_->setObjectName(QString::fromUtf8(grid_name));
+    grid_->setObjectName(QString::fromUtf8(grid_name_));
 
     Btn_Cancel = add_panel_button("Btn_Cancel", 10);
     Btn_OK = add_panel_button("Btn_OK", 130);
@@ -41,7 +45,13 @@ void TRuleTableForm::on_resized() { place_content(grid_); }
 
 void TRuleTableForm::set_texts(int first)
 {
-    auto qs = [](int n) { return QString::fromStdString(Lang(n)); };
+    set_control_texts(first, Lang);
+    table_.set_texts([](int n) { return Lang(n); });
+}
+
+void TRuleTableForm::set_control_texts(int first, const std::function<const std::string&(int)>& text)
+{
+    auto qs = [&text](int n) { return QString::fromStdString(text(n)); };
     setWindowTitle(qs(first));
     L_SW_Desc->setText(qs(first + 1));
     QPushButton* buttons[] = {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
@@ -49,11 +59,11 @@ void TRuleTableForm::set_texts(int first)
         buttons[i]->setText(qs(first + 2 + i));
         buttons[i]->setToolTip(qs(first + 8 + i));
     }
-    table_.set_texts([](int n) { return Lang(n); });
 }
 
 void TRuleTableForm::Btn_DelRowClick()
 {
+    ensure_built();
     const int row = grid_->row_for_command(this);
     if (row >= 1 && tx::ui::ask_yes_no(this, QString::fromStdString(delete_question(row))))
         Grid_Delete_Row(row, table_);
@@ -61,12 +71,14 @@ void TRuleTableForm::Btn_DelRowClick()
 
 void TRuleTableForm::Btn_InsRowClick()
 {
+    ensure_built();
     if (const int row = grid_->row_for_command(this); row >= 1)
         Grid_Insert_Row(row, table_, true);
 }
 
 void TRuleTableForm::Btn_CopyRowClick()
 {
+    ensure_built();
     if (const int row = grid_->row_for_command(this); row >= 1) {
         Grid_Copy_Row(table_, row);
         Do_Copy = true;
@@ -75,6 +87,7 @@ void TRuleTableForm::Btn_CopyRowClick()
 
 void TRuleTableForm::Btn_PasteRowClick()
 {
+    ensure_built();
     if (const int row = grid_->row_for_command(this); row >= 1)
         Grid_Paste_Row(table_, row, Do_Copy, this);
 }

@@ -22,6 +22,11 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(QWidget* parent)
     setObjectName(QStringLiteral("FBACnetSlaveSetAccess"));
     init_pages({&read_, &write_, "TS_BACnet_in_Read", "TS_BACnet_in_Write", "ACG_BACnet_in_Read",
                 "ACG_BACnet_in_Write", 2660, false});
+}
+
+void TFBACnetSlaveSetAccess::build()
+{
+    TRulePagesForm::build();
     TS_BACnet_in_Read = first_page_;
     TS_BACnet_in_Write = second_page_;
     ACG_BACnet_in_Read = first_grid_;
@@ -59,6 +64,7 @@ void TFBACnetSlaveSetAccess::Set_Lang()
 
 void TFBACnetSlaveSetAccess::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     PageControl1->setCurrentIndex(0);
     NByte_IN = bs::NByte_IN;

@@ -38,6 +38,7 @@ public:
     tx::ui::GridView* ACG_BACnet_in_Write = nullptr;
 
 protected:
+    void build() override;
     std::optional<rule_tables::Row_Error> check() override;
     tx::Status save() override;
     std::string file() const override;

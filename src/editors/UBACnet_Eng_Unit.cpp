@@ -21,9 +21,13 @@ std::string Unit_Label(const std::string& text)
     return "-> " + bacnet_units::Desc_Unit(tx::to_int_def(text, -1));
 }
 
-TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget* parent) : tx::ui::Form(parent)
+TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName(QStringLiteral("FBACnet_Eng_Unit"));
+}
+
+void TFBACnet_Eng_Unit::build()
+{
     L_SW_Code->setText(qs(SW_Code));
     const int top = P_Title->height();
 
@@ -101,12 +105,14 @@ void TFBACnet_Eng_Unit::showEvent(QShowEvent* event)
 
 void TFBACnet_Eng_Unit::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     CB_Select_TypeSelect();
 }
 
 void TFBACnet_Eng_Unit::CB_Select_TypeSelect()
 {
+    ensure_built();
     CB_Select_Unit->clear();
     const auto& categories = bacnet_units::Categories();
     const int c = CB_Select_Type->currentIndex();
@@ -119,6 +125,7 @@ void TFBACnet_Eng_Unit::CB_Select_TypeSelect()
 
 void TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick()
 {
+    ensure_built();
     const int n = bacnet_units::Unit_At(CB_Select_Type->currentIndex(), CB_Select_Unit->currentIndex());
     if (n < 0)
         return;
@@ -128,6 +135,7 @@ void TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick()
 
 bool TFBACnet_Eng_Unit::Pick(std::string& text)
 {
+    ensure_built();
     E_Selected_EU->setText(qs(text));
     Label5->setText(qs(Unit_Label(text)));
     if (show_modal() != QDialog::Accepted)

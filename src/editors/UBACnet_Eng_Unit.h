@@ -39,6 +39,7 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
 };
 

@@ -35,10 +35,16 @@ QString with_file(int text, const std::string& file)
 
 TFHTTPREST_Client::TFHTTPREST_Client(TFHTTPREST_Client_Add_Modify* add_modify,
                                      TFHTTPREST_Client_Header_Params* header_params, QWidget* parent)
-    : tx::ui::Form(parent), add_modify_(add_modify), header_params_(header_params),
+    : tx::ui::Form(Deferred{}, parent), add_modify_(add_modify), header_params_(header_params),
       client_table_(hc::Client_Table_Description()), rules_table_(hc::Rules_Table_Description(Product_Type))
 {
     setObjectName(QStringLiteral("FHTTPREST_Client"));
+    hc::Erase_Table_Clients(client_table_);
+    ShowRulesTable();
+}
+
+void TFHTTPREST_Client::build()
+{
     L_SW_Code->setText(qs(SW_Code));
 
     Splitter = new QSplitter(Qt::Vertical, this);
@@ -129,8 +135,7 @@ TFHTTPREST_Client::TFHTTPREST_Client(TFHTTPREST_Client_Add_Modify* add_modify,
 
     set_client_size(1150, 640, true);
     Set_Lang();
-    hc::Erase_Table_Clients(client_table_);
-    ShowRulesTable();
+    ACG_Rules->setEnabled(shown_client_ >= 0);
 }
 
 TFHTTPREST_Client::~TFHTTPREST_Client()
@@ -176,6 +181,7 @@ void TFHTTPREST_Client::showEvent(QShowEvent* event)
 
 void TFHTTPREST_Client::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     rules_table_.set_hidden(hc::RC_OnCommand, Product_Type == 222);
     showing_ = true;
@@ -224,6 +230,7 @@ int TFHTTPREST_Client::selected_slot() const
 
 int TFHTTPREST_Client::command_slot()
 {
+    ensure_built();
     if (selected_slot() < 0)
         return -1;
     const int row = ACG_Rules->row_for_command(this);
@@ -232,6 +239,7 @@ int TFHTTPREST_Client::command_slot()
 
 int TFHTTPREST_Client::command_client()
 {
+    ensure_built();
     if (selected_client() < 0)
         return -1;
     // The connection row the user sees; an off-screen one is scrolled back first.
@@ -259,7 +267,8 @@ void TFHTTPREST_Client::ShowRulesTable()
         shown_client_ >= 0 ? &Clients_List[static_cast<std::size_t>(shown_client_)] : nullptr;
     hc::Show_Rules(rules_table_, client);
     // Without a connection the rules would be stored nowhere.
-    ACG_Rules->setEnabled(client != nullptr);
+    if (ACG_Rules)
+        ACG_Rules->setEnabled(client != nullptr);
 }
 
 void TFHTTPREST_Client::Save_Rules()

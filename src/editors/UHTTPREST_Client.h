@@ -83,6 +83,7 @@ public slots:
     void done(int result) override;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void on_resized() override;
 

@@ -29,9 +29,13 @@ constexpr int File_Width = 206;
 
 } // namespace
 
-TFHTTPREST_Client_Add_Modify::TFHTTPREST_Client_Add_Modify(QWidget* parent) : tx::ui::Form(parent)
+TFHTTPREST_Client_Add_Modify::TFHTTPREST_Client_Add_Modify(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName(QStringLiteral("FHTTPREST_Client_Add_Modify"));
+}
+
+void TFHTTPREST_Client_Add_Modify::build()
+{
     L_SW_Code->setText(qs(SW_Code));
 
     auto label = [this](const char* name) {
@@ -154,6 +158,7 @@ void TFHTTPREST_Client_Add_Modify::showEvent(QShowEvent* event)
 
 void TFHTTPREST_Client_Add_Modify::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     setWindowTitle(qlang(FormAddType ? 2900 : 2901));
     L_SW_Desc->setText(qlang(FormAddType ? 2902 : 2903));
@@ -170,6 +175,8 @@ void TFHTTPREST_Client_Add_Modify::FormShow()
 
 bool TFHTTPREST_Client_Add_Modify::has_unsaved_changes() const
 {
+    if (!built())
+        return false;
     hc::TClient now;
     Take_Into(now);
     return !(now == shown_);
@@ -177,6 +184,7 @@ bool TFHTTPREST_Client_Add_Modify::has_unsaved_changes() const
 
 void TFHTTPREST_Client_Add_Modify::ShowHideFields()
 {
+    ensure_built();
     const bool tls = CB_Enable_TLS->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{
              L_TLS_Server_Cert, RE_TLS_Server_Cert, Btn_TLS_Server_Cert, L_TLS_Client_Cert, RE_TLS_Client_Cert,
@@ -192,6 +200,7 @@ void TFHTTPREST_Client_Add_Modify::ShowHideFields()
 
 void TFHTTPREST_Client_Add_Modify::Set_From(const hc::TClient& c)
 {
+    ensure_built();
     CB_Enable->setChecked(c.Enable);
     E_Client_URL->setText(qs(c.URL));
     CB_Enable_TLS->setChecked(c.EnableTLS);
@@ -204,6 +213,9 @@ void TFHTTPREST_Client_Add_Modify::Set_From(const hc::TClient& c)
 
 void TFHTTPREST_Client_Add_Modify::Take_Into(hc::TClient& c) const
 {
+    // The fields are made on first need, also for a caller that reads them
+    // from a form never shown.
+    const_cast<TFHTTPREST_Client_Add_Modify*>(this)->ensure_built();
     c.Enable = CB_Enable->isChecked();
     c.URL = E_Client_URL->text().toStdString();
     c.EnableTLS = CB_Enable_TLS->isChecked();

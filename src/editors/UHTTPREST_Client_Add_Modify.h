@@ -57,6 +57,7 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -22,10 +22,14 @@ using tx::ui::qs;
 } // namespace
 
 TFHTTPREST_Client_Header_Params::TFHTTPREST_Client_Header_Params(QWidget* parent)
-    : tx::ui::Form(parent), headers_(hc::Header_Params_Description(true)),
+    : tx::ui::Form(Deferred{}, parent), headers_(hc::Header_Params_Description(true)),
       parameters_(hc::Header_Params_Description(false))
 {
     setObjectName(QStringLiteral("FHTTPREST_Client_Header_Params"));
+}
+
+void TFHTTPREST_Client_Header_Params::build()
+{
     L_SW_Code->setText(qs(SW_Code));
 
     stack_ = new QStackedWidget(this);
@@ -86,6 +90,7 @@ void TFHTTPREST_Client_Header_Params::showEvent(QShowEvent* event)
 
 void TFHTTPREST_Client_Header_Params::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     setWindowTitle(qs(Lang(HeaderForm ? 3000 : 3001)));
     L_SW_Desc->setText(qs(Lang(HeaderForm ? 3002 : 3003)));

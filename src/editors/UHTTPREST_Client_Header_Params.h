@@ -40,6 +40,7 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void on_resized() override;
 

@@ -23,6 +23,11 @@ TFHTTPREST_Server::TFHTTPREST_Server(QWidget* parent)
     : TRuleTableForm(parent, httprest_server::Table_Description(), "ACG_HTTP_REST")
 {
     setObjectName(QStringLiteral("FHTTPREST_Server"));
+}
+
+void TFHTTPREST_Server::build()
+{
+    TRuleTableForm::build();
     ACG_HTTP_REST = grid_;
     set_client_size(1150, 520, true);
     Set_Lang();
@@ -50,6 +55,7 @@ void TFHTTPREST_Server::showEvent(QShowEvent* event)
 
 void TFHTTPREST_Server::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     const std::string warning = httprest_server::Load(table(), HTTP_REST_Server_File);
     ACG_HTTP_REST->begin_showing(httprest_server::Col_Endpoint);

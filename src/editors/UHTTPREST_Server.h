@@ -20,6 +20,7 @@ public:
     tx::ui::GridView* ACG_HTTP_REST = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     std::string delete_question(int row) const override;
 };

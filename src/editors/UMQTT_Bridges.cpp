@@ -18,9 +18,13 @@ TFMQTT_Bridges* FMQTT_Bridges = nullptr;
 namespace br = mqtt_bridges;
 using mqtt_rule_form::qs;
 
-TFMQTT_Bridges::TFMQTT_Bridges(QWidget* parent) : tx::ui::Form(parent)
+TFMQTT_Bridges::TFMQTT_Bridges(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName(QStringLiteral("FMQTT_Bridges"));
+}
+
+void TFMQTT_Bridges::build()
+{
     L_SW_Code->setText(qs(SW_Code));
 
     Splitter = new QSplitter(Qt::Vertical, this);
@@ -99,6 +103,7 @@ void TFMQTT_Bridges::showEvent(QShowEvent* event)
 
 void TFMQTT_Bridges::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     showing_ = true;
     const br::Load_Report report = session_.Show(MQTT_Bridges_File);
@@ -158,6 +163,7 @@ void TFMQTT_Bridges::ACG_BridgesDblClickCell(int row, int col)
 
 void TFMQTT_Bridges::Btn_InsRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     if (session_.shown_bridge() >= 0)
         mqtt_rule_form::insert_row(this, ACG_BridgeTopics, session_.topics_grid());
@@ -165,18 +171,21 @@ void TFMQTT_Bridges::Btn_InsRowClick()
 
 void TFMQTT_Bridges::Btn_CopyRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     mqtt_rule_form::copy_row(this, ACG_BridgeTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Bridges::Btn_PasteRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     mqtt_rule_form::paste_row(this, ACG_BridgeTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Bridges::Btn_DelRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     const int row = ACG_BridgeTopics->row_for_command(this);
     if (row < 1)

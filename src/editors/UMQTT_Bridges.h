@@ -42,6 +42,7 @@ public:
     bool has_unsaved_changes() const override;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void on_resized() override;
 

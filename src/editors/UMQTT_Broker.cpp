@@ -17,9 +17,13 @@ TFMQTT_Broker* FMQTT_Broker = nullptr;
 namespace mb = mqtt_broker;
 using mqtt_rule_form::qs;
 
-TFMQTT_Broker::TFMQTT_Broker(QWidget* parent) : tx::ui::Form(parent)
+TFMQTT_Broker::TFMQTT_Broker(QWidget* parent) : tx::ui::Form(Deferred{}, parent)
 {
     setObjectName(QStringLiteral("FMQTT_Broker"));
+}
+
+void TFMQTT_Broker::build()
+{
     L_SW_Code->setText(qs(SW_Code));
 
     P_User = new QWidget(this);
@@ -142,6 +146,7 @@ void TFMQTT_Broker::showEvent(QShowEvent* event)
 
 void TFMQTT_Broker::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     showing_ = true;
     const mb::Load_Report report = session_.Show(MQTTBroker_File);
@@ -167,6 +172,8 @@ bool TFMQTT_Broker::has_unsaved_changes() const
 
 void TFMQTT_Broker::Refresh_Label()
 {
+    if (!LTopics_User)
+        return;
     LTopics_User->setText(qs(session_.Topics_Label()));
 }
 
@@ -195,6 +202,7 @@ void TFMQTT_Broker::Show_Refusal(const mb::Refusal& r)
 
 void TFMQTT_Broker::Btn_User_AddClick()
 {
+    ensure_built();
     if (auto r = session_.Add(EUserName->text().toStdString(), EPassword->text().toStdString()))
         Show_Refusal(*r);
     Refresh_Label();
@@ -202,6 +210,7 @@ void TFMQTT_Broker::Btn_User_AddClick()
 
 void TFMQTT_Broker::Btn_User_ModifyClick()
 {
+    ensure_built();
     // The user commands act on the users-grid row the user sees.
     if (ACG_Users->row_for_command(this) < 1)
         return;
@@ -212,6 +221,7 @@ void TFMQTT_Broker::Btn_User_ModifyClick()
 
 void TFMQTT_Broker::Btn_User_DeleteClick()
 {
+    ensure_built();
     if (ACG_Users->row_for_command(this) < 1)
         return;
     if (auto r = session_.Delete())
@@ -223,6 +233,7 @@ void TFMQTT_Broker::Btn_User_DeleteClick()
 
 void TFMQTT_Broker::Btn_InsRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     if (session_.shown_user() >= 0)
         mqtt_rule_form::insert_row(this, ACG_UserTopics, session_.topics_grid());
@@ -230,18 +241,21 @@ void TFMQTT_Broker::Btn_InsRowClick()
 
 void TFMQTT_Broker::Btn_CopyRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     mqtt_rule_form::copy_row(this, ACG_UserTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Broker::Btn_PasteRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     mqtt_rule_form::paste_row(this, ACG_UserTopics, session_.topics_grid(), Do_Copy);
 }
 
 void TFMQTT_Broker::Btn_DelRowClick()
 {
+    ensure_built();
     session_.Take_Back();
     const int row = ACG_UserTopics->row_for_command(this);
     if (row < 1)

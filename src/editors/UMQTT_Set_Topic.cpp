@@ -33,6 +33,11 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(QWidget* parent)
 {
     init_pages({&rules_.pub, &rules_.sub, "TS_MQTT_Publish", "TS_MQTT_Subscribe", "ACG_Pub", "ACG_Sub", 1523, false});
     setObjectName(QStringLiteral("FMQTT_Set_Topic"));
+}
+
+void TFMQTT_Set_Topic::build()
+{
+    TRulePagesForm::build();
     TS_MQTT_Publish = first_page_;
     TS_MQTT_Subscribe = second_page_;
     ACG_Pub = first_grid_;
@@ -79,6 +84,7 @@ void TFMQTT_Set_Topic::Set_Lang()
 
 void TFMQTT_Set_Topic::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     Working_Mode = 1;
     Byte_IN = mst::Default_Byte_IN;
@@ -102,7 +108,7 @@ void TFMQTT_Set_Topic::FormShow()
 
 bool TFMQTT_Set_Topic::has_unsaved_changes() const
 {
-    return TRulePagesForm::has_unsaved_changes() || CB_Allow_CR_LF->isChecked() != shown_allow_cr_lf_;
+    return TRulePagesForm::has_unsaved_changes() || (CB_Allow_CR_LF && CB_Allow_CR_LF->isChecked() != shown_allow_cr_lf_);
 }
 
 std::optional<rule_tables::Row_Error> TFMQTT_Set_Topic::check()

@@ -51,6 +51,7 @@ public:
     QCheckBox* CB_Allow_CR_LF = nullptr;
 
 protected:
+    void build() override;
     std::optional<rule_tables::Row_Error> check() override;
     tx::Status save() override;
     std::string file() const override;

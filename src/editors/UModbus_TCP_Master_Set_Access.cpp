@@ -21,6 +21,11 @@ TFModbus_TCP_Master_Set_Access::TFModbus_TCP_Master_Set_Access(QWidget* parent)
     init_pages({&read_, &write_, "TS_Modbus_Read", "TS_Modbus_Write", "ACG_Modbus_Read", "ACG_Modbus_Write", 2361,
                 true});
     setObjectName(QStringLiteral("FModbus_TCP_Master_Set_Access"));
+}
+
+void TFModbus_TCP_Master_Set_Access::build()
+{
+    TRulePagesForm::build();
     TS_Modbus_Read = first_page_;
     TS_Modbus_Write = second_page_;
     ACG_Modbus_Read = first_grid_;
@@ -52,6 +57,7 @@ void TFModbus_TCP_Master_Set_Access::Set_Lang()
 
 void TFModbus_TCP_Master_Set_Access::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     read_.set_hidden(mm::R_Topic, true);
     read_.set_hidden(mm::R_Position, false);

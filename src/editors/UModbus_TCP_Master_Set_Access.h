@@ -30,6 +30,7 @@ public:
     tx::ui::GridView* ACG_Modbus_Write = nullptr;
 
 protected:
+    void build() override;
     std::optional<rule_tables::Row_Error> check() override;
     tx::Status save() override;
     std::string file() const override;

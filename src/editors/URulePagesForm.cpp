@@ -33,7 +33,9 @@ QWidget* add_page(QTabWidget* tabs, tx::ui::GridTable& table, const char* page_n
 
 } // namespace
 
-TRulePagesForm::TRulePagesForm(QWidget* parent) : tx::ui::Form(parent)
+TRulePagesForm::TRulePagesForm(QWidget* parent) : tx::ui::Form(Deferred{}, parent) {}
+
+void TRulePagesForm::build()
 {
     L_SW_Code->setText(qs(SW_Code));
     PageControl1 = new QTabWidget(this);
@@ -54,13 +56,9 @@ TRulePagesForm::TRulePagesForm(QWidget* parent) : tx::ui::Form(parent)
     tx::ui::connect_committing(Btn_CopyRow, this, [this] { Btn_CopyRowClick(); });
     tx::ui::connect_committing(Btn_PasteRow, this, [this] { Btn_PasteRowClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
 
-void TRulePagesForm::init_pages(const Pages& pages)
-{
-    pages_ = pages;
-    first_page_ = add_page(PageControl1, *pages.first, pages.first_page, pages.first_grid, first_grid_);
-    second_page_ = add_page(PageControl1, *pages.second, pages.second_page, pages.second_grid, second_grid_);
+    first_page_ = add_page(PageControl1, *pages_.first, pages_.first_page, pages_.first_grid, first_grid_);
+    second_page_ = add_page(PageControl1, *pages_.second, pages_.second_page, pages_.second_grid, second_grid_);
     // Ctrl+Tab leaves the grid for OK, then Cancel and the row commands.
     QWidget* chain[] = {PageControl1, first_grid_, second_grid_, Btn_OK,     Btn_Cancel,
                         Btn_DelRow,   Btn_InsRow,  Btn_CopyRow,  Btn_PasteRow};
@@ -87,7 +85,7 @@ void TRulePagesForm::showEvent(QShowEvent* event)
 
 int TRulePagesForm::shown_page() const
 {
-    return PageControl1->currentIndex() == 1 ? 1 : 0;
+    return PageControl1 && PageControl1->currentIndex() == 1 ? 1 : 0;
 }
 
 tx::ui::GridTable& TRulePagesForm::shown_table()
@@ -105,6 +103,7 @@ void TRulePagesForm::set_button_texts(int n)
 
 void TRulePagesForm::loaded(const rule_tables::Load_Report& report, int first_col, int second_col)
 {
+    ensure_built();
     second_grid_->begin_showing(second_col);
     first_grid_->begin_showing(first_col);
     load_incomplete_ = report.partial;
@@ -115,6 +114,7 @@ void TRulePagesForm::loaded(const rule_tables::Load_Report& report, int first_co
 
 bool TRulePagesForm::run_check()
 {
+    ensure_built();
     if (auto err = check()) {
         PageControl1->setCurrentIndex(err->page);
         if (err->row > 0)
@@ -153,6 +153,7 @@ void TRulePagesForm::Btn_OKClick()
 
 void TRulePagesForm::Btn_DelRowClick()
 {
+    ensure_built();
     tx::ui::GridTable& table = shown_table();
     const int row = grid(shown_page())->row_for_command(this);
     if (row < 1)
@@ -163,6 +164,7 @@ void TRulePagesForm::Btn_DelRowClick()
 
 void TRulePagesForm::Btn_InsRowClick()
 {
+    ensure_built();
     tx::ui::GridTable& table = shown_table();
     const int row = grid(shown_page())->row_for_command(this);
     if (row >= 1)
@@ -171,6 +173,7 @@ void TRulePagesForm::Btn_InsRowClick()
 
 void TRulePagesForm::Btn_CopyRowClick()
 {
+    ensure_built();
     tx::ui::GridTable& table = shown_table();
     const int row = grid(shown_page())->row_for_command(this);
     if (row < 1)
@@ -182,6 +185,7 @@ void TRulePagesForm::Btn_CopyRowClick()
 
 void TRulePagesForm::Btn_PasteRowClick()
 {
+    ensure_built();
     tx::ui::GridTable& table = shown_table();
     const int row = grid(shown_page())->row_for_command(this);
     if (row >= 1)

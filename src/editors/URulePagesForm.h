@@ -4,7 +4,8 @@
 // that is open, with one copy flag per page. The editors built on it give
 // their tables, texts, check and save; each showing reloads the file, and OK
 // saves only after the check passed (and, when the file did not load
-// completely, only after the user agreed).
+// completely, only after the user agreed). The controls are built when the
+// form is first needed; the tables behind them exist from the start.
 #include "editors/URuleTables.h"
 #include "platform/Result.h"
 #include "ui/Form.h"
@@ -24,7 +25,8 @@ public:
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
 
-    // The page that is open: 0 the first (read) page, 1 the second.
+    // The page that is open: 0 the first (read) page, 1 the second (0 before
+    // the form is built).
     int shown_page() const;
     tx::ui::GridTable& shown_table();
     tx::ui::GridView* grid(int page) { return page == 0 ? first_grid_ : second_grid_; }
@@ -49,9 +51,12 @@ protected:
         bool insert_puts_enable;  // Insert Row puts "Y" into column 1
     };
     explicit TRulePagesForm(QWidget* parent);
-    // Builds the two pages over the editor's tables (members of the editor,
-    // so this runs in its constructor's body).
-    void init_pages(const Pages& pages);
+    // The two pages over the editor's tables (members of the editor, so this
+    // runs in its constructor's body); they are built with the form.
+    void init_pages(const Pages& pages) { pages_ = pages; }
+    // The page control, the buttons and the two pages; an editor's build()
+    // calls it first.
+    void build() override;
 
     // The checks of both pages; the first failure.
     virtual std::optional<rule_tables::Row_Error> check() = 0;

@@ -20,9 +20,13 @@ using tx::ui::qs;
 
 } // namespace
 
-TFTopicTemplate::TFTopicTemplate(QWidget* parent) : tx::ui::Form(parent)
+TFTopicTemplate::TFTopicTemplate(QWidget* parent) : tx::ui::Form(Deferred{}, parent), texts_(1700, 1708)
 {
     setObjectName(QStringLiteral("FTopicTemplate"));
+}
+
+void TFTopicTemplate::build()
+{
     L_SW_Code->setText(qs(SW_Code));
 
     Splitter1 = new QSplitter(Qt::Vertical, this);
@@ -64,7 +68,7 @@ TFTopicTemplate::TFTopicTemplate(QWidget* parent) : tx::ui::Form(parent)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     set_client_size(635, 396);
-    Set_Lang();
+    label(texts_);
 }
 
 TFTopicTemplate::~TFTopicTemplate()
@@ -78,14 +82,17 @@ void TFTopicTemplate::on_resized()
     place_content(Splitter1);
 }
 
-void TFTopicTemplate::Set_Lang()
+void TFTopicTemplate::Set_Lang() { label(Lang); }
+
+void TFTopicTemplate::label(const std::function<const std::string&(int)>& text)
 {
-    setWindowTitle(qs(Lang(1700)));
-    L_SW_Desc->setText(qs(Lang(1702)));
-    L_List_Keywords->setText(qs(Lang(1704)));
-    ASG_Keywords->setHorizontalHeaderLabels({qs(Lang(1705)), qs(Lang(1706))});
-    Btn_OK->setText(qs(Lang(1707)));
-    Btn_Cancel->setText(qs(Lang(1708)));
+    const auto q = [&text](int n) { return qs(text(n)); };
+    setWindowTitle(q(1700));
+    L_SW_Desc->setText(q(1702));
+    L_List_Keywords->setText(q(1704));
+    ASG_Keywords->setHorizontalHeaderLabels({q(1705), q(1706)});
+    Btn_OK->setText(q(1707));
+    Btn_Cancel->setText(q(1708));
 }
 
 void TFTopicTemplate::showEvent(QShowEvent* event)
@@ -97,6 +104,7 @@ void TFTopicTemplate::showEvent(QShowEvent* event)
 
 void TFTopicTemplate::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     const bool topic = TopicTemplate == 0;
     setWindowTitle(qs(Lang(topic ? 1700 : 1701)));
@@ -108,11 +116,12 @@ void TFTopicTemplate::FormShow()
 
 bool TFTopicTemplate::has_unsaved_changes() const
 {
-    return RE_TopicTemplate->toPlainText() != shown_text_;
+    return RE_TopicTemplate && RE_TopicTemplate->toPlainText() != shown_text_;
 }
 
 void TFTopicTemplate::Laod_Keywords()
 {
+    ensure_built();
     const auto rows = topic_keywords::Legend_Rows(Product_Type, Working_Mode, Pub_Sub);
     ASG_Keywords->clearContents();
     ASG_Keywords->setRowCount(static_cast<int>(rows.size()));
@@ -129,6 +138,7 @@ void TFTopicTemplate::Laod_Keywords()
 
 void TFTopicTemplate::Set_Text(const std::string& text)
 {
+    ensure_built();
     QString t = qs(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -138,6 +148,8 @@ void TFTopicTemplate::Set_Text(const std::string& text)
 
 std::string TFTopicTemplate::Text() const
 {
+    if (!RE_TopicTemplate)
+        return {};  // what the empty editor of a new form holds
     QString t = RE_TopicTemplate->toPlainText();
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return t.toStdString();

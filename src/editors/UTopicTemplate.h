@@ -19,9 +19,11 @@
 // The form checks nothing: the callers test the text (an even number of "$")
 // in their own OK check. It keeps the texts of program start (no relabelling
 // after a language change); its title follows the current texts.
+#include "core/UComon.h"
 #include "editors/UTopicKeywords.h"
 #include "ui/Form.h"
 
+#include <functional>
 #include <string>
 
 class QPlainTextEdit;
@@ -61,11 +63,15 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     void on_resized() override;
 
 private:
+    void label(const std::function<const std::string&(int)>& text);
+
     QString shown_text_;
+    Kept_Texts texts_;  // the texts of the form's creation
 };
 
 // The single instance, created with the other forms at start.

@@ -18,12 +18,18 @@ using tx::ui::qs;
 } // namespace
 
 TFPROFINET_Master_Access::TFPROFINET_Master_Access(QWidget* parent)
-    : TRuleTableForm(parent, ma::Table_Description(), "ACG")
+    : TRuleTableForm(parent, ma::Table_Description(), "ACG"), texts_(1900, 1913)
 {
     setObjectName(QStringLiteral("FPROFINET_Master_Access"));
+    table().set_texts([](int n) { return Lang(n); });
+}
+
+void TFPROFINET_Master_Access::build()
+{
+    TRuleTableForm::build();
     ACG = grid_;
     set_client_size(1180, 337);
-    Set_Lang();
+    set_control_texts(1900, texts_);
 }
 
 void TFPROFINET_Master_Access::Set_Lang() { set_texts(1900); }
@@ -39,6 +45,7 @@ void TFPROFINET_Master_Access::showEvent(QShowEvent* event)
 
 void TFPROFINET_Master_Access::FormShow()
 {
+    ensure_built();
     L_SW_Code->setText(qs(SW_Code));
     const std::string warning = ma::Load(table(), PROFINET_Master_File);
     ACG->begin_showing(ma::Col_IP_Address);

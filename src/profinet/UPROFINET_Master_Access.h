@@ -3,6 +3,7 @@
 // table. Each showing reloads PROFINET_Master_File; OK checks the rows and
 // writes the file only when every check passes; Cancel writes nothing. No
 // command of the main window opens it.
+#include "core/UComon.h"
 #include "core/URuleTableForm.h"
 
 class TFPROFINET_Master_Access : public TRuleTableForm {
@@ -18,6 +19,12 @@ public:
     tx::ui::GridView* ACG = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* event) override;
     std::string delete_question(int row) const override;
+
+private:
+    // The form keeps the texts of its creation (no relabelling at a language
+    // change), also when it is built later.
+    Kept_Texts texts_;
 };

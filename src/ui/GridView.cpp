@@ -83,6 +83,20 @@ void start_validator(QLineEdit* line, const QString& text)
 // from a repaint of the whole table while the user types.
 const char* const start_text = "tx_start_text";
 
+// The row-number header. Its width is fixed (that of column 0), so the size
+// hint Qt asks for at every layout of the grid needs no measuring of the row
+// numbers, which a plain header does for up to 200 of them each time.
+class RowNumberHeader : public QHeaderView {
+public:
+    explicit RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() != maximumWidth())
+            return QHeaderView::sizeHint();
+        return {minimumWidth(), defaultSectionSize()};
+    }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- model ---
@@ -432,6 +446,13 @@ void GridView::showEvent(QShowEvent* event)
 
 GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), table_(&table)
 {
+    auto* numbers = new RowNumberHeader(this);
+    numbers->setSectionsClickable(true);
+    numbers->setHighlightSections(true);
+    // The row height before there are rows: set later, it resizes (and
+    // signals) every row one by one.
+    numbers->setDefaultSectionSize(fontMetrics().height() + 6);
+    setVerticalHeader(numbers);
     model_ = new GridItemModel(table, this);
     delegate_ = new GridDelegate(this);
     setModel(model_);
@@ -456,7 +477,6 @@ GridView::GridView(GridTable& table, QWidget* parent) : QTableView(parent), tabl
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 
     table.set_measure([this](int row, int col, const std::string& text) {
         if (!table_)

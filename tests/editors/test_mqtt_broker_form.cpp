@@ -220,15 +220,21 @@ TEST_F(MqttBrokerForm, MainWindowStepsOpenBothEditors)
     struct Case {
         Main_Button button;
         QDialog* form;
-        QPushButton* cancel;
     };
-    for (const Case& c : {Case{Main_Button::Btn_Set_MQTT_Broker, FMQTT_Broker, FMQTT_Broker->Btn_Cancel},
-                          Case{Main_Button::Btn_MQTT_Set_Bridges, FMQTT_Bridges, FMQTT_Bridges->Btn_Cancel}}) {
+    for (const Case& c : {Case{Main_Button::Btn_Set_MQTT_Broker, FMQTT_Broker},
+                          Case{Main_Button::Btn_MQTT_Set_Bridges, FMQTT_Bridges}}) {
         QDialog* opened = nullptr;
         QTimer::singleShot(0, [&] {
             opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (opened)
-                c.cancel->click();
+            if (!opened)
+                return;
+            // The form's controls are made when it opens.
+            if (auto* cancel = opened->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))) {
+                cancel->click();
+            } else {
+                ADD_FAILURE() << "no Cancel button";
+                opened->reject();
+            }
         });
         commands.Btn_Click(c.button);
         QApplication::processEvents();

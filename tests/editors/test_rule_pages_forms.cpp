@@ -520,6 +520,8 @@ TEST_F(RuleForms, MainWindowButtonsOpenTheEditors)
         EXPECT_EQ(opened, c.form) << c.type;
     }
 
+    // The unit picker was not opened: its controls are made first.
+    FBACnet_Eng_Unit->ensure_built();
     Lang_Texts[2300] = "Modbus relabelled";
     Lang_Texts[2600] = "BACnet relabelled";
     Lang_Texts[2700] = "Units relabelled";

@@ -81,6 +81,35 @@ TEST_F(MasterAccessForm, TypeASlaveAndPressOk)
         form.grab().save(QString::fromUtf8(png) + "/profinet_master_access.png");
 }
 
+// Made at start without its controls, the form builds them when first
+// shown, in the texts of its creation: a language change does not relabel it.
+TEST_F(MasterAccessForm, BuiltWhenFirstShownWithTheTextsOfItsCreation)
+{
+    TFPROFINET_Master_Access form;
+    EXPECT_FALSE(form.built());
+    EXPECT_TRUE(form.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(form.ACG, nullptr);
+    const std::string title = Lang(1900);
+    const std::string ok = Lang(1902);
+    const std::string header = form.table().header(ma::Col_IP_Address);
+    Lang_Texts[1900] = "Titolo";
+    Lang_Texts[1902] = "Bene";
+    form.show();
+    ASSERT_TRUE(form.built());
+    ASSERT_NE(form.ACG, nullptr);
+    EXPECT_EQ(form.ACG->objectName(), "ACG");
+    EXPECT_EQ(form.findChild<tx::ui::GridView*>("ACG"), form.ACG);
+    for (QPushButton* b : {form.Btn_OK, form.Btn_Cancel, form.Btn_DelRow, form.Btn_InsRow, form.Btn_CopyRow,
+                           form.Btn_PasteRow})
+        ASSERT_NE(b, nullptr);
+    EXPECT_EQ(form.windowTitle().toStdString(), title);
+    EXPECT_EQ(form.Btn_OK->text().toStdString(), ok);
+    EXPECT_FALSE(header.empty());
+    EXPECT_EQ(form.table().header(ma::Col_IP_Address), header);
+    EXPECT_EQ(form.size(), QSize(1180, 337));
+    form.hide();
+}
+
 TEST_F(MasterAccessForm, CheckFailureKeepsTheFormOpenAndWritesNothing)
 {
     TFPROFINET_Master_Access form;

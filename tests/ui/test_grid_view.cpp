@@ -601,6 +601,8 @@ TEST(GridView, RowNumbersAreAFixedColumnOutsideTheCells)
     QHeaderView* numbers = f.view->verticalHeader();
     ASSERT_TRUE(numbers->isVisible());
     EXPECT_EQ(numbers->width(), 30);
+    for (int r = 0; r < numbers->count(); ++r)
+        EXPECT_EQ(numbers->sectionSize(r), f.view->fontMetrics().height() + 6) << "row " << r + 1;
     EXPECT_TRUE(f.view->isColumnHidden(N)) << "no cell of column 0 to land on";
     EXPECT_EQ(f.view->model()->headerData(2, Qt::Vertical).toString(), "3");
     EXPECT_EQ(f.view->model()->headerData(2, Qt::Vertical, Qt::BackgroundRole).value<QBrush>().color(),
