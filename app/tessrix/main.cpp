@@ -3,7 +3,9 @@
 // (core/UForms.h), and runs the event loop until the main window closes.
 // With TESSRIX_QUIT_ON_SHOW set, the program prints "shown <width>x<height>"
 // and quits as soon as the main window has been shown the first time (the
-// start-up benchmark times the programs that way).
+// start-up benchmark times the programs that way); a second line says how
+// many of the other forms had built their controls by then ("forms built:
+// 0 of 24"; each builds them when first needed).
 #include "LinkDeviceFiles.h"
 #include "core/UAbout.h"
 #include "core/ULinks.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -39,6 +42,17 @@ protected:
         if (watched == window_ && e->type() == QEvent::Show) {
             window_->removeEventFilter(this);
             std::printf("shown %dx%d\n", window_->width(), window_->height());
+            int made = 0, built = 0;
+            std::string names;
+            for (const Form_Info& info : Form_Table)
+                if (tx::ui::Form* f = Linked_Form(info.id)) {
+                    ++made;
+                    if (f->built()) {
+                        ++built;
+                        names += std::string(" ") + info.global;
+                    }
+                }
+            std::printf("forms built: %d of %d%s\n", built, made, names.c_str());
             std::fflush(stdout);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }

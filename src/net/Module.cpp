@@ -8,6 +8,7 @@ using namespace tx::netmodule;
 
 const tx::net::Api api = {
     tx::net::kInterfaceVersion,
+    tx::net::layout_stamp(),
     &new_transport,
     &free_transport,
     &perform,

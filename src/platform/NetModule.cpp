@@ -47,7 +47,7 @@ Loaded load_module(const fs::path& file)
         return out;
     }
     const Api* api = reinterpret_cast<EntryPoint>(symbol)();
-    if (!api || api->interface_version != kInterfaceVersion || !api->new_transport || !api->free_transport ||
+    if (!api || api->interface_version != kInterfaceVersion || api->layout != layout_stamp() || !api->new_transport || !api->free_transport ||
         !api->perform || !api->shut_down_sockets || !api->key_fingerprint_of_pem ||
         !api->generate_rsa_public_key) {
         out.error = prefix + "it was built for another version of the programs";

@@ -21,7 +21,9 @@
 #include "platform/Result.h"
 
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +58,7 @@ struct GeneratedKey {
 // The module's entry points.
 struct Api {
     int interface_version = 0;
+    std::size_t layout = 0;  // layout_stamp() as the module was built
     // Null when libcurl could not make a handle.
     Transport* (*new_transport)() = nullptr;
     void (*free_transport)(Transport* transport) = nullptr;
@@ -72,6 +75,19 @@ struct Api {
     // A new RSA key pair of `bits` bits; only its public half is kept.
     GeneratedKey (*generate_rsa_public_key)(int bits) = nullptr;
 };
+
+// The sizes of the types that cross, as one side was compiled: a module built
+// from other headers than the program is refused even when nobody raised
+// kInterfaceVersion.
+constexpr std::size_t layout_stamp()
+{
+    std::size_t stamp = 0;
+    for (std::size_t size : {sizeof(http::Request), sizeof(http::Response), sizeof(http::Options),
+                             sizeof(http::KeyChange), sizeof(http::Progress), sizeof(Exchange), sizeof(Api),
+                             sizeof(GeneratedKey), sizeof(Status)})
+        stamp = stamp * 1000003u + size;
+    return stamp;
+}
 
 // The one function the module exports, by this name.
 inline constexpr const char* kEntryPoint = "tx_net_module_api";

@@ -3,8 +3,26 @@
 #include "platform/Strings.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 namespace tx::ui {
+
+namespace {
+
+// "1", "2", ...: the text of column 0 in a row that was never written. The
+// texts stay where they are, so a reference to one stays good.
+const std::string& row_number_text(int row)
+{
+    static std::mutex lock;
+    static std::deque<std::string> texts;
+    const std::lock_guard<std::mutex> guard(lock);
+    while (texts.size() <= static_cast<std::size_t>(row))
+        texts.push_back(std::to_string(texts.size()));
+    return texts[static_cast<std::size_t>(row)];
+}
+
+} // namespace
 
 GridColumn row_number_column(int header_text, int width, std::uint32_t colour)
 {
@@ -54,9 +72,12 @@ GridTable::GridTable(GridDescription desc) : desc_(std::move(desc))
     for (const GridColumn& c : desc_.columns)
         initial_widths_.push_back(c.width);
     hints_.resize(desc_.columns.size());
-    cells_.assign(static_cast<std::size_t>(std::max(desc_.rows, 0) + 1),
-                  std::vector<std::string>(desc_.columns.size()));
-    clear_rows();
+    // A data row holds no cells until something is written into it; until
+    // then it reads as clear_rows() leaves it. An editor's tables (thousands
+    // of rows) are made at program start and most rows are never written.
+    cells_.resize(static_cast<std::size_t>(std::max(desc_.rows, 0) + 1));
+    cells_[0].resize(desc_.columns.size());
+    ++revision_;
 }
 
 GridTable::~GridTable()
@@ -103,19 +124,15 @@ void GridTable::set_data_rows(int rows)
 {
     rows = std::max(rows, 0);
     const int old = data_rows();
-    cells_.resize(static_cast<std::size_t>(rows + 1), std::vector<std::string>(desc_.columns.size()));
+    cells_.resize(static_cast<std::size_t>(rows + 1));
+    // Rows that come back after a shrink start clear.
+    for (int r = old + 1; r <= rows; ++r)
+        cells_[static_cast<std::size_t>(r)].clear();
     if (read_only_.size() > cells_.size())
         read_only_.resize(cells_.size());
     desc_.rows = rows;
     if (rows != old)
         ++revision_;
-    for (int r = old + 1; r <= rows; ++r) {
-        auto& row = cells_[static_cast<std::size_t>(r)];
-        std::fill(row.begin(), row.end(), std::string());
-        row[0] = std::to_string(r);
-        if (desc_.enable_column > 0 && desc_.enable_column < column_count())
-            row[static_cast<std::size_t>(desc_.enable_column)] = "Y";
-    }
     cur_row_ = std::clamp(cur_row_, 1, std::max(rows, 1));
     notify_layout();
 }
@@ -128,18 +145,39 @@ bool GridTable::valid_cell(int row, int col) const
 const std::string& GridTable::cell(int row, int col) const
 {
     static const std::string empty;
+    static const std::string enabled = "Y";
     if (!valid_cell(row, col))
         return empty;
-    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    const auto& r = cells_[static_cast<std::size_t>(row)];
+    if (!r.empty())
+        return r[static_cast<std::size_t>(col)];
+    // A row never written.
+    if (col == 0)
+        return row_number_text(row);
+    return col == desc_.enable_column ? enabled : empty;
+}
+
+std::vector<std::string>& GridTable::row_cells(int row)
+{
+    auto& r = cells_[static_cast<std::size_t>(row)];
+    if (r.empty()) {
+        r.resize(desc_.columns.size());
+        r[0] = std::to_string(row);
+        if (desc_.enable_column > 0 && desc_.enable_column < column_count())
+            r[static_cast<std::size_t>(desc_.enable_column)] = "Y";
+    }
+    return r;
 }
 
 void GridTable::set_cell(int row, int col, std::string text)
 {
     if (!valid_cell(row, col))
         return;
-    auto& c = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    if (c == text)
+    // Writing what a cell holds already changes nothing (and leaves a row
+    // never written without cells).
+    if (cell(row, col) == text)
         return;
+    auto& c = row == 0 ? cells_[0][static_cast<std::size_t>(col)] : row_cells(row)[static_cast<std::size_t>(col)];
     c = std::move(text);
     if (row > 0)
         ++revision_;
@@ -177,14 +215,8 @@ void GridTable::set_texts(const std::function<std::string(int)>& lang)
 void GridTable::clear_rows()
 {
     Batch batch(*this);
-    const bool has_enable = desc_.enable_column > 0 && desc_.enable_column < column_count();
-    for (int r = 1; r < row_count(); ++r) {
-        auto& row = cells_[static_cast<std::size_t>(r)];
-        std::fill(row.begin(), row.end(), std::string());
-        row[0] = std::to_string(r);
-        if (has_enable)
-            row[static_cast<std::size_t>(desc_.enable_column)] = "Y";
-    }
+    for (int r = 1; r < row_count(); ++r)
+        cells_[static_cast<std::size_t>(r)] = {};
     read_only_.clear();
     loaded_rows_ = 0;
     ++revision_;
@@ -275,8 +307,9 @@ std::vector<std::string> GridTable::row_texts(int row) const
     std::vector<std::string> out;
     if (row < 0 || row >= row_count())
         return out;
-    const auto& r = cells_[static_cast<std::size_t>(row)];
-    out.assign(r.begin() + 1, r.end());
+    out.reserve(static_cast<std::size_t>(std::max(column_count() - 1, 0)));
+    for (int c = 1; c < column_count(); ++c)
+        out.push_back(cell(row, c));
     return out;
 }
 

@@ -230,12 +230,16 @@ public:
     };
 
 private:
+    // The cells of a data row, made (as a cleared row) when the row has none.
+    std::vector<std::string>& row_cells(int row);
     void notify_cells(int first, int last);
     void notify_layout();
     void notify_current();
 
     GridDescription desc_;
     std::vector<int> initial_widths_;
+    // Row 0 holds the headers; a data row without cells was never written
+    // since it was last cleared.
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::vector<bool>> read_only_;  // per cell; empty rows: none set
     int loaded_rows_ = 0;

@@ -52,6 +52,10 @@ TEST(NetModule, AFileThatIsNoModuleIsRefusedWithItsNameAndTheReason)
         {"an empty file", dir.write("empty.so", ""), "too short"},
         {"a folder", dir.path(), "cannot read file data"},
         {"a relative path", "libtx_net.so", "not absolute"},
+        {"another build's module", fs::path(TX_BINARY_DIR) / "fake_modules/libtx_fake_net_other_build.so",
+         "it was built for another version of the programs"},
+        {"no entry point", fs::path(TX_BINARY_DIR) / "fake_modules/libtx_fake_net_no_entry_point.so",
+         "undefined symbol: tx_net_module_api"},
     };
     for (const Case& c : cases) {
         const tx::net::Loaded loaded = tx::net::load_module(c.file);

@@ -120,6 +120,44 @@ TEST(GridTable, DataRowsChangeKeepsTopRowsAndClearsNewOnes)
     t.set_data_rows(1);
     EXPECT_EQ(t.row_count(), 2);
     EXPECT_EQ(t.cell(2, 2), "");
+    // A row dropped and added again comes back clear.
+    t.set_data_rows(3);
+    EXPECT_EQ(t.cell(2, 0), "2");
+    EXPECT_EQ(t.cell(2, 1), "Y");
+    EXPECT_EQ(t.cell(2, 2), "");
+}
+
+// Rows written, never written and cleared read alike wherever they are read
+// from: a cell, a row's texts, the XML writer.
+TEST(GridTable, UnwrittenAndClearedRowsReadAsClearRows)
+{
+    GridTable fresh(small_desc(3));
+    GridTable t(small_desc(3));
+    for (int c = 1; c < t.column_count(); ++c)
+        t.set_cell(2, c, "v" + std::to_string(c));
+    EXPECT_EQ(t.row_texts(2)[1], "v2");
+    EXPECT_EQ(t.cell(2, 0), "2");
+    t.clear_rows();
+    for (int r = 0; r < t.row_count(); ++r) {
+        EXPECT_EQ(t.row_texts(r), fresh.row_texts(r)) << r;
+        for (int c = 0; c < t.column_count(); ++c)
+            EXPECT_EQ(t.cell(r, c), fresh.cell(r, c)) << r << "," << c;
+    }
+    const std::vector<std::string> texts = fresh.row_texts(3);
+    ASSERT_EQ(static_cast<int>(texts.size()), fresh.column_count() - 1);
+    for (std::size_t k = 1; k < texts.size(); ++k)
+        EXPECT_EQ(texts[k], "") << k;
+    EXPECT_EQ(fresh.row_texts(3).front(), "Y");
+    // Writing the text a row never written shows changes nothing.
+    fresh.mark_unmodified();
+    fresh.set_cell(1, 1, "Y");
+    fresh.set_cell(1, 0, "1");
+    EXPECT_FALSE(fresh.modified());
+    fresh.set_cell(1, 3, "s");
+    EXPECT_TRUE(fresh.modified());
+    EXPECT_EQ(fresh.cell(1, 0), "1");
+    EXPECT_EQ(fresh.cell(1, 1), "Y");
+    EXPECT_EQ(fresh.cell(1, 3), "s");
 }
 
 TEST(GridTable, ObserversSeeBatchedChangesOnceAndLearnOfDestruction)
