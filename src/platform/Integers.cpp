@@ -23,9 +23,8 @@ std::optional<std::int64_t> parse_digits(std::string_view digits, bool negative,
             d = c - 'A' + 10;
         else
             return std::nullopt;
-        if (value < (INT64_MIN + d) / base)
+        if (__builtin_mul_overflow(value, base, &value) || __builtin_sub_overflow(value, d, &value))
             return std::nullopt;
-        value = value * base - d;
     }
     if (!negative) {
         if (value == INT64_MIN)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tx::profinet::gsdml {
@@ -36,6 +37,44 @@ struct NodeRec {
     std::uint32_t first_attr;  // elements: 0 for none; text: the record holding the text
     std::uint16_t name_size;
     std::uint8_t type;  // a pugi::xml_node_type
+};
+
+// A growing array of records, appended to in the reader's inner loop: the
+// append is inline and only growing the room is not.
+template <class T>
+class Records {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    std::size_t size() const { return size_; }
+    const T* data() const { return data_.get(); }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    void clear() { size_ = 0; }
+    void reserve(std::size_t n)
+    {
+        if (n > room_)
+            grow(n);
+    }
+    void push_back(const T& v)
+    {
+        if (size_ == room_)
+            grow(2 * room_ + 16);
+        data_[size_++] = v;
+    }
+
+private:
+    void grow(std::size_t n)
+    {
+        auto bigger = std::make_unique_for_overwrite<T[]>(n);
+        if (size_)
+            std::memcpy(bigger.get(), data_.get(), size_ * sizeof(T));
+        data_ = std::move(bigger);
+        room_ = n;
+    }
+
+    std::unique_ptr<T[]> data_;
+    std::size_t size_ = 0, room_ = 0;
 };
 
 } // namespace dom
@@ -144,8 +183,8 @@ private:
     std::uint32_t append(std::vector<Open>& open, pugi::xml_node_type type, const char* at);
 
     const char* text_ = nullptr;
-    std::vector<dom::NodeRec> nodes_;
-    std::vector<dom::AttrRec> attrs_;
+    dom::Records<dom::NodeRec> nodes_;
+    dom::Records<dom::AttrRec> attrs_;
     Arena extra_;  // values that differ from their text
 };
 
@@ -226,11 +265,25 @@ inline Attribute Node::first_attribute() const
 
 namespace dom {
 
-// Whether two names are the same; the sizes are compared first, then the
-// first character, so that few names that differ reach the library compare.
+// Whether two names are the same: the sizes first, then eight bytes a
+// step (names are short; a library call costs more than the compare).
 inline bool same_name(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 inline bool named(const char* text, const NodeRec& n, std::string_view name)

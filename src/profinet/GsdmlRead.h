@@ -65,6 +65,8 @@ inline void* allocate(std::size_t n)
         return ::operator new(n);
     if (FreeBlock* b = lists.free[cls]) {
         lists.free[cls] = b->next;
+        // The next block of this size is read when it is taken: fetch it now.
+        __builtin_prefetch(b->next);
         return b;
     }
     return carve(cls);
