@@ -129,11 +129,31 @@ inline const char* skip_blanks(const char* s, const char* limit)
 }
 
 // The first byte at or after `s` where a value's plain run ends: a quote,
-// '&', tab, LF, CR, zero or, for Latin-1, a byte from 0x80 up. (Values are
-// mostly short: a byte at a time is quicker here than 16.)
-inline const char* value_stop(const char* s, bool latin1)
+// '&', tab, LF, CR, zero or, for Latin-1, a byte from 0x80 up. Most values
+// are short: the first 16 bytes are looked at one by one, the rest of a
+// long one 16 a step (where those stop also at other control characters,
+// and only at the value's own `quote`).
+inline const char* value_stop(const char* s, const char* limit, char quote, bool latin1)
 {
     const std::uint8_t stop = latin1 ? kValueStop | kHigh : kValueStop;
+    for (int i = 0; i < 16; ++i, ++s)
+        if (is(*s, stop))
+            return s;
+#if defined(__SSE2__)
+    while (limit - s >= 16) {
+        const __m128i v = load16(s);
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
+        int bits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(byte_is(v, quote), byte_is(v, '&')), control));
+        if (latin1)
+            bits |= _mm_movemask_epi8(v);
+        if (bits)
+            return s + __builtin_ctz(static_cast<unsigned>(bits));
+        s += 16;
+    }
+#else
+    (void)limit;
+    (void)quote;
+#endif
     while (!is(*s, stop))
         ++s;
     return s;
@@ -259,7 +279,7 @@ const char* read_converted(const char* s, const char* limit, char quote, bool la
 {
     const char close = Value ? quote : '<';
     auto stop = [&](const char* from) {
-        return Value ? value_stop(from, latin1) : run_end<Run::text>(from, limit, latin1);
+        return Value ? value_stop(from, limit, quote, latin1) : run_end<Run::text>(from, limit, latin1);
     };
     const char* r = stop(s);
     if (*r == close) {
@@ -297,7 +317,7 @@ const char* read_converted(const char* s, const char* limit, char quote, bool la
         } else if (latin1 && static_cast<unsigned char>(ch) >= 0x80) {
             latin1_char(r, w);
         } else {
-            *w++ = *r++;  // the other quote, or another control character in text
+            *w++ = *r++;  // the other quote, or another control character
         }
     }
 }
