@@ -86,13 +86,13 @@ public:
 
     explicit operator bool() const { return pugi_ != nullptr; }
     inline std::string_view name() const;
-    std::string_view value() const
+    [[gnu::always_inline]] std::string_view value() const
     {
         if (dom_)
             return {own_->value, own_->sizes >> 8};
         return pugi::xml_attribute(pugi_).value();
     }
-    Attribute next_attribute() const
+    [[gnu::always_inline]] Attribute next_attribute() const
     {
         if (dom_)
             return own_[1].sizes & 0xFF ? Attribute(dom_, own_ + 1) : Attribute();
@@ -195,19 +195,19 @@ std::string outline(Node node, bool offsets);
 
 // ---- inline members --------------------------------------------------------
 
-inline Node Node::at(std::uint32_t index) const
+[[gnu::always_inline]] inline Node Node::at(std::uint32_t index) const
 {
     return index ? Node(dom_, dom_->nodes_.data() + index) : Node();
 }
 
-inline std::string_view Attribute::name() const
+[[gnu::always_inline]] inline std::string_view Attribute::name() const
 {
     if (dom_)
         return {dom_->text_ + own_->name, own_->sizes & 0xFF};
     return pugi::xml_attribute(pugi_).name();
 }
 
-inline std::string_view Node::name() const
+[[gnu::always_inline]] inline std::string_view Node::name() const
 {
     if (dom_)
         return {dom_->text_ + own_->name, own_->name_size};
@@ -225,7 +225,7 @@ inline std::string_view Node::value() const
     return pugi::xml_node(pugi_).value();
 }
 
-inline pugi::xml_node_type Node::type() const
+[[gnu::always_inline]] inline pugi::xml_node_type Node::type() const
 {
     if (dom_)
         return static_cast<pugi::xml_node_type>(own_->type);
@@ -240,21 +240,21 @@ inline Node Node::parent() const
     return Node(pugi::xml_node(pugi_).parent());
 }
 
-inline Node Node::first_child() const
+[[gnu::always_inline]] inline Node Node::first_child() const
 {
     if (dom_)
         return at(own_->first_child);
     return Node(pugi::xml_node(pugi_).first_child());
 }
 
-inline Node Node::next_sibling() const
+[[gnu::always_inline]] inline Node Node::next_sibling() const
 {
     if (dom_)
         return at(own_->next_sibling);
     return Node(pugi::xml_node(pugi_).next_sibling());
 }
 
-inline Attribute Node::first_attribute() const
+[[gnu::always_inline]] inline Attribute Node::first_attribute() const
 {
     if (dom_)
         return own_->first_attr && own_->type == pugi::node_element
