@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for FUZZ_SECONDS (default 60) each,
-# from its seeds in fuzz/corpus/<name>/ (the decoder also from the shared GSDML
-# files). The corpus a run grows lives in a temporary folder, never in the
+# from its seeds in fuzz/corpus/<name>/ (the decoder and its XML reader also
+# from the shared GSDML files). The corpus a run grows lives in a temporary folder, never in the
 # source tree. A crash, leak, time-out or memory blow-up fails the run and
 # prints the input that caused it (hex) with the command that reproduces it.
 set -uo pipefail
@@ -20,7 +20,7 @@ for t in "${targets[@]}"; do
   name=$(basename "$t"); name=${name#fuzz_}
   corpus="$work/$name"; mkdir -p "$corpus" "$work/artifacts-$name"
   seeds=("$src/fuzz/corpus/$name")
-  if [ "$name" = gsdml ] && [ -d "$gsdml" ]; then seeds+=("$gsdml"); fi
+  if [ "${name%_dom}" = gsdml ] && [ -d "$gsdml" ]; then seeds+=("$gsdml"); fi
   echo "== fuzz_$name (${seconds}s)"
   if ! "$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=1048576 \
         -artifact_prefix="$work/artifacts-$name/" -print_final_stats=1 \

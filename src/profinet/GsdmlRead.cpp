@@ -139,12 +139,12 @@ FailureNote::FailureNote() : previous_(current_note) { current_note = this; }
 
 FailureNote::~FailureNote() { current_note = previous_; }
 
-void FailureNote::note(pugi::xml_node where, std::string what)
+void FailureNote::note(Node where, std::string what)
 {
     FailureNote* n = current_note;
     if (!n || !n->text_.empty())
         return;
-    n->text_ = std::string("<") + where.name() + ">: " + std::move(what);
+    n->text_ = std::string("<").append(where.name()) + ">: " + std::move(what);
     n->offset_ = where.offset_debug();
 }
 
@@ -158,7 +158,7 @@ FailureNote::Ignore::~Ignore()
     }
 }
 
-bool missing(pugi::xml_node parent, const char* name)
+bool missing(Node parent, const char* name)
 {
     FailureNote::note(parent, std::string("required element <") + name + "> is missing");
     return false;

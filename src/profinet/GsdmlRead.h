@@ -3,7 +3,7 @@
 // flag conversions, per-class attribute tables, and the child and list
 // helpers. A decoder class lists its attributes once in a table and calls
 // these helpers; no class writes its own attribute or list loop.
-#include <pugixml.hpp>
+#include "profinet/GsdmlDom.h"
 
 #include <cstdint>
 #include <cstring>
@@ -136,7 +136,7 @@ public:
     const std::string& text() const { return text_; }
     std::ptrdiff_t offset() const { return offset_; }
 
-    static void note(pugi::xml_node where, std::string what);
+    static void note(Node where, std::string what);
 
     // While one lives, failures of a read whose result is not used are
     // forgotten again when it ends.
@@ -158,7 +158,7 @@ private:
 };
 
 // Notes that `parent` lacks its required child `name`; gives false.
-bool missing(pugi::xml_node parent, const char* name);
+bool missing(Node parent, const char* name);
 
 // ---- attribute tables ------------------------------------------------------
 
@@ -166,7 +166,7 @@ template <class C>
 struct Attr {
     using Target = std::variant<std::string C::*, std::uint8_t C::*, std::uint16_t C::*,
                                 std::uint32_t C::*, std::int32_t C::*, bool C::*, float C::*>;
-    const char* name;
+    std::string_view name;
     Target target;
     std::int32_t def = 0;  // what an integer that does not read becomes
     bool strict = false;   // an integer that does not read fails the element
@@ -174,13 +174,13 @@ struct Attr {
 
 // One attribute of class C stored in field `m`; `def` is the conversion default.
 template <class C, class T>
-constexpr Attr<C> A(const char* name, T C::*m, std::int32_t def = 0)
+constexpr Attr<C> A(std::string_view name, T C::*m, std::int32_t def = 0)
 {
     return Attr<C>{name, typename Attr<C>::Target(m), def, false};
 }
 // An integer attribute that must read as a whole.
 template <class C, class T>
-constexpr Attr<C> Strict(const char* name, T C::*m)
+constexpr Attr<C> Strict(std::string_view name, T C::*m)
 {
     return Attr<C>{name, typename Attr<C>::Target(m), 0, true};
 }
@@ -188,7 +188,7 @@ constexpr Attr<C> Strict(const char* name, T C::*m)
 namespace detail {
 
 template <class T>
-bool store_int(T& field, const char* text, std::int32_t def, bool strict)
+bool store_int(T& field, std::string_view text, std::int32_t def, bool strict)
 {
     std::optional<std::int32_t> v = to_int32(text);
     if (!v) {
@@ -203,18 +203,12 @@ bool store_int(T& field, const char* text, std::int32_t def, bool strict)
 
 } // namespace detail
 
-// Exact name comparison. Most names that differ already differ in their first
-// two characters, which are compared inline; the rest of a likely match goes
-// to the library compare, which takes many characters a step.
-inline bool same_name(const char* a, const char* b)
-{
-    return a[0] == b[0] && (a[0] == 0 || (a[1] == b[1] && (a[1] == 0 || std::strcmp(a + 2, b + 2) == 0)));
-}
+using dom::same_name;
 
-// Stores a zero-terminated value in a text field. Building the string to
-// size and swapping it in is cheaper than a general assign, and the fields
-// are nearly always still empty.
-inline void set_text(std::string& field, const char* text)
+// Stores a value in a text field. Building the string to size and
+// swapping it in is cheaper than a general assign, and the fields are
+// nearly always still empty.
+inline void set_text(std::string& field, std::string_view text)
 {
     std::string s(text);
     field.swap(s);
@@ -233,7 +227,7 @@ inline std::string text_default(const char (&def)[N])
 namespace detail {
 
 template <class C>
-bool store(C& obj, const Attr<C>& a, const char* text)
+bool store(C& obj, const Attr<C>& a, std::string_view text)
 {
     return std::visit(
         [&](auto member) -> bool {
@@ -259,30 +253,29 @@ bool store(C& obj, const Attr<C>& a, const char* text)
 // attribute leaves its field alone. False when a strict integer does not
 // read; the fields before it keep what was read.
 template <class C, std::size_t N>
-bool read_attrs(pugi::xml_node node, C& obj, const Attr<C> (&table)[N])
+bool read_attrs(Node node, C& obj, const Attr<C> (&table)[N])
 {
     // One pass over the element's attributes finds the value of each entry.
-    const char* values[N] = {};
+    std::string_view values[N] = {};
+    bool seen[N] = {};
     std::size_t found = 0;
-    for (pugi::xml_attribute at = node.first_attribute(); found < N; at = at.next_attribute()) {
-        // Past the last attribute the name reads empty; a real one never does.
-        const char* name = at.name();
-        if (!*name)
-            break;
+    for (Attribute at = node.first_attribute(); at && found < N; at = at.next_attribute()) {
+        const std::string_view name = at.name();
         for (std::size_t i = 0; i < N; ++i) {
-            if (!values[i] && same_name(name, table[i].name)) {
+            if (!seen[i] && same_name(name, table[i].name)) {
                 values[i] = at.value();
+                seen[i] = true;
                 ++found;
                 break;
             }
         }
     }
     for (std::size_t i = 0; i < N && found > 0; ++i) {
-        if (!values[i])
+        if (!seen[i])
             continue;
         --found;
         if (!detail::store(obj, table[i], values[i])) {
-            FailureNote::note(node, std::string("attribute ") + table[i].name + " is not a number");
+            FailureNote::note(node, std::string("attribute ").append(table[i].name) + " is not a number");
             return false;
         }
     }
@@ -291,24 +284,19 @@ bool read_attrs(pugi::xml_node node, C& obj, const Attr<C> (&table)[N])
 
 // ---- children --------------------------------------------------------------
 
-inline bool is_named(pugi::xml_node n, const char* name) { return same_name(n.name(), name); }
+inline bool is_named(Node n, std::string_view name) { return same_name(n.name(), name); }
 
 // The first child element named `name`, or an empty node.
-inline pugi::xml_node first_child(pugi::xml_node parent, const char* name)
-{
-    // One library call walks the children, where a walk of our own would
-    // make several per child.
-    return parent.child(name);
-}
+inline Node first_child(Node parent, const char* name) { return parent.child(name); }
 
 // The attribute `attr` of the first child `child`, stored in `field` only when
 // both are present. Gives whether the child is present.
-inline bool read_child_attr(pugi::xml_node parent, const char* child, const char* attr, std::string& field)
+inline bool read_child_attr(Node parent, const char* child, const char* attr, std::string& field)
 {
-    const pugi::xml_node c = first_child(parent, child);
+    const Node c = first_child(parent, child);
     if (!c)
         return false;
-    if (const pugi::xml_attribute a = c.attribute(attr))
+    if (const Attribute a = c.attribute(attr))
         set_text(field, a.value());
     return true;
 }
@@ -316,9 +304,9 @@ inline bool read_child_attr(pugi::xml_node parent, const char* child, const char
 // The first child `name`: when present, a new T is stored in `slot` and read
 // with `read`; gives the read's result, or true when the child is absent.
 template <class T, class R>
-bool read_child(pugi::xml_node parent, const char* name, std::unique_ptr<T>& slot, R read)
+bool read_child(Node parent, const char* name, std::unique_ptr<T>& slot, R read)
 {
-    const pugi::xml_node c = first_child(parent, name);
+    const Node c = first_child(parent, name);
     if (!c)
         return true;
     slot = std::make_unique<T>();
@@ -327,22 +315,22 @@ bool read_child(pugi::xml_node parent, const char* name, std::unique_ptr<T>& slo
 
 // The first child `name` read into an object that already exists; true when absent.
 template <class T, class R>
-bool read_into(pugi::xml_node parent, const char* name, T& obj, R read)
+bool read_into(Node parent, const char* name, T& obj, R read)
 {
-    const pugi::xml_node c = first_child(parent, name);
+    const Node c = first_child(parent, name);
     return !c || std::invoke(read, obj, c);
 }
 
 // Reads like read_child / read_into, for children whose result the owner
 // does not use.
 template <class T, class R>
-void read_child_ignored(pugi::xml_node parent, const char* name, std::unique_ptr<T>& slot, R read)
+void read_child_ignored(Node parent, const char* name, std::unique_ptr<T>& slot, R read)
 {
     FailureNote::Ignore ignore;
     read_child(parent, name, slot, read);
 }
 template <class T, class R>
-void read_into_ignored(pugi::xml_node parent, const char* name, T& obj, R read)
+void read_into_ignored(Node parent, const char* name, T& obj, R read)
 {
     FailureNote::Ignore ignore;
     read_into(parent, name, obj, read);
@@ -357,12 +345,12 @@ using List = std::vector<std::unique_ptr<T>>;
 // is read with `read` and appended to `list` (whose items may be a base of T).
 template <class T, class L, class R>
 struct ItemKind {
-    const char* name;
+    std::string_view name;
     L* list;
     R read;
 };
 template <class T, class L, class R>
-ItemKind<T, L, R> item(const char* name, L& list, R read)
+ItemKind<T, L, R> item(std::string_view name, L& list, R read)
 {
     return {name, &list, read};
 }
@@ -371,7 +359,7 @@ namespace detail {
 
 // 0: not this kind, 1: appended, -1: the item failed.
 template <class T, class L, class R>
-int take(pugi::xml_node c, const char* name, const ItemKind<T, L, R>& k)
+int take(Node c, std::string_view name, const ItemKind<T, L, R>& k)
 {
     if (!same_name(name, k.name) || c.type() != pugi::node_element)
         return 0;
@@ -394,17 +382,14 @@ int take(pugi::xml_node c, const char* name, const ItemKind<T, L, R>& k)
 // element of a listed kind is read into a new item. The first item that reads
 // False is dropped and ends the walk with False; items before it stay.
 template <class... K>
-bool read_items(pugi::xml_node parent, const K&... kinds)
+bool read_items(Node parent, const K&... kinds)
 {
-    for (pugi::xml_node c = parent.first_child();; c = c.next_sibling()) {
+    for (Node c = parent.first_child(); c; c = c.next_sibling()) {
         // Only elements of the kinds are taken (their type is checked on a
-        // match). Text and comments have empty names, as has the end.
-        const char* name = c.name();
-        if (!*name) {
-            if (!c)
-                break;
+        // match). Text has an empty name.
+        const std::string_view name = c.name();
+        if (name.empty())
             continue;
-        }
         int r = 0;
         ((r == 0 ? (r = detail::take(c, name, kinds)) : r), ...);
         if (r < 0)
@@ -416,9 +401,9 @@ bool read_items(pugi::xml_node parent, const K&... kinds)
 // The list walk over the children of the first child `holder` of `parent`;
 // true (and nothing read) when there is no such child.
 template <class... K>
-bool read_items_of(pugi::xml_node parent, const char* holder, const K&... kinds)
+bool read_items_of(Node parent, const char* holder, const K&... kinds)
 {
-    const pugi::xml_node h = first_child(parent, holder);
+    const Node h = first_child(parent, holder);
     return !h || read_items(h, kinds...);
 }
 

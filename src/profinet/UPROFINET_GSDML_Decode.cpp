@@ -5,6 +5,9 @@
 #include "platform/Xml.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,25 +30,34 @@ namespace {
 
 // The text content of `node`: all its text and CDATA pieces, nested ones
 // included, in document order (a comment may split the text in two).
-std::string text_content(pugi::xml_node node)
+std::string text_content(gsdml::Node node)
 {
-    struct Collect : pugi::xml_tree_walker {
-        std::string text;
-        bool for_each(pugi::xml_node& n) override
-        {
-            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-                text += n.value();
-            return true;
+    std::string text;
+    // Depth first without recursion, so no nesting exhausts the stack.
+    gsdml::Node n = node.first_child();
+    int depth = 1;
+    while (n && depth > 0) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            text += n.value();
+        if (gsdml::Node c = n.first_child()) {
+            n = c;
+            ++depth;
+            continue;
         }
-    } collect;
-    node.traverse(collect);
-    return std::move(collect.text);
+        while (depth > 0 && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (depth > 0)
+            n = n.next_sibling();
+    }
+    return text;
 }
 
 // The text content of the first child `name`, when present.
-void child_text(pugi::xml_node parent, const char* name, std::string& field)
+void child_text(gsdml::Node parent, const char* name, std::string& field)
 {
-    if (const pugi::xml_node c = parent.child(name))
+    if (const gsdml::Node c = parent.child(name))
         field = text_content(c);
 }
 
@@ -56,9 +68,9 @@ void child_text(pugi::xml_node parent, const char* name, std::string& field)
 const gsdml::Attr<TFamily> TFamily::kAttrs[] = {A("MainFamily", &TFamily::FMainFamily),
                                                 A("ProductFamily", &TFamily::FProductFamily)};
 
-bool TFamily::Read_Family(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TFamily::Read_Family(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TProfileHeader::Read_ProfileHeader(pugi::xml_node node)
+bool TProfileHeader::Read_ProfileHeader(gsdml::Node node)
 {
     child_text(node, "ProfileIdentification", ProfileIdentification);
     child_text(node, "ProfileRevision", ProfileRevision);
@@ -66,12 +78,12 @@ bool TProfileHeader::Read_ProfileHeader(pugi::xml_node node)
     child_text(node, "ProfileSource", ProfileSource);
     child_text(node, "ProfileClassID", ProfileClassID);
     child_text(node, "ProfileDate", ProfileDate);
-    if (const pugi::xml_node ref = node.child("ISO15745Reference")) {
+    if (const gsdml::Node ref = node.child("ISO15745Reference")) {
         child_text(ref, "ISO15745Part", ISO15745Reference.ISO15745Part);
         child_text(ref, "ISO15745Edition", ISO15745Reference.ISO15745Edition);
         child_text(ref, "ProfileTechnology", ISO15745Reference.ISO15745Technology);
     }
-    for (const pugi::xml_node c : node.children("IASInterfaceType"))
+    for (gsdml::Node c = node.child("IASInterfaceType"); c; c = c.next_sibling("IASInterfaceType"))
         IASInterfaceType.push_back(text_content(c));
     return true;
 }
@@ -79,7 +91,7 @@ bool TProfileHeader::Read_ProfileHeader(pugi::xml_node node)
 const gsdml::Attr<TDeviceIdentity> TDeviceIdentity::kAttrs[] = {
     A("VendorID", &TDeviceIdentity::FVendorID, 0), A("DeviceID", &TDeviceIdentity::FDeviceID, 1)};
 
-bool TDeviceIdentity::Read_DeviceIdentity(pugi::xml_node node)
+bool TDeviceIdentity::Read_DeviceIdentity(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     read_child_attr(node, "InfoText", "TextId", FInfoText);
@@ -87,9 +99,9 @@ bool TDeviceIdentity::Read_DeviceIdentity(pugi::xml_node node)
     return true;
 }
 
-bool TDeviceFunction::Read_DeviceFunction(pugi::xml_node node)
+bool TDeviceFunction::Read_DeviceFunction(gsdml::Node node)
 {
-    const pugi::xml_node f = node.child("Family");
+    const gsdml::Node f = node.child("Family");
     if (!f)
         return missing(node, "Family");
     return Family.Read_Family(f);
@@ -100,22 +112,22 @@ bool TDeviceFunction::Read_DeviceFunction(pugi::xml_node node)
 const gsdml::Attr<TTextItem> TTextItem::kAttrs[] = {A("TextId", &TTextItem::FTextId),
                                                     A("Value", &TTextItem::FValue)};
 
-bool TTextItem::Read_TextItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TTextItem::Read_TextItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TPrimaryLanguage::Read_PrimaryLanguage(pugi::xml_node node)
+bool TPrimaryLanguage::Read_PrimaryLanguage(gsdml::Node node)
 {
     return read_items(node, item<TTextItem>("Text", TextList, &TTextItem::Read_TextItem));
 }
 
 const gsdml::Attr<TLanguage> TLanguage::kAttrs[] = {A("xml:lang", &TLanguage::FLang)};
 
-bool TLanguage::Read_Language(pugi::xml_node node)
+bool TLanguage::Read_Language(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_items(node, item<TTextItem>("Text", TextList, &TTextItem::Read_TextItem));
 }
 
-bool TExternalTextList::Read_ExternalTextList(pugi::xml_node node)
+bool TExternalTextList::Read_ExternalTextList(gsdml::Node node)
 {
     // A failing text of the primary language only shortens its list.
     read_into_ignored(node, "PrimaryLanguage", PrimaryLanguage, &TPrimaryLanguage::Read_PrimaryLanguage);
@@ -125,9 +137,9 @@ bool TExternalTextList::Read_ExternalTextList(pugi::xml_node node)
 const gsdml::Attr<TGraphicItem> TGraphicItem::kAttrs[] = {A("ID", &TGraphicItem::FID),
                                                           A("GraphicFile", &TGraphicItem::FGraphicFile)};
 
-bool TGraphicItem::Read_GraphicItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TGraphicItem::Read_GraphicItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TGraphicsList::Read_GraphicsList(pugi::xml_node node)
+bool TGraphicsList::Read_GraphicsList(gsdml::Node node)
 {
     return read_items(node, item<TGraphicItem>("GraphicItem", GraphicsList, &TGraphicItem::Read_GraphicItem));
 }
@@ -136,7 +148,7 @@ const gsdml::Attr<TCategoryItem> TCategoryItem::kAttrs[] = {A("ID", &TCategoryIt
                                                             A("TextId", &TCategoryItem::FTextId),
                                                             A("InfoText", &TCategoryItem::FInfoText)};
 
-bool TCategoryItem::Read_CategoryItem(pugi::xml_node node)
+bool TCategoryItem::Read_CategoryItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     // Description files carry the category's info text as a child element.
@@ -144,7 +156,7 @@ bool TCategoryItem::Read_CategoryItem(pugi::xml_node node)
     return true;
 }
 
-bool TCategoryList::Read_CategoryList(pugi::xml_node node)
+bool TCategoryList::Read_CategoryList(gsdml::Node node)
 {
     return read_items(node, item<TCategoryItem>("CategoryItem", CategoryList, &TCategoryItem::Read_CategoryItem));
 }
@@ -154,7 +166,7 @@ bool TCategoryList::Read_CategoryList(pugi::xml_node node)
 const gsdml::Attr<TModuleInfo> TModuleInfo::kAttrs[] = {A("CategoryRef", &TModuleInfo::FCategoryRef),
                                                         A("SubCategory1Ref", &TModuleInfo::FSubCategory1Ref)};
 
-bool TModuleInfo::Read_ModuleInfo(pugi::xml_node node)
+bool TModuleInfo::Read_ModuleInfo(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     if (!read_child_attr(node, "Name", "TextId", FName))
@@ -190,14 +202,14 @@ TF_ParameterRecordDataItem::TF_ParameterRecordDataItem()
 {
 }
 
-bool TF_ParameterRecordDataItem::Read_F_ParameterRecordDataItem(pugi::xml_node node)
+bool TF_ParameterRecordDataItem::Read_F_ParameterRecordDataItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     // Each parameter is the first child of its name, wherever it stands. A
     // missing or failing required one ends the read; later ones, optional
     // ones included, are not looked at.
     auto required = [&](const char* name, auto& obj, auto read) {
-        const pugi::xml_node c = node.child(name);
+        const gsdml::Node c = node.child(name);
         if (!c)
             return missing(node, name);
         return std::invoke(read, *obj, c);
@@ -236,7 +248,7 @@ const gsdml::Attr<TRecordDataReference> TRecordDataReference::kAttrs[] = {
     A("Changeable", &TRecordDataReference::FChangeable),
     A("Visible", &TRecordDataReference::FVisible)};
 
-bool TRecordDataReference::Read_RecordDataReference(pugi::xml_node node)
+bool TRecordDataReference::Read_RecordDataReference(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs);
 }
@@ -244,7 +256,7 @@ bool TRecordDataReference::Read_RecordDataReference(pugi::xml_node node)
 const gsdml::Attr<TRecordDataConst> TRecordDataConst::kAttrs[] = {A("Data", &TRecordDataConst::FData),
                                                                   A("ByteOffset", &TRecordDataConst::FByteOffset)};
 
-bool TRecordDataConst::Read_RecordDataConst(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TRecordDataConst::Read_RecordDataConst(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TParameterRecordDataItem> TParameterRecordDataItem::kAttrs[] = {
     A("Index", &TParameterRecordDataItem::FIndex_),
@@ -252,7 +264,7 @@ const gsdml::Attr<TParameterRecordDataItem> TParameterRecordDataItem::kAttrs[] =
     A("ChangeableWithBump", &TParameterRecordDataItem::FChangeableWithBump),
     A("Length", &TParameterRecordDataItem::FLen)};
 
-bool TParameterRecordDataItem::Read_ParameterRecordDataItem(pugi::xml_node node)
+bool TParameterRecordDataItem::Read_ParameterRecordDataItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     read_child_attr(node, "Name", "TextId", FName);
@@ -304,7 +316,7 @@ std::string TParameterRecordDataItem::GetConstData() const
     return out;
 }
 
-bool TRecordDataList::Read_RecordDataList(pugi::xml_node node)
+bool TRecordDataList::Read_RecordDataList(gsdml::Node node)
 {
     // A partly read F-parameter record stays; its result is not used.
     read_child_ignored(node, "F_ParameterRecordDataItem", F_ParameterRecordDataItem,
@@ -315,18 +327,18 @@ bool TRecordDataList::Read_RecordDataList(pugi::xml_node node)
 
 const gsdml::Attr<TAssign> TAssign::kAttrs[] = {A("TextId", &TAssign::FTextId), A("Content", &TAssign::FContent)};
 
-bool TAssign::Read_Assign(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TAssign::Read_Assign(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TValueItem> TValueItem::kAttrs[] = {A("ID", &TValueItem::FID)};
 
-bool TValueItem::Read_ValueItem(pugi::xml_node node)
+bool TValueItem::Read_ValueItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     read_child_attr(node, "Help", "TextId", FHelp);
     return read_items_of(node, "Assignments", item<TAssign>("Assign", AssignmentsList, &TAssign::Read_Assign));
 }
 
-bool TValueList::Read_ValueList(pugi::xml_node node)
+bool TValueList::Read_ValueList(gsdml::Node node)
 {
     return read_items(node, item<TValueItem>("ValueItem", ValueItemList, &TValueItem::Read_ValueItem));
 }
@@ -335,20 +347,20 @@ bool TValueList::Read_ValueList(pugi::xml_node node)
 
 const gsdml::Attr<TData> TData::kAttrs[] = {A("BitOffset", &TData::FBitOffset), A("BitLength", &TData::FBitLength)};
 
-bool TData::Read_Data(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TData::Read_Data(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TQuality> TQuality::kAttrs[] = {A("BitOffset", &TQuality::FBitOffset),
                                                   A("Format", &TQuality::FFormat),
                                                   A("OppositeDirection", &TQuality::FOppositeDirection)};
 
-bool TQuality::Read_Quality(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TQuality::Read_Quality(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TChannel> TChannel::kAttrs[] = {A("Number", &TChannel::FNumber)};
 
-bool TChannel::Read_Channel(pugi::xml_node node)
+bool TChannel::Read_Channel(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    const pugi::xml_node d = node.child("Data");
+    const gsdml::Node d = node.child("Data");
     if (!d)
         return missing(node, "Data");
     if (!Data.Read_Data(d))
@@ -360,13 +372,13 @@ bool TChannel::Read_Channel(pugi::xml_node node)
 const gsdml::Attr<TBitDataItem> TBitDataItem::kAttrs[] = {A("BitOffset", &TBitDataItem::FBitOffset),
                                                           A("TextId", &TBitDataItem::FTextId)};
 
-bool TBitDataItem::Read_BitDataItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TBitDataItem::Read_BitDataItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TDataItem> TDataItem::kAttrs[] = {
     A("DataType", &TDataItem::FDataType), A("Length", &TDataItem::FLength), A("UseAsBits", &TDataItem::FUseAsBits),
     A("Subordinate", &TDataItem::FSubordinate), A("TextId", &TDataItem::FTextId)};
 
-bool TDataItem::Read_DataItem(pugi::xml_node node)
+bool TDataItem::Read_DataItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_items(node, item<TBitDataItem>("BitDataItem", BitDataItemList, &TBitDataItem::Read_BitDataItem));
@@ -403,7 +415,7 @@ int TDataItem::GetLenData() const
 
 const gsdml::Attr<TInputOutput> TInputOutput::kAttrs[] = {A("Consistency", &TInputOutput::FConsistency)};
 
-bool TInputOutput::Read_InputOutput(pugi::xml_node node)
+bool TInputOutput::Read_InputOutput(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_items(node, item<TDataItem>("DataItem", DataItemList, &TDataItem::Read_DataItem),
@@ -414,7 +426,7 @@ const gsdml::Attr<TIOData> TIOData::kAttrs[] = {
     A("F_IO_StructureDescVersion", &TIOData::FF_IO_StructureDescVersion),
     A("F_IO_StructureDescCRC", &TIOData::FF_IO_StructureDescCRC)};
 
-bool TIOData::Read_IOData(pugi::xml_node node)
+bool TIOData::Read_IOData(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_child(node, "Input", Input, &TInputOutput::Read_InputOutput) &&
@@ -445,18 +457,18 @@ const gsdml::Attr<TIsochroneMode> TIsochroneMode::kAttrs[] = {
     A("T_IO_InputMin", &TIsochroneMode::FT_IO_InputMin), A("T_IO_OutputMin", &TIsochroneMode::FT_IO_OutputMin),
     A("IsochroneModeRequired", &TIsochroneMode::FIsochroneModeRequired)};
 
-bool TIsochroneMode::Read_IsochroneMode(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TIsochroneMode::Read_IsochroneMode(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotCluster::FCount),
                                                           A("FieldbusType", &TSlotCluster::FFieldbusType)};
 
-bool TSlotCluster::Read_SlotCluster(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TSlotCluster::Read_SlotCluster(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver)};
 
-bool TObserver::Read_Observer(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TObserver::Read_Observer(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TReportingSystemEvents::Read_ReportingSystemEvents(pugi::xml_node node)
+bool TReportingSystemEvents::Read_ReportingSystemEvents(gsdml::Node node)
 {
     return read_items(node, item<TObserver>("Observer", ObserverList, &TObserver::Read_Observer));
 }
@@ -470,12 +482,12 @@ const gsdml::Attr<TEnergySavingModeItem> TEnergySavingModeItem::kAttrs[] = {
     A("EnergyConsumptionToDestination", &TEnergySavingModeItem::FEnergyConsumptionToDestination),
     A("EnergyConsumptionToOperation", &TEnergySavingModeItem::FEnergyConsumptionToOperation)};
 
-bool TEnergySavingModeItem::Read_EnergySavingModeItem(pugi::xml_node node)
+bool TEnergySavingModeItem::Read_EnergySavingModeItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs);
 }
 
-bool TEnergySavingModeList::Read_EnergySavingModeList(pugi::xml_node node)
+bool TEnergySavingModeList::Read_EnergySavingModeList(gsdml::Node node)
 {
     return read_items(node, item<TEnergySavingModeItem>("EnergySavingModeItem", EnergySavingModeItemList,
                                                         &TEnergySavingModeItem::Read_EnergySavingModeItem));
@@ -485,18 +497,18 @@ const gsdml::Attr<TMeasurementValue> TMeasurementValue::kAttrs[] = {
     A("ID", &TMeasurementValue::FID), A("AccuracyDomain", &TMeasurementValue::FAccuracyDomain),
     A("AccuracyClass", &TMeasurementValue::FAccuracyClass)};
 
-bool TMeasurementValue::Read_MeasurementValue(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TMeasurementValue::Read_MeasurementValue(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TMeasurementItem> TMeasurementItem::kAttrs[] = {Strict("Number", &TMeasurementItem::FNumber)};
 
-bool TMeasurementItem::Read_MeasurementItem(pugi::xml_node node)
+bool TMeasurementItem::Read_MeasurementItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) &&
            read_items(node, item<TMeasurementValue>("MeasurementValue", MeasurementValueList,
                                                     &TMeasurementValue::Read_MeasurementValue));
 }
 
-bool TMeasurementList::Read_MeasurementList(pugi::xml_node node)
+bool TMeasurementList::Read_MeasurementList(gsdml::Node node)
 {
     return read_items(node, item<TMeasurementItem>("MeasurementItem", MeasurementItemList,
                                                    &TMeasurementItem::Read_MeasurementItem));
@@ -508,7 +520,7 @@ const gsdml::Attr<TPROFIenergy> TPROFIenergy::kAttrs[] = {
     A("DynamicTimeAndEnergyValues", &TPROFIenergy::FDynamicTimeAndEnergyValues),
     A("PESAP_uses_PROFIenergyASE", &TPROFIenergy::FPESAP_uses_PROFIenergyASE)};
 
-bool TPROFIenergy::Read_PROFIenergy(pugi::xml_node node)
+bool TPROFIenergy::Read_PROFIenergy(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     // A list cut short by a failing item does not fail the element.
@@ -522,9 +534,9 @@ bool TPROFIenergy::Read_PROFIenergy(pugi::xml_node node)
 const gsdml::Attr<TGraphicItemRef> TGraphicItemRef::kAttrs[] = {
     A("Type", &TGraphicItemRef::FTypeGraph), A("GraphicItemTarget", &TGraphicItemRef::FGraphicItemTarget)};
 
-bool TGraphicItemRef::Read_GraphicItemRef(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TGraphicItemRef::Read_GraphicItemRef(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TGraphics::Read_Graphics(pugi::xml_node node)
+bool TGraphics::Read_Graphics(gsdml::Node node)
 {
     return read_items(node,
                       item<TGraphicItemRef>("GraphicItemRef", GraphicItemRefList, &TGraphicItemRef::Read_GraphicItemRef));
@@ -536,7 +548,7 @@ const gsdml::Attr<TTimingPropertiesAppRel> TTimingPropertiesAppRel::kAttrs[] = {
     A("SendClock", &TTimingPropertiesAppRel::FSendClock),
     A("ReductionRatio", &TTimingPropertiesAppRel::FReductionRatio)};
 
-bool TTimingPropertiesAppRel::Read_TimingProperties(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TTimingPropertiesAppRel::Read_TimingProperties(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TApplicationRelations> TApplicationRelations::kAttrs[] = {
     A("AR_BlockVersion", &TApplicationRelations::FAR_BlockVersion),
@@ -544,7 +556,7 @@ const gsdml::Attr<TApplicationRelations> TApplicationRelations::kAttrs[] = {
     A("AlarmCR_BlockVersion", &TApplicationRelations::FAlarmCR_BlockVersion),
     A("SubmoduleDataBlockVersion", &TApplicationRelations::FSubmoduleDataBlockVersion)};
 
-bool TApplicationRelations::Read_ApplicationRelations(pugi::xml_node node)
+bool TApplicationRelations::Read_ApplicationRelations(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_child(node, "TimingProperties", TimingProperties, &TTimingPropertiesAppRel::Read_TimingProperties);
@@ -555,7 +567,7 @@ const gsdml::Attr<TTimingProperties> TTimingProperties::kAttrs[] = {
     A("ReductionRatioPow2", &TTimingProperties::FReductionRatioPow2),
     A("PreferredSendClock", &TTimingProperties::FPreferredSendClock)};
 
-bool TTimingProperties::Read_TimingProperties(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TTimingProperties::Read_TimingProperties(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TRT_Class3TimingProperties> TRT_Class3TimingProperties::kAttrs[] = {
     A("SendClock", &TRT_Class3TimingProperties::FSendClock),
@@ -564,7 +576,7 @@ const gsdml::Attr<TRT_Class3TimingProperties> TRT_Class3TimingProperties::kAttrs
     A("MaxReductionRatioIsochroneMode", &TRT_Class3TimingProperties::FMaxReductionRatioIsochroneMode),
     A("PreferredSendClock", &TRT_Class3TimingProperties::FPreferredSendClock)};
 
-bool TRT_Class3TimingProperties::Read_RT_Class3TimingProperties(pugi::xml_node node)
+bool TRT_Class3TimingProperties::Read_RT_Class3TimingProperties(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs);
 }
@@ -578,7 +590,7 @@ const gsdml::Attr<TApplicationRelationsIntSubItem> TApplicationRelationsIntSubIt
     A("PullModuleAlarmSupported", &TApplicationRelationsIntSubItem::FPullModuleAlarmSupported),
     A("NumberOfAR", &TApplicationRelationsIntSubItem::FNumberOfAR)};
 
-bool TApplicationRelationsIntSubItem::Read_ApplicationRelationsIntSubItem(pugi::xml_node node)
+bool TApplicationRelationsIntSubItem::Read_ApplicationRelationsIntSubItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_child(node, "TimingProperties", TimingProperties, &TTimingProperties::Read_TimingProperties) &&
@@ -588,7 +600,7 @@ bool TApplicationRelationsIntSubItem::Read_ApplicationRelationsIntSubItem(pugi::
 
 // ---- interface submodules --------------------------------------------------
 
-bool TGeneral::Read_General(pugi::xml_node node)
+bool TGeneral::Read_General(gsdml::Node node)
 {
     read_child_attr(node, "DCP_FlashOnceSignalUnit", "TextId", FDCP_FlashOnceSignalUnit);
     return true;
@@ -614,7 +626,7 @@ const gsdml::Attr<TRT_Class3Properties> TRT_Class3Properties::kAttrs[] = {
     A("YellowSafetyMargin", &TRT_Class3Properties::FYellowSafetyMargin),
     A("MaxRetentionTime", &TRT_Class3Properties::FMaxRetentionTime)};
 
-bool TRT_Class3Properties::Read_RT_Class3Properties(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TRT_Class3Properties::Read_RT_Class3Properties(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TSynchronisationMode> TSynchronisationMode::kAttrs[] = {
     A("SupportedRole", &TSynchronisationMode::FSupportedRole),
@@ -623,13 +635,13 @@ const gsdml::Attr<TSynchronisationMode> TSynchronisationMode::kAttrs[] = {
     A("PeerToPeerJitter", &TSynchronisationMode::FPeerToPeerJitter),
     A("SupportedSyncProtocols", &TSynchronisationMode::FSupportedSyncProtocols)};
 
-bool TSynchronisationMode::Read_SynchronisationMode(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TSynchronisationMode::Read_SynchronisationMode(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TInterconnection> TInterconnection::kAttrs[] = {
     A("SupportedMRP_InterconnRole", &TInterconnection::FSupportedMRP_InterconnRole),
     A("MaxMRP_InterconnInstances", &TInterconnection::FMaxMRP_InterconnInstances)};
 
-bool TInterconnection::Read_Interconnection(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TInterconnection::Read_Interconnection(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TMediaRedundancy> TMediaRedundancy::kAttrs[] = {
     A("SupportedRole", &TMediaRedundancy::FSupportedRole),
@@ -640,7 +652,7 @@ const gsdml::Attr<TMediaRedundancy> TMediaRedundancy::kAttrs[] = {
     A("AdditionalProtocolsSupported", &TMediaRedundancy::FAdditionalProtocolsSupported),
     A("AdditionalForwardingRulesSupported", &TMediaRedundancy::FAdditionalForwardingRulesSupported)};
 
-bool TMediaRedundancy::Read_MediaRedundancy(pugi::xml_node node)
+bool TMediaRedundancy::Read_MediaRedundancy(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_child(node, "Interconnection", Interconnection, &TInterconnection::Read_Interconnection);
@@ -670,7 +682,7 @@ const gsdml::Attr<TInterfaceSubmoduleItem> TInterfaceSubmoduleItem::kAttrs[] = {
     A("PDEV_CombinedObjectSupported", &TInterfaceSubmoduleItem::FPDEV_CombinedObjectSupported),
     A("UsesStaticARP_CacheEntries", &TInterfaceSubmoduleItem::FUsesStaticARP_CacheEntries)};
 
-bool TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem(pugi::xml_node node)
+bool TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_child(node, "General", General, &TGeneral::Read_General) &&
@@ -688,11 +700,11 @@ const gsdml::Attr<TMAUTypeItem> TMAUTypeItem::kAttrs[] = {A("Value", &TMAUTypeIt
                                                           A("Extension", &TMAUTypeItem::FExtension),
                                                           A("AdjustSupported", &TMAUTypeItem::FAdjustSupported)};
 
-bool TMAUTypeItem::Read_MAUTypeItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TMAUTypeItem::Read_MAUTypeItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TMAUTypeList> TMAUTypeList::kAttrs[] = {A("ExtensionSupported", &TMAUTypeList::FExtensionSupported)};
 
-bool TMAUTypeList::Read_MAUTypeList(pugi::xml_node node)
+bool TMAUTypeList::Read_MAUTypeList(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     return read_items(node, item<TMAUTypeItem>("MAUTypeItem", MAUTypeItemList, &TMAUTypeItem::Read_MAUTypeItem));
@@ -719,7 +731,7 @@ const gsdml::Attr<TPortSubmoduleItemBase> TPortSubmoduleItemBase::kAttrs[] = {
     A("CheckMAUTypeDifferenceSupported", &TPortSubmoduleItemBase::FCheckMAUTypeDifferenceSupported),
     A("ShortPreamble100MBitSupported", &TPortSubmoduleItemBase::FShortPreamble100MBitSupported)};
 
-bool TPortSubmoduleItemBase::Read_PortSubmoduleItemBase(pugi::xml_node node)
+bool TPortSubmoduleItemBase::Read_PortSubmoduleItemBase(gsdml::Node node)
 {
     if (!read_attrs(node, *this, kAttrs))
         return false;
@@ -732,14 +744,14 @@ bool TPortSubmoduleItemBase::Read_PortSubmoduleItemBase(pugi::xml_node node)
 const gsdml::Attr<TPortSubmoduleItem> TPortSubmoduleItem::kAttrs[] = {
     A("SubslotNumber", &TPortSubmoduleItem::FSubslotNumber), A("TextId", &TPortSubmoduleItem::FTextId)};
 
-bool TPortSubmoduleItem::Read_PortSubmoduleItem(pugi::xml_node node)
+bool TPortSubmoduleItem::Read_PortSubmoduleItem(gsdml::Node node)
 {
     return Read_PortSubmoduleItemBase(node) && read_attrs(node, *this, kAttrs);
 }
 
-bool TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList(pugi::xml_node node)
+bool TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList(gsdml::Node node)
 {
-    const pugi::xml_node i = node.child("InterfaceSubmoduleItem");
+    const gsdml::Node i = node.child("InterfaceSubmoduleItem");
     if (!i)
         return missing(node, "InterfaceSubmoduleItem");
     if (!InterfaceSubmoduleItem.Read_InterfaceSubmoduleItem(i))
@@ -762,10 +774,10 @@ const gsdml::Attr<TSubmoduleItemBase> TSubmoduleItemBase::kAttrs[] = {
     A("SupportedSubstitutionModes", &TSubmoduleItemBase::FSupportedSubstitutionModes),
     A("MayIssueProcessAlarm", &TSubmoduleItemBase::FMayIssueProcessAlarm)};
 
-bool TSubmoduleItemBase::Read_SubmoduleItemBase(pugi::xml_node node)
+bool TSubmoduleItemBase::Read_SubmoduleItemBase(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    const pugi::xml_node io = node.child("IOData");
+    const gsdml::Node io = node.child("IOData");
     if (!io)
         return missing(node, "IOData");
     return IOData.Read_IOData(io) &&
@@ -782,12 +794,12 @@ bool TSubmoduleItemBase::Read_SubmoduleItemBase(pugi::xml_node node)
 const gsdml::Attr<TVirtualSubmoduleItem> TVirtualSubmoduleItem::kAttrs[] = {
     A("FixedInSubslots", &TVirtualSubmoduleItem::FFixedInSubslots)};
 
-bool TVirtualSubmoduleItem::Read_VirtualSubmoduleItem(pugi::xml_node node)
+bool TVirtualSubmoduleItem::Read_VirtualSubmoduleItem(gsdml::Node node)
 {
     return Read_SubmoduleItemBase(node) && read_attrs(node, *this, kAttrs);
 }
 
-bool TVirtualSubmoduleList::Read_VirtualSubmoduleList(pugi::xml_node node)
+bool TVirtualSubmoduleList::Read_VirtualSubmoduleList(gsdml::Node node)
 {
     return read_items(node, item<TVirtualSubmoduleItem>("VirtualSubmoduleItem", VirtualSubmoduleItelList,
                                                         &TVirtualSubmoduleItem::Read_VirtualSubmoduleItem));
@@ -799,9 +811,9 @@ const gsdml::Attr<TSubmoduleItemRef> TSubmoduleItemRef::kAttrs[] = {
     A("UsedInSubslots", &TSubmoduleItemRef::FUsedInSubslots),
     A("FixedInSubslots", &TSubmoduleItemRef::FFixedInSubslots)};
 
-bool TSubmoduleItemRef::Read_SubmoduleItemRef(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TSubmoduleItemRef::Read_SubmoduleItemRef(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TUseableSubmodules::Read_UseableSubmodules(pugi::xml_node node)
+bool TUseableSubmodules::Read_UseableSubmodules(gsdml::Node node)
 {
     return read_items(node, item<TSubmoduleItemRef>("SubmoduleItemRef", SubmoduleItemRefList,
                                                     &TSubmoduleItemRef::Read_SubmoduleItemRef));
@@ -810,9 +822,9 @@ bool TUseableSubmodules::Read_UseableSubmodules(pugi::xml_node node)
 const gsdml::Attr<TSlotItem> TSlotItem::kAttrs[] = {A("SlotNumber", &TSlotItem::FSlotNumber),
                                                     A("TextId", &TSlotItem::FTextId)};
 
-bool TSlotItem::Read_SlotItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TSlotItem::Read_SlotItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TSlotList::Read_SlotList(pugi::xml_node node)
+bool TSlotList::Read_SlotList(gsdml::Node node)
 {
     return read_items(node, item<TSlotItem>("SlotItem", SlotItemList, &TSlotItem::Read_SlotItem));
 }
@@ -821,9 +833,9 @@ const gsdml::Attr<TSlotGroup> TSlotGroup::kAttrs[] = {A("SlotList", &TSlotGroup:
                                                       A("Name", &TSlotGroup::FName),
                                                       A("InfoText", &TSlotGroup::FInfoText)};
 
-bool TSlotGroup::Read_SlotGroup(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TSlotGroup::Read_SlotGroup(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TSlotGroups::Read_SlotGroups(pugi::xml_node node)
+bool TSlotGroups::Read_SlotGroups(gsdml::Node node)
 {
     return read_items(node, item<TSlotGroup>("SlotGroup", SlotGroupList, &TSlotGroup::Read_SlotGroup));
 }
@@ -831,7 +843,7 @@ bool TSlotGroups::Read_SlotGroups(pugi::xml_node node)
 const gsdml::Attr<TFieldbusIntegrationSlots> TFieldbusIntegrationSlots::kAttrs[] = {
     A("MaxSupported", &TFieldbusIntegrationSlots::FMaxSupported, 1), A("Range", &TFieldbusIntegrationSlots::FRange)};
 
-bool TFieldbusIntegrationSlots::Read_FieldbusIntegrationSlots(pugi::xml_node node)
+bool TFieldbusIntegrationSlots::Read_FieldbusIntegrationSlots(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs);
 }
@@ -847,14 +859,14 @@ const gsdml::Attr<TSystemRedundancy> TSystemRedundancy::kAttrs[] = {
     A("S2MaxInputOnBackupDelay", &TSystemRedundancy::FS2MaxInputOnBackupDelay, 1),
     A("R2MaxInputOnBackupDelay", &TSystemRedundancy::FR2MaxInputOnBackupDelay, 1)};
 
-bool TSystemRedundancy::Read_SystemRedundancy(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TSystemRedundancy::Read_SystemRedundancy(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TRequest> TRequest::kAttrs[] = {A("API", &TRequest::FAPI),
                                                   A("APStructureIdentifier", &TRequest::FAPStructureIdentifier)};
 
-bool TRequest::Read_Request(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TRequest::Read_Request(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TARVendorBlock::Read_ARVendorBlock(pugi::xml_node node)
+bool TARVendorBlock::Read_ARVendorBlock(gsdml::Node node)
 {
     return read_items(node, item<TRequest>("Request", RequestList, &TRequest::Read_Request));
 }
@@ -866,14 +878,14 @@ const gsdml::Attr<TCertificationInfo> TCertificationInfo::kAttrs[] = {
     A("ApplicationClass", &TCertificationInfo::FApplicationClass),
     A("NetloadClass", &TCertificationInfo::FNetloadClass)};
 
-bool TCertificationInfo::Read_CertificationInfo(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TCertificationInfo::Read_CertificationInfo(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TSubslotItem> TSubslotItem::kAttrs[] = {A("SubslotNumber", &TSubslotItem::FSubslotNumber),
                                                           A("TextId", &TSubslotItem::FTextId)};
 
-bool TSubslotItem::Read_SubSlotItem(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TSubslotItem::Read_SubSlotItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TSubslotList::Read_SubslotList(pugi::xml_node node)
+bool TSubslotList::Read_SubslotList(gsdml::Node node)
 {
     return read_items(node, item<TSubslotItem>("SubslotItem", SubslotItemList, &TSubslotItem::Read_SubSlotItem));
 }
@@ -887,15 +899,15 @@ const gsdml::Attr<TIOConfigData> TIOConfigData::kAttrs[] = {
     A("MaxApplicationOutputLength", &TIOConfigData::FMaxApplicationOutputLength),
     A("MaxApplicationDataLength", &TIOConfigData::FMaxApplicationDataLength)};
 
-bool TIOConfigData::Read_IOConfigData(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TIOConfigData::Read_IOConfigData(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TModulesItemRef> TModulesItemRef::kAttrs[] = {
     A("ModuleItemTarget", &TModulesItemRef::FModuleItemTarget), A("AllowedInSlots", &TModulesItemRef::FAllowedInSlots),
     A("UsedInSlots", &TModulesItemRef::FUsedInSlots), A("FixedInSlots", &TModulesItemRef::FFixedInSlots)};
 
-bool TModulesItemRef::Read_ModulesItemRef(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TModulesItemRef::Read_ModulesItemRef(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-bool TUseableModules::Read_UseableModules(pugi::xml_node node)
+bool TUseableModules::Read_UseableModules(gsdml::Node node)
 {
     return read_items(node,
                       item<TModulesItemRef>("ModuleItemRef", ModuleItemRefList, &TModulesItemRef::Read_ModulesItemRef));
@@ -940,10 +952,10 @@ const gsdml::Attr<DAP> DAP::kAttrs[] = {
     A("AdaptsRealIdentification", &DAP::FAdaptsRealIdentification),
     A("NumberOfSubmodules", &DAP::FNumberOfSubmodules)};
 
-bool TDeviceAccessPointItem::Read_DeviceAccessPointItem(pugi::xml_node node)
+bool TDeviceAccessPointItem::Read_DeviceAccessPointItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    const pugi::xml_node mi = node.child("ModuleInfo");
+    const gsdml::Node mi = node.child("ModuleInfo");
     if (!mi)
         return missing(node, "ModuleInfo");
     if (!ModuleInfo.Read_ModuleInfo(mi))
@@ -952,7 +964,7 @@ bool TDeviceAccessPointItem::Read_DeviceAccessPointItem(pugi::xml_node node)
     // the access point still reads.
     read_child_ignored(node, "CertificationInfo", CertificationInfo, &TCertificationInfo::Read_CertificationInfo);
     read_child_ignored(node, "SubslotList", SubslotList, &TSubslotList::Read_SubslotList);
-    const pugi::xml_node io = node.child("IOConfigData");
+    const gsdml::Node io = node.child("IOConfigData");
     if (!io)
         return missing(node, "IOConfigData");
     IOConfigData.Read_IOConfigData(io);  // its result is not used
@@ -982,7 +994,7 @@ std::string TDeviceAccessPointItem::Get_SubslotName(int SubSlotNum) const
     return {};
 }
 
-bool TDeviceAccessPointList::Read_DeviceAccessPointList(pugi::xml_node node)
+bool TDeviceAccessPointList::Read_DeviceAccessPointList(gsdml::Node node)
 {
     return read_items(node, item<TDeviceAccessPointItem>("DeviceAccessPointItem", DevAccPointItemList,
                                                          &TDeviceAccessPointItem::Read_DeviceAccessPointItem));
@@ -1036,10 +1048,10 @@ const gsdml::Attr<TModuleItem> TModuleItem::kAttrs[] = {
     A("RequiredSchemaVersion", &TModuleItem::FRequiredSchemaVersion),
     A("PhysicalSubslots", &TModuleItem::FPhysicalSubslots), A("FieldbusType", &TModuleItem::FFieldbusType)};
 
-bool TModuleItem::Read_ModuleItem(pugi::xml_node node)
+bool TModuleItem::Read_ModuleItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    const pugi::xml_node mi = node.child("ModuleInfo");
+    const gsdml::Node mi = node.child("ModuleInfo");
     if (!mi)
         return missing(node, "ModuleInfo");
     return ModuleInfo.Read_ModuleInfo(mi) &&
@@ -1052,7 +1064,7 @@ bool TModuleItem::Read_ModuleItem(pugi::xml_node node)
            read_child(node, "Graphics", Graphics, &TGraphics::Read_Graphics);
 }
 
-bool TModuleList::Read_ModuleList(pugi::xml_node node)
+bool TModuleList::Read_ModuleList(gsdml::Node node)
 {
     return read_items(node, item<TModuleItem>("ModuleItem", ModuleItemList, &TModuleItem::Read_ModuleItem));
 }
@@ -1068,12 +1080,12 @@ TModuleItem* TModuleList::Get_ModuleItem(std::string_view Module_ID) const
 const gsdml::Attr<TSubmoduleItem> TSubmoduleItem::kAttrs[] = {
     A("RequiredSchemaVersion", &TSubmoduleItem::FRequiredSchemaVersion)};
 
-bool TSubmoduleItem::Read_SubmoduleItem(pugi::xml_node node)
+bool TSubmoduleItem::Read_SubmoduleItem(gsdml::Node node)
 {
     return Read_SubmoduleItemBase(node) && read_attrs(node, *this, kAttrs);
 }
 
-bool TSubmoduleList::Read_SubModuleList(pugi::xml_node node)
+bool TSubmoduleList::Read_SubModuleList(gsdml::Node node)
 {
     return read_items(node, item<TSubmoduleItem>("SubmoduleItem", SubmoduleList, &TSubmoduleItem::Read_SubmoduleItem),
                       item<TPortSubmoduleItem>("PortSubmoduleItem", SubmoduleList,
@@ -1097,7 +1109,7 @@ namespace {
 
 // The required `Name` and optional `Help` identifiers shared by the
 // diagnosis items.
-bool read_name_help(pugi::xml_node node, std::string& name, std::string& help, bool name_required)
+bool read_name_help(gsdml::Node node, std::string& name, std::string& help, bool name_required)
 {
     if (!read_child_attr(node, "Name", "TextId", name) && name_required)
         return missing(node, "Name");
@@ -1105,7 +1117,7 @@ bool read_name_help(pugi::xml_node node, std::string& name, std::string& help, b
     return true;
 }
 
-bool too_deep(pugi::xml_node node, int depth)
+bool too_deep(gsdml::Node node, int depth)
 {
     if (depth < kMaxDiagnosisDepth)
         return false;
@@ -1118,12 +1130,12 @@ bool too_deep(pugi::xml_node node, int depth)
 const gsdml::Attr<TExtChannelAddValue> TExtChannelAddValue::kAttrs[] = {A("Id", &TExtChannelAddValue::FId),
                                                                         A("DataType", &TExtChannelAddValue::FDataType)};
 
-bool TExtChannelAddValue::Read_ExtChannelAddValue(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TExtChannelAddValue::Read_ExtChannelAddValue(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TProcessAlarmReasonAddValue> TProcessAlarmReasonAddValue::kAttrs[] = {
     A("Id", &TProcessAlarmReasonAddValue::FId), A("DataType", &TProcessAlarmReasonAddValue::FDataType)};
 
-bool TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue(pugi::xml_node node)
+bool TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs);
 }
@@ -1132,7 +1144,7 @@ const gsdml::Attr<TExtChannelDiagItem> TExtChannelDiagItem::kAttrs[] = {
     A("ErrorType", &TExtChannelDiagItem::FErrorType),
     A("MaintenanceAlarmState", &TExtChannelDiagItem::FMaintenanceAlarmState)};
 
-bool TExtChannelDiagItem::Read_ExtChannelDiagItem(pugi::xml_node node)
+bool TExtChannelDiagItem::Read_ExtChannelDiagItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
            read_items_of(node, "ExtChannelAddValue",
@@ -1143,7 +1155,7 @@ bool TExtChannelDiagItem::Read_ExtChannelDiagItem(pugi::xml_node node)
 const gsdml::Attr<TChannelDiagItem> TChannelDiagItem::kAttrs[] = {
     A("ErrorType", &TChannelDiagItem::FErrorType), A("MaintenanceAlarmState", &TChannelDiagItem::FMaintenanceAlarmState)};
 
-bool TChannelDiagItem::Read_ChannelDiagItem(pugi::xml_node node)
+bool TChannelDiagItem::Read_ChannelDiagItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
            read_items_of(node, "ExtChannelDiagList",
@@ -1154,12 +1166,12 @@ bool TChannelDiagItem::Read_ChannelDiagItem(pugi::xml_node node)
 const gsdml::Attr<TSystemDefinedChannelDiagItem> TSystemDefinedChannelDiagItem::kAttrs[] = {
     A("ErrorType", &TSystemDefinedChannelDiagItem::FErrorType)};
 
-bool TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem(pugi::xml_node node, int depth)
+bool TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem(gsdml::Node node, int depth)
 {
     if (too_deep(node, depth))
         return false;
     read_attrs(node, *this, kAttrs);
-    auto nested = [depth](TProfileExtChannelDiagItem& p, pugi::xml_node c) {
+    auto nested = [depth](TProfileExtChannelDiagItem& p, gsdml::Node c) {
         return p.Read_ProfileExtChannelDiagItem(c, depth + 1);
     };
     return read_items_of(node, "ExtChannelDiagList",
@@ -1171,7 +1183,7 @@ bool TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem(pugi::xml_
 const gsdml::Attr<TProfileExtChannelDiagItem> TProfileExtChannelDiagItem::kAttrs[] = {
     A("API", &TProfileExtChannelDiagItem::FAPI)};
 
-bool TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem(pugi::xml_node node, int depth)
+bool TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem(gsdml::Node node, int depth)
 {
     const bool ok = Read_SystemDefinedChannelDiagItem(node, depth);
     read_attrs(node, *this, kAttrs);
@@ -1182,7 +1194,7 @@ const gsdml::Attr<TProfileChannelDiagItem> TProfileChannelDiagItem::kAttrs[] = {
     A("API", &TProfileChannelDiagItem::FAPI), A("ErrorType", &TProfileChannelDiagItem::FErrorType),
     A("MaintenanceAlarmState", &TProfileChannelDiagItem::FMaintenanceAlarmState)};
 
-bool TProfileChannelDiagItem::Read_ProfileChannelDiagItem(pugi::xml_node node)
+bool TProfileChannelDiagItem::Read_ProfileChannelDiagItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
            read_items_of(node, "ExtChannelDiagList",
@@ -1190,9 +1202,9 @@ bool TProfileChannelDiagItem::Read_ProfileChannelDiagItem(pugi::xml_node node)
                                                    &TExtChannelDiagItem::Read_ExtChannelDiagItem));
 }
 
-bool TChannelDiagList::Read_ChannelDiagList(pugi::xml_node node)
+bool TChannelDiagList::Read_ChannelDiagList(gsdml::Node node)
 {
-    auto system = [](TSystemDefinedChannelDiagItem& s, pugi::xml_node c) {
+    auto system = [](TSystemDefinedChannelDiagItem& s, gsdml::Node c) {
         return s.Read_SystemDefinedChannelDiagItem(c, 0);
     };
     return read_items(
@@ -1205,7 +1217,7 @@ bool TChannelDiagList::Read_ChannelDiagList(pugi::xml_node node)
 const gsdml::Attr<TExtChannelProcessAlarmItem> TExtChannelProcessAlarmItem::kAttrs[] = {
     A("Reason", &TExtChannelProcessAlarmItem::FReason)};
 
-bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(pugi::xml_node node)
+bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
            read_items_of(node, "ProcessAlarmReasonAddValue",
@@ -1216,7 +1228,7 @@ bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(pugi::xml_node
 const gsdml::Attr<TChannelProcessAlarmItem> TChannelProcessAlarmItem::kAttrs[] = {
     A("Reason", &TChannelProcessAlarmItem::FReason)};
 
-bool TChannelProcessAlarmItem::Read_ChannelProcessAlarmItem(pugi::xml_node node)
+bool TChannelProcessAlarmItem::Read_ChannelProcessAlarmItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
            read_items_of(node, "ExtChannelProcessAlarmList",
@@ -1228,9 +1240,9 @@ namespace {
 
 // The extension list shared by the system-defined and profile alarm items:
 // plain extensions and profile extensions, the latter nesting one level deeper.
-bool read_alarm_extensions(pugi::xml_node node, TGSDMLList<TGSDMLObject>& list, int depth)
+bool read_alarm_extensions(gsdml::Node node, TGSDMLList<TGSDMLObject>& list, int depth)
 {
-    auto nested = [depth](TProfileExtChannelProcessAlarmItem& p, pugi::xml_node c) {
+    auto nested = [depth](TProfileExtChannelProcessAlarmItem& p, gsdml::Node c) {
         return p.Read_ProfileExtChannelProcessAlarmItem(c, depth + 1);
     };
     return read_items_of(node, "ExtChannelProcessAlarmList",
@@ -1244,7 +1256,7 @@ bool read_alarm_extensions(pugi::xml_node node, TGSDMLList<TGSDMLObject>& list, 
 const gsdml::Attr<TSystemDefinedChannelProcessAlarmItem> TSystemDefinedChannelProcessAlarmItem::kAttrs[] = {
     A("Reason", &TSystemDefinedChannelProcessAlarmItem::FReason)};
 
-bool TSystemDefinedChannelProcessAlarmItem::Read_SystemDefinedChannelProcessAlarmItem(pugi::xml_node node, int depth)
+bool TSystemDefinedChannelProcessAlarmItem::Read_SystemDefinedChannelProcessAlarmItem(gsdml::Node node, int depth)
 {
     if (too_deep(node, depth))
         return false;
@@ -1255,7 +1267,7 @@ bool TSystemDefinedChannelProcessAlarmItem::Read_SystemDefinedChannelProcessAlar
 const gsdml::Attr<TProfileExtChannelProcessAlarmItem> TProfileExtChannelProcessAlarmItem::kAttrs[] = {
     A("API", &TProfileExtChannelProcessAlarmItem::FAPI)};
 
-bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(pugi::xml_node node, int depth)
+bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(gsdml::Node node, int depth)
 {
     return Read_SystemDefinedChannelProcessAlarmItem(node, depth) && read_attrs(node, *this, kAttrs);
 }
@@ -1263,15 +1275,15 @@ bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(
 const gsdml::Attr<TProfileChannelProcessAlarmItem> TProfileChannelProcessAlarmItem::kAttrs[] = {
     A("API", &TProfileChannelProcessAlarmItem::FAPI), A("Reason", &TProfileChannelProcessAlarmItem::FReason)};
 
-bool TProfileChannelProcessAlarmItem::Read_ProfileChannelProcessAlarmItem(pugi::xml_node node)
+bool TProfileChannelProcessAlarmItem::Read_ProfileChannelProcessAlarmItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
            read_alarm_extensions(node, ExtChannelProcessAlarmList, 0);
 }
 
-bool TChannelProcessAlarmList::Read_ChannelProcessAlarmList(pugi::xml_node node)
+bool TChannelProcessAlarmList::Read_ChannelProcessAlarmList(gsdml::Node node)
 {
-    auto system = [](TSystemDefinedChannelProcessAlarmItem& s, pugi::xml_node c) {
+    auto system = [](TSystemDefinedChannelProcessAlarmItem& s, gsdml::Node c) {
         return s.Read_SystemDefinedChannelProcessAlarmItem(c, 0);
     };
     return read_items(node,
@@ -1290,12 +1302,12 @@ const gsdml::Attr<TValueItemReference> TValueItemReference::kAttrs[] = {
     A("TextId", &TValueItemReference::FTextId),               A("Length", &TValueItemReference::FLength),
     A("DataType", &TValueItemReference::FDataType),           A("DefaultValue", &TValueItemReference::FDefaultValue)};
 
-bool TValueItemReference::Read_ValueItemReference(pugi::xml_node node) { return read_attrs(node, *this, kAttrs); }
+bool TValueItemReference::Read_ValueItemReference(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
 const gsdml::Attr<TUnitDiagTypeItem> TUnitDiagTypeItem::kAttrs[] = {
     A("UserStructureIdentifier", &TUnitDiagTypeItem::FUserStructureIdentifier)};
 
-bool TUnitDiagTypeItem::Read_UnitDiagTypeItem(pugi::xml_node node)
+bool TUnitDiagTypeItem::Read_UnitDiagTypeItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     read_name_help(node, FName, FHelp, false);
@@ -1306,13 +1318,13 @@ bool TUnitDiagTypeItem::Read_UnitDiagTypeItem(pugi::xml_node node)
 const gsdml::Attr<TProfileUnitDiagTypeItem> TProfileUnitDiagTypeItem::kAttrs[] = {
     A("API", &TProfileUnitDiagTypeItem::FAPI)};
 
-bool TProfileUnitDiagTypeItem::Read_ProfileUnitDiagTypeItem(pugi::xml_node node)
+bool TProfileUnitDiagTypeItem::Read_ProfileUnitDiagTypeItem(gsdml::Node node)
 {
     const bool ok = Read_UnitDiagTypeItem(node);
     return read_attrs(node, *this, kAttrs) && ok;
 }
 
-bool TUnitDiagTypeList::Read_UnitDiagTypeList(pugi::xml_node node)
+bool TUnitDiagTypeList::Read_UnitDiagTypeList(gsdml::Node node)
 {
     return read_items(node,
                       item<TUnitDiagTypeItem>("UnitDiagTypeItem", UnitDiagTypeList, &TUnitDiagTypeItem::Read_UnitDiagTypeItem),
@@ -1320,18 +1332,18 @@ bool TUnitDiagTypeList::Read_UnitDiagTypeList(pugi::xml_node node)
                                                      &TProfileUnitDiagTypeItem::Read_ProfileUnitDiagTypeItem));
 }
 
-bool TErrorCode2Value::Read_ErrorCode2Value(pugi::xml_node node) { return read_name_help(node, FName, FHelp, true); }
+bool TErrorCode2Value::Read_ErrorCode2Value(gsdml::Node node) { return read_name_help(node, FName, FHelp, true); }
 
 const gsdml::Attr<TErrorCode2Item> TErrorCode2Item::kAttrs[] = {A("ErrorCode2", &TErrorCode2Item::FErrorCode2)};
 
-bool TErrorCode2Item::Read_ErrorCode2Item(pugi::xml_node node)
+bool TErrorCode2Item::Read_ErrorCode2Item(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true);
 }
 
 const gsdml::Attr<TLogBookEntryItem> TLogBookEntryItem::kAttrs[] = {A("Status", &TLogBookEntryItem::FStatus)};
 
-bool TLogBookEntryItem::Read_LogBookEntryItem(pugi::xml_node node)
+bool TLogBookEntryItem::Read_LogBookEntryItem(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) &&
            read_child(node, "ErrorCode2Value", ErrorCode2Value, &TErrorCode2Value::Read_ErrorCode2Value) &&
@@ -1339,7 +1351,7 @@ bool TLogBookEntryItem::Read_LogBookEntryItem(pugi::xml_node node)
                          item<TErrorCode2Item>("ErrorCode2Item", ErrorCode2List, &TErrorCode2Item::Read_ErrorCode2Item));
 }
 
-bool TLogBookEntryList::Read_LogBookEntryList(pugi::xml_node node)
+bool TLogBookEntryList::Read_LogBookEntryList(gsdml::Node node)
 {
     return read_items(node,
                       item<TLogBookEntryItem>("LogBookEntryItem", LogBookEntryList, &TLogBookEntryItem::Read_LogBookEntryItem));
@@ -1347,9 +1359,9 @@ bool TLogBookEntryList::Read_LogBookEntryList(pugi::xml_node node)
 
 // ---- application process, profile body, document root ----------------------
 
-bool TApplicationProcess::Read_ApplicationProcess(pugi::xml_node node)
+bool TApplicationProcess::Read_ApplicationProcess(gsdml::Node node)
 {
-    const pugi::xml_node daps = node.child("DeviceAccessPointList");
+    const gsdml::Node daps = node.child("DeviceAccessPointList");
     if (!daps)
         return missing(node, "DeviceAccessPointList");
     DeviceAccessPointList = std::make_unique<TDeviceAccessPointList>();
@@ -1366,17 +1378,17 @@ bool TApplicationProcess::Read_ApplicationProcess(pugi::xml_node node)
               read_child(node, "CategoryList", CategoryList, &TCategoryList::Read_CategoryList);
     if (!ok)
         return false;
-    const pugi::xml_node texts = node.child("ExternalTextList");
+    const gsdml::Node texts = node.child("ExternalTextList");
     if (!texts)
         return missing(node, "ExternalTextList");
     ExternalTextList = std::make_unique<TExternalTextList>();
     return ExternalTextList->Read_ExternalTextList(texts);
 }
 
-bool TProfileBody::Read_ProfileBody(pugi::xml_node node)
+bool TProfileBody::Read_ProfileBody(gsdml::Node node)
 {
     auto required = [&](const char* name, auto& obj, auto read) {
-        const pugi::xml_node c = node.child(name);
+        const gsdml::Node c = node.child(name);
         return c ? std::invoke(read, obj, c) : missing(node, name);
     };
     return required("DeviceIdentity", DeviceIdentity, &TDeviceIdentity::Read_DeviceIdentity) &&
@@ -1403,6 +1415,54 @@ bool declares_latin1(std::string_view bytes)
     if (enc == std::string::npos)
         return false;
     return decl.find("iso-8859-1", enc) != std::string::npos || decl.find("latin1", enc) != std::string::npos;
+}
+
+// Whether pugixml reads `bytes` as Latin-1: a declaration "<?xml" and a
+// blank, then (before any '?') an encoding field whose value is
+// "iso-8859-1" or "latin1", letters in any case.
+bool pugixml_reads_latin1(std::string_view bytes)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (bytes.size() < 6 || bytes.substr(0, 5) != "<?xml" || !blank(bytes[5]))
+        return false;
+    for (std::size_t i = 6; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == '?')
+            return false;
+        if (bytes[i] != 'e' || bytes[i + 1] != 'n')
+            continue;
+        std::size_t at = i;
+        if (bytes.substr(at, 8) != "encoding")
+            return false;
+        at += 8;
+        while (at < bytes.size() && blank(bytes[at]))
+            ++at;
+        if (at >= bytes.size() || bytes[at] != '=')
+            return false;
+        ++at;
+        while (at < bytes.size() && blank(bytes[at]))
+            ++at;
+        const char quote = at < bytes.size() && bytes[at] == '"' ? '"' : '\'';
+        if (at >= bytes.size() || bytes[at] != quote)
+            return false;
+        const std::size_t start = ++at;
+        auto name_char = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                   c == ':' || c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+        };
+        while (at < bytes.size() && name_char(bytes[at]))
+            ++at;
+        if (at >= bytes.size() || bytes[at] != quote)
+            return false;
+        const std::string_view enc = bytes.substr(start, at - start);
+        auto letter = [](char c, char lower) { return (c | ' ') == lower; };
+        if (enc.size() == 10)
+            return letter(enc[0], 'i') && letter(enc[1], 's') && letter(enc[2], 'o') && enc.substr(3) == "-8859-1";
+        if (enc.size() == 6)
+            return letter(enc[0], 'l') && letter(enc[1], 'a') && letter(enc[2], 't') && letter(enc[3], 'i') &&
+                   letter(enc[4], 'n') && enc[5] == '1';
+        return false;
+    }
+    return false;
 }
 
 // 1-based line of the parsed text's byte `offset`, counted in `bytes`; for
@@ -1452,17 +1512,40 @@ bool TGSDML::decode_bytes(std::string_view bytes, std::string* own, const std::s
     FTextIds.clear();
     FTextIdViews.clear();
     FTextSlots.clear();
-    pugi::xml_document doc;
-    Xml1 = &doc;
-    const bool ok = decode_document(doc, bytes, own, file);
-    Xml1 = nullptr;
+    const bool ok = decode_document(bytes, own, file);
     if (ok)
         build_text_index();
     return ok;
 }
 
-bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes, std::string* own,
-                             const std::string& file)
+template <class Original>
+bool TGSDML::read_document(gsdml::Node root, Original original, bool latin1)
+{
+    gsdml::FailureNote note;
+    bool ok = false;
+    if (!root || root.name() != "ISO15745Profile") {
+        FError_Message = "The root element is not ISO15745Profile";
+        return false;
+    }
+    const gsdml::Node header = root.child("ProfileHeader");
+    if (!header) {
+        missing(root, "ProfileHeader");
+    } else if (ProfileHeader.Read_ProfileHeader(header)) {
+        const gsdml::Node body = root.child("ProfileBody");
+        ok = body ? ProfileBody.Read_ProfileBody(body) : missing(root, "ProfileBody");
+    }
+    if (!ok) {
+        FError_Message = note.text().empty() ? std::string("The description could not be read") : note.text();
+        if (note.offset() >= 0) {
+            const std::optional<std::string_view> text = original();
+            if (text)
+                FError_Message += " (line " + std::to_string(line_of(*text, note.offset(), latin1)) + ")";
+        }
+    }
+    return ok;
+}
+
+bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std::string& file)
 {
     // The parser converts UTF-8, UTF-16 (by byte-order mark) and declared
     // Latin-1 itself; bytes that are none of these are read as ANSI text.
@@ -1470,32 +1553,63 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes, st
                                             bytes[2] == '\xBF') ||
                                            (bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
                                            (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
-    const unsigned options = pugi::parse_default;  // comments are never read
     // Line numbers are given for UTF-8 and Latin-1 input, whose parsed text
     // lines up with the file byte by byte or nearly so.
     const bool utf16 = bom && bytes[0] != '\xEF';
     const bool latin1 = declares_latin1(bytes);
     const bool parsed_as_is = !utf16 && (latin1 || tx::text::is_valid_utf8(bytes));
-    // UTF-8 in a buffer of our own is parsed where it lies, without a copy
-    // (Latin-1 and UTF-16 are converted into a new buffer anyway). The parse
-    // changes the buffer: a failing line is counted in the file read again.
-    const bool in_place = own && !bom && parsed_as_is && !latin1;
+    // Text that pugixml parsed where it lies in a buffer of our own is
+    // changed: a failing line is then counted in the file read again.
+    bool in_place = false;
     std::optional<std::string> reread;
-    auto original = [&]() -> std::string_view {
+    auto original = [&]() -> std::optional<std::string_view> {
+        if (!parsed_as_is)
+            return std::nullopt;
         if (!in_place)
             return bytes;
         if (!reread)
             reread = tx::read_file(file);
-        return reread ? std::string_view(*reread) : std::string_view();
+        return reread ? std::optional<std::string_view>(*reread) : std::nullopt;
     };
+
+    // Files without a byte-order mark, in UTF-8 or in Latin-1 as both this
+    // check and pugixml see it, are read by the decoder's own reader. It
+    // needs a zero byte after the text: the file read into a string has it,
+    // bytes in memory are copied.
+    if (!bom && parsed_as_is && bytes.size() >= 4 && bytes[0] && bytes[1] && latin1 == pugixml_reads_latin1(bytes)) {
+        std::unique_ptr<char[]> copy;
+        const char* text = own ? own->c_str() : nullptr;
+        if (!own) {
+            copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
+            std::memcpy(copy.get(), bytes.data(), bytes.size());
+            copy[bytes.size()] = 0;
+            text = copy.get();
+        }
+        gsdml::Dom dom;
+        // Its offsets count the file's bytes, Latin-1 or not.
+        if (dom.parse(text, bytes.size(), latin1))
+            return read_document(dom.document_element(), original, false);
+        // Left to pugixml, which names what is wrong.
+    }
+
+    pugi::xml_document doc;
+    Xml1 = &doc;
+    struct Reset {
+        pugi::xml_document*& xml;
+        ~Reset() { xml = nullptr; }
+    } reset{Xml1};
+    const unsigned options = pugi::parse_default;  // comments are never read
     if (bom || parsed_as_is) {
+        // UTF-8 in a buffer of our own is parsed where it lies, without a copy
+        // (Latin-1 and UTF-16 are converted into a new buffer anyway).
+        in_place = own && !bom && !latin1 && bytes.data() == own->data();
         const pugi::xml_parse_result r =
             in_place ? doc.load_buffer_inplace(own->data(), own->size(), options, pugi::encoding_auto)
                      : doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
         if (!r) {
             FError_Message = std::string("XML error: ") + r.description();
-            if (parsed_as_is)
-                FError_Message += " at line " + std::to_string(line_of(original(), r.offset, latin1));
+            if (const std::optional<std::string_view> text = original())
+                FError_Message += " at line " + std::to_string(line_of(*text, r.offset, latin1));
             return false;
         }
     } else {
@@ -1505,26 +1619,7 @@ bool TGSDML::decode_document(pugi::xml_document& doc, std::string_view bytes, st
             return false;
         }
     }
-    gsdml::FailureNote note;
-    bool ok = false;
-    const pugi::xml_node root = doc.document_element();
-    if (!root || std::strcmp(root.name(), "ISO15745Profile") != 0) {
-        FError_Message = "The root element is not ISO15745Profile";
-        return false;
-    }
-    const pugi::xml_node header = root.child("ProfileHeader");
-    if (!header) {
-        missing(root, "ProfileHeader");
-    } else if (ProfileHeader.Read_ProfileHeader(header)) {
-        const pugi::xml_node body = root.child("ProfileBody");
-        ok = body ? ProfileBody.Read_ProfileBody(body) : missing(root, "ProfileBody");
-    }
-    if (!ok) {
-        FError_Message = note.text().empty() ? std::string("The description could not be read") : note.text();
-        if (note.offset() >= 0 && parsed_as_is)
-            FError_Message += " (line " + std::to_string(line_of(original(), note.offset(), latin1)) + ")";
-    }
-    return ok;
+    return read_document(doc.document_element(), original, latin1);
 }
 
 namespace {

@@ -67,7 +67,7 @@ class TFamily : public TGSDMLObject {
     GSDML_TEXT(MainFamily, "")
     GSDML_TEXT(ProductFamily, "")
 public:
-    bool Read_Family(pugi::xml_node node);
+    bool Read_Family(gsdml::Node node);
 };
 
 class TISO15745Reference : public TGSDMLObject {
@@ -81,7 +81,7 @@ public:
         ProfileDate;
     std::vector<std::string> IASInterfaceType;
     TISO15745Reference ISO15745Reference;
-    bool Read_ProfileHeader(pugi::xml_node node);
+    bool Read_ProfileHeader(gsdml::Node node);
 };
 
 class TDeviceIdentity : public TGSDMLObject {
@@ -91,13 +91,13 @@ class TDeviceIdentity : public TGSDMLObject {
     GSDML_TEXT(InfoText, "")
     GSDML_TEXT(VendorName, "")
 public:
-    bool Read_DeviceIdentity(pugi::xml_node node);
+    bool Read_DeviceIdentity(gsdml::Node node);
 };
 
 class TDeviceFunction : public TGSDMLObject {
 public:
     TFamily Family;
-    bool Read_DeviceFunction(pugi::xml_node node);
+    bool Read_DeviceFunction(gsdml::Node node);
 };
 
 // ---- texts, graphics, categories -------------------------------------------
@@ -107,13 +107,13 @@ class TTextItem : public TGSDMLObject {
     GSDML_TEXT(TextId, "")
     GSDML_TEXT(Value, "")
 public:
-    bool Read_TextItem(pugi::xml_node node);
+    bool Read_TextItem(gsdml::Node node);
 };
 
 class TPrimaryLanguage : public TGSDMLObject {
 public:
     TGSDMLList<TTextItem> TextList;
-    bool Read_PrimaryLanguage(pugi::xml_node node);
+    bool Read_PrimaryLanguage(gsdml::Node node);
 };
 
 class TLanguage : public TGSDMLObject {
@@ -121,14 +121,14 @@ class TLanguage : public TGSDMLObject {
     GSDML_TEXT(Lang, "")
 public:
     TGSDMLList<TTextItem> TextList;
-    bool Read_Language(pugi::xml_node node);
+    bool Read_Language(gsdml::Node node);
 };
 
 class TExternalTextList : public TGSDMLObject {
 public:
     TPrimaryLanguage PrimaryLanguage;
     TGSDMLList<TLanguage> LanguageList;
-    bool Read_ExternalTextList(pugi::xml_node node);
+    bool Read_ExternalTextList(gsdml::Node node);
 };
 
 class TGraphicItem : public TGSDMLObject {
@@ -136,13 +136,13 @@ class TGraphicItem : public TGSDMLObject {
     GSDML_TEXT(ID, "")
     GSDML_TEXT(GraphicFile, "")
 public:
-    bool Read_GraphicItem(pugi::xml_node node);
+    bool Read_GraphicItem(gsdml::Node node);
 };
 
 class TGraphicsList : public TGSDMLObject {
 public:
     TGSDMLList<TGraphicItem> GraphicsList;
-    bool Read_GraphicsList(pugi::xml_node node);
+    bool Read_GraphicsList(gsdml::Node node);
 };
 
 class TCategoryItem : public TGSDMLObject {
@@ -151,13 +151,13 @@ class TCategoryItem : public TGSDMLObject {
     GSDML_TEXT(TextId, "")
     GSDML_TEXT(InfoText, "")
 public:
-    bool Read_CategoryItem(pugi::xml_node node);
+    bool Read_CategoryItem(gsdml::Node node);
 };
 
 class TCategoryList : public TGSDMLObject {
 public:
     TGSDMLList<TCategoryItem> CategoryList;
-    bool Read_CategoryList(pugi::xml_node node);
+    bool Read_CategoryList(gsdml::Node node);
 };
 
 // ---- module information ----------------------------------------------------
@@ -174,7 +174,7 @@ class TModuleInfo : public TGSDMLObject {
     GSDML_TEXT(SoftwareRelease, "")
 public:
     std::unique_ptr<TFamily> Family;
-    bool Read_ModuleInfo(pugi::xml_node node);
+    bool Read_ModuleInfo(gsdml::Node node);
 };
 
 // ---- PROFIsafe F-parameters --------------------------------------------------
@@ -203,7 +203,7 @@ public:
     void Visible(bool v) { FVisible = v; }
 
 protected:
-    bool Read_Base(pugi::xml_node node)
+    bool Read_Base(gsdml::Node node)
     {
         static const gsdml::Attr<Self> attrs[] = {
             gsdml::A("DefaultValue", &Self::FDefaultValue), gsdml::A("AllowedValues", &Self::FAllowedValues),
@@ -215,7 +215,7 @@ protected:
 #define GSDML_F_PARAM(Elem, Type, ChangeableDef, VisibleDef)                                       \
     class T##Elem : public TF_ParameterBase<Type, ChangeableDef, VisibleDef> {                     \
     public:                                                                                        \
-        bool Read_##Elem(pugi::xml_node node) { return Read_Base(node); }                          \
+        bool Read_##Elem(gsdml::Node node) { return Read_Base(node); }                          \
     };
 
 GSDML_F_PARAM(F_Check_iPar, std::string, false, false)
@@ -253,7 +253,7 @@ public:
     std::unique_ptr<TF_WD_Time> F_WD_Time;
     std::unique_ptr<TF_Par_CRC> F_Par_CRC;
     std::unique_ptr<TF_iPar_CRC> F_iPar_CRC;  // only when present
-    bool Read_F_ParameterRecordDataItem(pugi::xml_node node);
+    bool Read_F_ParameterRecordDataItem(gsdml::Node node);
 };
 
 // ---- parameter records and value lists -------------------------------------
@@ -273,7 +273,7 @@ class TRecordDataReference : public TGSDMLObject {
     GSDML_VALUE(bool, Changeable, true)
     GSDML_VALUE(bool, Visible, true)
 public:
-    bool Read_RecordDataReference(pugi::xml_node node);
+    bool Read_RecordDataReference(gsdml::Node node);
 };
 
 class TRecordDataConst : public TGSDMLObject {
@@ -281,7 +281,7 @@ class TRecordDataConst : public TGSDMLObject {
     GSDML_TEXT(Data, "")
     GSDML_VALUE(std::int32_t, ByteOffset, 0)
 public:
-    bool Read_RecordDataConst(pugi::xml_node node);
+    bool Read_RecordDataConst(gsdml::Node node);
 };
 
 class TParameterRecordDataItem : public TGSDMLObject {
@@ -294,7 +294,7 @@ class TParameterRecordDataItem : public TGSDMLObject {
 public:
     TGSDMLList<TRecordDataReference> RecordDataReferenceList;
     TGSDMLList<TRecordDataConst> RecordDataConstList;
-    bool Read_ParameterRecordDataItem(pugi::xml_node node);
+    bool Read_ParameterRecordDataItem(gsdml::Node node);
     // The record's default bytes as "0xHH,0xHH,..."; empty for a length of 0
     // and for a length outside 0..65535 (which no record can have).
     std::string GetConstData() const;
@@ -304,7 +304,7 @@ class TRecordDataList : public TGSDMLObject {
 public:
     TGSDMLList<TParameterRecordDataItem> ParameterRecordDataItemList;
     std::unique_ptr<TF_ParameterRecordDataItem> F_ParameterRecordDataItem;
-    bool Read_RecordDataList(pugi::xml_node node);
+    bool Read_RecordDataList(gsdml::Node node);
 };
 
 class TAssign : public TGSDMLObject {
@@ -312,7 +312,7 @@ class TAssign : public TGSDMLObject {
     GSDML_TEXT(TextId, "")
     GSDML_TEXT(Content, "")
 public:
-    bool Read_Assign(pugi::xml_node node);
+    bool Read_Assign(gsdml::Node node);
 };
 
 class TValueItem : public TGSDMLObject {
@@ -321,13 +321,13 @@ class TValueItem : public TGSDMLObject {
     GSDML_TEXT(Help, "")
 public:
     TGSDMLList<TAssign> AssignmentsList;
-    bool Read_ValueItem(pugi::xml_node node);
+    bool Read_ValueItem(gsdml::Node node);
 };
 
 class TValueList : public TGSDMLObject {
 public:
     TGSDMLList<TValueItem> ValueItemList;
-    bool Read_ValueList(pugi::xml_node node);
+    bool Read_ValueList(gsdml::Node node);
 };
 
 // ---- I/O data --------------------------------------------------------------
@@ -337,7 +337,7 @@ class TData : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, BitOffset, 0)
     GSDML_VALUE(std::uint16_t, BitLength, 0)
 public:
-    bool Read_Data(pugi::xml_node node);
+    bool Read_Data(gsdml::Node node);
 };
 
 class TQuality : public TGSDMLObject {
@@ -346,7 +346,7 @@ class TQuality : public TGSDMLObject {
     GSDML_TEXT(Format, "")
     GSDML_VALUE(bool, OppositeDirection, false)
 public:
-    bool Read_Quality(pugi::xml_node node);
+    bool Read_Quality(gsdml::Node node);
 };
 
 class TChannel : public TGSDMLObject {
@@ -355,7 +355,7 @@ class TChannel : public TGSDMLObject {
 public:
     TData Data;
     std::unique_ptr<TQuality> Quality;
-    bool Read_Channel(pugi::xml_node node);
+    bool Read_Channel(gsdml::Node node);
 };
 
 class TBitDataItem : public TGSDMLObject {
@@ -363,7 +363,7 @@ class TBitDataItem : public TGSDMLObject {
     GSDML_VALUE(std::uint8_t, BitOffset, 0)
     GSDML_TEXT(TextId, "")
 public:
-    bool Read_BitDataItem(pugi::xml_node node);
+    bool Read_BitDataItem(gsdml::Node node);
 };
 
 class TDataItem : public TGSDMLObject {
@@ -375,7 +375,7 @@ class TDataItem : public TGSDMLObject {
     GSDML_TEXT(TextId, "")
 public:
     TGSDMLList<TBitDataItem> BitDataItemList;
-    bool Read_DataItem(pugi::xml_node node);
+    bool Read_DataItem(gsdml::Node node);
     int GetLenData() const;
 };
 
@@ -385,7 +385,7 @@ class TInputOutput : public TGSDMLObject {
 public:
     TGSDMLList<TDataItem> DataItemList;
     TGSDMLList<TChannel> ChannelList;
-    bool Read_InputOutput(pugi::xml_node node);
+    bool Read_InputOutput(gsdml::Node node);
 };
 
 class TIOData : public TGSDMLObject {
@@ -395,7 +395,7 @@ class TIOData : public TGSDMLObject {
 public:
     std::unique_ptr<TInputOutput> Input;
     std::unique_ptr<TInputOutput> Output;
-    bool Read_IOData(pugi::xml_node node);
+    bool Read_IOData(gsdml::Node node);
     int Get_Input() const;
     int Get_Output() const;
 };
@@ -412,7 +412,7 @@ class TIsochroneMode : public TGSDMLObject {
     GSDML_VALUE(std::uint32_t, T_IO_OutputMin, 0)
     GSDML_VALUE(bool, IsochroneModeRequired, false)
 public:
-    bool Read_IsochroneMode(pugi::xml_node node);
+    bool Read_IsochroneMode(gsdml::Node node);
 };
 
 class TSlotCluster : public TGSDMLObject {
@@ -420,20 +420,20 @@ class TSlotCluster : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, Count, 0)
     GSDML_VALUE(std::uint16_t, FieldbusType, 0)
 public:
-    bool Read_SlotCluster(pugi::xml_node node);
+    bool Read_SlotCluster(gsdml::Node node);
 };
 
 class TObserver : public TGSDMLObject {
     GSDML_ATTRS(TObserver)
     GSDML_TEXT(TypeObserver, "")
 public:
-    bool Read_Observer(pugi::xml_node node);
+    bool Read_Observer(gsdml::Node node);
 };
 
 class TReportingSystemEvents : public TGSDMLObject {
 public:
     TGSDMLList<TObserver> ObserverList;
-    bool Read_ReportingSystemEvents(pugi::xml_node node);
+    bool Read_ReportingSystemEvents(gsdml::Node node);
 };
 
 class TEnergySavingModeItem : public TGSDMLObject {
@@ -446,13 +446,13 @@ class TEnergySavingModeItem : public TGSDMLObject {
     GSDML_VALUE(float, EnergyConsumptionToDestination, 0.0f)
     GSDML_VALUE(float, EnergyConsumptionToOperation, 0.0f)
 public:
-    bool Read_EnergySavingModeItem(pugi::xml_node node);
+    bool Read_EnergySavingModeItem(gsdml::Node node);
 };
 
 class TEnergySavingModeList : public TGSDMLObject {
 public:
     TGSDMLList<TEnergySavingModeItem> EnergySavingModeItemList;
-    bool Read_EnergySavingModeList(pugi::xml_node node);
+    bool Read_EnergySavingModeList(gsdml::Node node);
 };
 
 class TMeasurementValue : public TGSDMLObject {
@@ -461,7 +461,7 @@ class TMeasurementValue : public TGSDMLObject {
     GSDML_VALUE(std::uint8_t, AccuracyDomain, 0)
     GSDML_VALUE(std::uint8_t, AccuracyClass, 0)
 public:
-    bool Read_MeasurementValue(pugi::xml_node node);
+    bool Read_MeasurementValue(gsdml::Node node);
 };
 
 class TMeasurementItem : public TGSDMLObject {
@@ -469,13 +469,13 @@ class TMeasurementItem : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, Number, 0)
 public:
     TGSDMLList<TMeasurementValue> MeasurementValueList;
-    bool Read_MeasurementItem(pugi::xml_node node);
+    bool Read_MeasurementItem(gsdml::Node node);
 };
 
 class TMeasurementList : public TGSDMLObject {
 public:
     TGSDMLList<TMeasurementItem> MeasurementItemList;
-    bool Read_MeasurementList(pugi::xml_node node);
+    bool Read_MeasurementList(gsdml::Node node);
 };
 
 class TPROFIenergy : public TGSDMLObject {
@@ -488,7 +488,7 @@ class TPROFIenergy : public TGSDMLObject {
 public:
     std::unique_ptr<TEnergySavingModeList> EnergySavingModeList;
     std::unique_ptr<TMeasurementList> MeasurementList;
-    bool Read_PROFIenergy(pugi::xml_node node);
+    bool Read_PROFIenergy(gsdml::Node node);
 };
 
 // ---- graphic references ----------------------------------------------------
@@ -498,13 +498,13 @@ class TGraphicItemRef : public TGSDMLObject {
     GSDML_TEXT(TypeGraph, "")
     GSDML_TEXT(GraphicItemTarget, "")
 public:
-    bool Read_GraphicItemRef(pugi::xml_node node);
+    bool Read_GraphicItemRef(gsdml::Node node);
 };
 
 class TGraphics : public TGSDMLObject {
 public:
     TGSDMLList<TGraphicItemRef> GraphicItemRefList;
-    bool Read_Graphics(pugi::xml_node node);
+    bool Read_Graphics(gsdml::Node node);
 };
 
 // ---- timing properties and application relations ---------------------------
@@ -514,7 +514,7 @@ class TTimingPropertiesAppRel : public TGSDMLObject {
     GSDML_TEXT(SendClock, "32")
     GSDML_TEXT(ReductionRatio, "1 2 4 8 16 32 64 128 256 512")
 public:
-    bool Read_TimingProperties(pugi::xml_node node);
+    bool Read_TimingProperties(gsdml::Node node);
 };
 
 class TApplicationRelations : public TGSDMLObject {
@@ -525,7 +525,7 @@ class TApplicationRelations : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, SubmoduleDataBlockVersion, 0)
 public:
     std::unique_ptr<TTimingPropertiesAppRel> TimingProperties;
-    bool Read_ApplicationRelations(pugi::xml_node node);
+    bool Read_ApplicationRelations(gsdml::Node node);
 };
 
 class TTimingProperties : public TGSDMLObject {
@@ -535,7 +535,7 @@ class TTimingProperties : public TGSDMLObject {
     GSDML_TEXT(ReductionRatioPow2, "")
     GSDML_VALUE(std::uint16_t, PreferredSendClock, 0)
 public:
-    bool Read_TimingProperties(pugi::xml_node node);
+    bool Read_TimingProperties(gsdml::Node node);
 };
 
 class TRT_Class3TimingProperties : public TGSDMLObject {
@@ -546,7 +546,7 @@ class TRT_Class3TimingProperties : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, MaxReductionRatioIsochroneMode, 0)
     GSDML_VALUE(std::uint16_t, PreferredSendClock, 0)
 public:
-    bool Read_RT_Class3TimingProperties(pugi::xml_node node);
+    bool Read_RT_Class3TimingProperties(gsdml::Node node);
 };
 
 class TApplicationRelationsIntSubItem : public TGSDMLObject {
@@ -561,7 +561,7 @@ class TApplicationRelationsIntSubItem : public TGSDMLObject {
 public:
     std::unique_ptr<TTimingProperties> TimingProperties;
     std::unique_ptr<TRT_Class3TimingProperties> RT_Class3TimingProperties;
-    bool Read_ApplicationRelationsIntSubItem(pugi::xml_node node);
+    bool Read_ApplicationRelationsIntSubItem(gsdml::Node node);
 };
 
 // ---- interface submodules --------------------------------------------------
@@ -569,7 +569,7 @@ public:
 class TGeneral : public TGSDMLObject {
     GSDML_TEXT(DCP_FlashOnceSignalUnit, "")
 public:
-    bool Read_General(pugi::xml_node node);
+    bool Read_General(gsdml::Node node);
 };
 
 class TRT_Class3Properties : public TGSDMLObject {
@@ -593,7 +593,7 @@ class TRT_Class3Properties : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, YellowSafetyMargin, 0)
     GSDML_VALUE(std::uint32_t, MaxRetentionTime, 0)
 public:
-    bool Read_RT_Class3Properties(pugi::xml_node node);
+    bool Read_RT_Class3Properties(gsdml::Node node);
 };
 
 class TSynchronisationMode : public TGSDMLObject {
@@ -604,7 +604,7 @@ class TSynchronisationMode : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, PeerToPeerJitter, 0)
     GSDML_TEXT(SupportedSyncProtocols, "")
 public:
-    bool Read_SynchronisationMode(pugi::xml_node node);
+    bool Read_SynchronisationMode(gsdml::Node node);
 };
 
 class TInterconnection : public TGSDMLObject {
@@ -612,7 +612,7 @@ class TInterconnection : public TGSDMLObject {
     GSDML_TEXT(SupportedMRP_InterconnRole, "")
     GSDML_VALUE(std::uint8_t, MaxMRP_InterconnInstances, 0)
 public:
-    bool Read_Interconnection(pugi::xml_node node);
+    bool Read_Interconnection(gsdml::Node node);
 };
 
 class TMediaRedundancy : public TGSDMLObject {
@@ -626,7 +626,7 @@ class TMediaRedundancy : public TGSDMLObject {
     GSDML_VALUE(bool, AdditionalForwardingRulesSupported, false)
 public:
     std::unique_ptr<TInterconnection> Interconnection;
-    bool Read_MediaRedundancy(pugi::xml_node node);
+    bool Read_MediaRedundancy(gsdml::Node node);
 };
 
 class TInterfaceSubmoduleItem : public TGSDMLObject {
@@ -660,7 +660,7 @@ public:
     std::unique_ptr<TSynchronisationMode> SynchronisationMode;
     std::unique_ptr<TApplicationRelationsIntSubItem> ApplicationRelationsIntSubItem;
     std::unique_ptr<TMediaRedundancy> MediaRedundancy;
-    bool Read_InterfaceSubmoduleItem(pugi::xml_node node);
+    bool Read_InterfaceSubmoduleItem(gsdml::Node node);
 };
 
 // ---- port submodules, MAU types, system-defined submodules -----------------
@@ -671,7 +671,7 @@ class TMAUTypeItem : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, Extension, 0)
     GSDML_VALUE(bool, AdjustSupported, false)
 public:
-    bool Read_MAUTypeItem(pugi::xml_node node);
+    bool Read_MAUTypeItem(gsdml::Node node);
 };
 
 class TMAUTypeList : public TGSDMLObject {
@@ -679,7 +679,7 @@ class TMAUTypeList : public TGSDMLObject {
     GSDML_VALUE(bool, ExtensionSupported, false)
 public:
     TGSDMLList<TMAUTypeItem> MAUTypeItemList;
-    bool Read_MAUTypeList(pugi::xml_node node);
+    bool Read_MAUTypeList(gsdml::Node node);
 };
 
 class TPortSubmoduleItemBase : public TGSDMLObject {
@@ -706,7 +706,7 @@ class TPortSubmoduleItemBase : public TGSDMLObject {
 public:
     TRecordDataList RecordDataList;
     TMAUTypeList MAUTypeList;
-    bool Read_PortSubmoduleItemBase(pugi::xml_node node);
+    bool Read_PortSubmoduleItemBase(gsdml::Node node);
 };
 
 class TPortSubmoduleItem : public TPortSubmoduleItemBase {
@@ -714,14 +714,14 @@ class TPortSubmoduleItem : public TPortSubmoduleItemBase {
     GSDML_VALUE(std::uint16_t, SubslotNumber, 0)
     GSDML_TEXT(TextId, "")
 public:
-    bool Read_PortSubmoduleItem(pugi::xml_node node);
+    bool Read_PortSubmoduleItem(gsdml::Node node);
 };
 
 class TSystemDefinedSubmoduleList : public TGSDMLObject {
 public:
     TInterfaceSubmoduleItem InterfaceSubmoduleItem;
     TGSDMLList<TPortSubmoduleItem> PortSubmoduleItemList;
-    bool Read_SystemDefinedSubmoduleList(pugi::xml_node node);
+    bool Read_SystemDefinedSubmoduleList(gsdml::Node node);
 };
 
 // ---- submodule base, slots, useable submodules -----------------------------
@@ -747,20 +747,20 @@ public:
     std::unique_ptr<TSlotCluster> SlotCluster;
     std::unique_ptr<TPROFIenergy> PROFIenergy;
     std::unique_ptr<TReportingSystemEvents> ReportingSystemEvents;
-    bool Read_SubmoduleItemBase(pugi::xml_node node);
+    bool Read_SubmoduleItemBase(gsdml::Node node);
 };
 
 class TVirtualSubmoduleItem : public TSubmoduleItemBase {
     GSDML_ATTRS(TVirtualSubmoduleItem)
     GSDML_TEXT(FixedInSubslots, "1")
 public:
-    bool Read_VirtualSubmoduleItem(pugi::xml_node node);
+    bool Read_VirtualSubmoduleItem(gsdml::Node node);
 };
 
 class TVirtualSubmoduleList : public TGSDMLObject {
 public:
     TGSDMLList<TVirtualSubmoduleItem> VirtualSubmoduleItelList;
-    bool Read_VirtualSubmoduleList(pugi::xml_node node);
+    bool Read_VirtualSubmoduleList(gsdml::Node node);
 };
 
 class TSubmoduleItemRef : public TGSDMLObject {
@@ -770,13 +770,13 @@ class TSubmoduleItemRef : public TGSDMLObject {
     GSDML_TEXT(UsedInSubslots, "")
     GSDML_TEXT(FixedInSubslots, "")
 public:
-    bool Read_SubmoduleItemRef(pugi::xml_node node);
+    bool Read_SubmoduleItemRef(gsdml::Node node);
 };
 
 class TUseableSubmodules : public TGSDMLObject {
 public:
     TGSDMLList<TSubmoduleItemRef> SubmoduleItemRefList;
-    bool Read_UseableSubmodules(pugi::xml_node node);
+    bool Read_UseableSubmodules(gsdml::Node node);
 };
 
 class TSlotItem : public TGSDMLObject {
@@ -784,13 +784,13 @@ class TSlotItem : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, SlotNumber, 0)
     GSDML_TEXT(TextId, "")
 public:
-    bool Read_SlotItem(pugi::xml_node node);
+    bool Read_SlotItem(gsdml::Node node);
 };
 
 class TSlotList : public TGSDMLObject {
 public:
     TGSDMLList<TSlotItem> SlotItemList;
-    bool Read_SlotList(pugi::xml_node node);
+    bool Read_SlotList(gsdml::Node node);
 };
 
 class TSlotGroup : public TGSDMLObject {
@@ -799,13 +799,13 @@ class TSlotGroup : public TGSDMLObject {
     GSDML_TEXT(Name, "")
     GSDML_TEXT(InfoText, "")
 public:
-    bool Read_SlotGroup(pugi::xml_node node);
+    bool Read_SlotGroup(gsdml::Node node);
 };
 
 class TSlotGroups : public TGSDMLObject {
 public:
     TGSDMLList<TSlotGroup> SlotGroupList;
-    bool Read_SlotGroups(pugi::xml_node node);
+    bool Read_SlotGroups(gsdml::Node node);
 };
 
 class TFieldbusIntegrationSlots : public TGSDMLObject {
@@ -813,7 +813,7 @@ class TFieldbusIntegrationSlots : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, MaxSupported, 1)
     GSDML_TEXT(Range, "")
 public:
-    bool Read_FieldbusIntegrationSlots(pugi::xml_node node);
+    bool Read_FieldbusIntegrationSlots(gsdml::Node node);
 };
 
 class TSystemRedundancy : public TGSDMLObject {
@@ -828,7 +828,7 @@ class TSystemRedundancy : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, S2MaxInputOnBackupDelay, 1)
     GSDML_VALUE(std::uint16_t, R2MaxInputOnBackupDelay, 1)
 public:
-    bool Read_SystemRedundancy(pugi::xml_node node);
+    bool Read_SystemRedundancy(gsdml::Node node);
 };
 
 class TRequest : public TGSDMLObject {
@@ -836,13 +836,13 @@ class TRequest : public TGSDMLObject {
     GSDML_VALUE(std::uint32_t, API, 0)
     GSDML_VALUE(std::uint16_t, APStructureIdentifier, 0)
 public:
-    bool Read_Request(pugi::xml_node node);
+    bool Read_Request(gsdml::Node node);
 };
 
 class TARVendorBlock : public TGSDMLObject {
 public:
     TGSDMLList<TRequest> RequestList;
-    bool Read_ARVendorBlock(pugi::xml_node node);
+    bool Read_ARVendorBlock(gsdml::Node node);
 };
 
 // ---- device access points --------------------------------------------------
@@ -853,7 +853,7 @@ class TCertificationInfo : public TGSDMLObject {
     GSDML_TEXT(ApplicationClass, "")
     GSDML_TEXT(NetloadClass, "")
 public:
-    bool Read_CertificationInfo(pugi::xml_node node);
+    bool Read_CertificationInfo(gsdml::Node node);
 };
 
 class TSubslotItem : public TGSDMLObject {
@@ -861,13 +861,13 @@ class TSubslotItem : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, SubslotNumber, 0)
     GSDML_TEXT(TextId, "")
 public:
-    bool Read_SubSlotItem(pugi::xml_node node);
+    bool Read_SubSlotItem(gsdml::Node node);
 };
 
 class TSubslotList : public TGSDMLObject {
 public:
     TGSDMLList<TSubslotItem> SubslotItemList;
-    bool Read_SubslotList(pugi::xml_node node);
+    bool Read_SubslotList(gsdml::Node node);
 };
 
 class TIOConfigData : public TGSDMLObject {
@@ -880,7 +880,7 @@ class TIOConfigData : public TGSDMLObject {
     GSDML_VALUE(std::uint16_t, MaxApplicationOutputLength, 0)
     GSDML_VALUE(std::uint16_t, MaxApplicationDataLength, 0)
 public:
-    bool Read_IOConfigData(pugi::xml_node node);
+    bool Read_IOConfigData(gsdml::Node node);
 };
 
 class TModulesItemRef : public TGSDMLObject {
@@ -890,13 +890,13 @@ class TModulesItemRef : public TGSDMLObject {
     GSDML_TEXT(UsedInSlots, "")
     GSDML_TEXT(FixedInSlots, "")
 public:
-    bool Read_ModulesItemRef(pugi::xml_node node);
+    bool Read_ModulesItemRef(gsdml::Node node);
 };
 
 class TUseableModules : public TGSDMLObject {
 public:
     TGSDMLList<TModulesItemRef> ModuleItemRefList;
-    bool Read_UseableModules(pugi::xml_node node);
+    bool Read_UseableModules(gsdml::Node node);
 };
 
 class TDeviceAccessPointItem : public TGSDMLObject {
@@ -954,7 +954,7 @@ public:
     std::unique_ptr<TSlotList> SlotList;
     std::unique_ptr<TSlotGroups> SlotGroups;
     std::unique_ptr<TFieldbusIntegrationSlots> FieldbusIntegrationSlots;
-    bool Read_DeviceAccessPointItem(pugi::xml_node node);
+    bool Read_DeviceAccessPointItem(gsdml::Node node);
     // The name identifier of subslot `SubSlotNum`; empty when there is none.
     std::string Get_SubslotName(int SubSlotNum) const;
 };
@@ -962,7 +962,7 @@ public:
 class TDeviceAccessPointList : public TGSDMLObject {
 public:
     TGSDMLList<TDeviceAccessPointItem> DevAccPointItemList;
-    bool Read_DeviceAccessPointList(pugi::xml_node node);
+    bool Read_DeviceAccessPointList(gsdml::Node node);
     // The first access point whose resolved name is `Name_Device` and, when
     // `DeviceCategoryRef` is not empty, whose resolved category is that text.
     TDeviceAccessPointItem* Get_DeviceAccessPointItem(std::string_view Name_Device,
@@ -991,13 +991,13 @@ public:
     std::unique_ptr<TSystemDefinedSubmoduleList> SystemDefinedSubmoduleList;
     std::unique_ptr<TUseableSubmodules> UseableSubmodules;
     std::unique_ptr<TGraphics> Graphics;
-    bool Read_ModuleItem(pugi::xml_node node);
+    bool Read_ModuleItem(gsdml::Node node);
 };
 
 class TModuleList : public TGSDMLObject {
 public:
     TGSDMLList<TModuleItem> ModuleItemList;
-    bool Read_ModuleList(pugi::xml_node node);
+    bool Read_ModuleList(gsdml::Node node);
     TModuleItem* Get_ModuleItem(std::string_view Module_ID) const;
 };
 
@@ -1005,14 +1005,14 @@ class TSubmoduleItem : public TSubmoduleItemBase {
     GSDML_ATTRS(TSubmoduleItem)
     GSDML_TEXT(RequiredSchemaVersion, "")
 public:
-    bool Read_SubmoduleItem(pugi::xml_node node);
+    bool Read_SubmoduleItem(gsdml::Node node);
 };
 
 class TSubmoduleList : public TGSDMLObject {
 public:
     // `TSubmoduleItem` and `TPortSubmoduleItem` objects in document order.
     TGSDMLList<TGSDMLObject> SubmoduleList;
-    bool Read_SubModuleList(pugi::xml_node node);
+    bool Read_SubModuleList(gsdml::Node node);
     TGSDMLObject* Get_SubmoduleItem(std::string_view Submodule_ID) const;
 };
 
@@ -1027,7 +1027,7 @@ class TExtChannelAddValue : public TGSDMLObject {
     GSDML_VALUE(std::uint8_t, Id, 0)
     GSDML_TEXT(DataType, "")
 public:
-    bool Read_ExtChannelAddValue(pugi::xml_node node);
+    bool Read_ExtChannelAddValue(gsdml::Node node);
 };
 
 class TProcessAlarmReasonAddValue : public TGSDMLObject {
@@ -1035,7 +1035,7 @@ class TProcessAlarmReasonAddValue : public TGSDMLObject {
     GSDML_VALUE(std::uint8_t, Id, 0)
     GSDML_TEXT(DataType, "")
 public:
-    bool Read_ProcessAlarmReasonAddValue(pugi::xml_node node);
+    bool Read_ProcessAlarmReasonAddValue(gsdml::Node node);
 };
 
 class TExtChannelDiagItem : public TGSDMLObject {
@@ -1046,7 +1046,7 @@ class TExtChannelDiagItem : public TGSDMLObject {
     GSDML_TEXT(Help, "")
 public:
     TGSDMLList<TExtChannelAddValue> ExtChannelAddValueList;
-    bool Read_ExtChannelDiagItem(pugi::xml_node node);
+    bool Read_ExtChannelDiagItem(gsdml::Node node);
 };
 
 class TChannelDiagItem : public TGSDMLObject {
@@ -1057,7 +1057,7 @@ class TChannelDiagItem : public TGSDMLObject {
     GSDML_TEXT(Help, "")
 public:
     TGSDMLList<TExtChannelDiagItem> ExtChannelDiagList;
-    bool Read_ChannelDiagItem(pugi::xml_node node);
+    bool Read_ChannelDiagItem(gsdml::Node node);
 };
 
 class TSystemDefinedChannelDiagItem : public TGSDMLObject {
@@ -1066,14 +1066,14 @@ class TSystemDefinedChannelDiagItem : public TGSDMLObject {
 public:
     // `TExtChannelDiagItem` and `TProfileExtChannelDiagItem` objects.
     TGSDMLList<TGSDMLObject> ExtChannelDiagList;
-    bool Read_SystemDefinedChannelDiagItem(pugi::xml_node node, int depth = 0);
+    bool Read_SystemDefinedChannelDiagItem(gsdml::Node node, int depth = 0);
 };
 
 class TProfileExtChannelDiagItem : public TSystemDefinedChannelDiagItem {
     GSDML_ATTRS(TProfileExtChannelDiagItem)
     GSDML_VALUE(std::uint32_t, API, 0)
 public:
-    bool Read_ProfileExtChannelDiagItem(pugi::xml_node node, int depth = 0);
+    bool Read_ProfileExtChannelDiagItem(gsdml::Node node, int depth = 0);
 };
 
 class TProfileChannelDiagItem : public TGSDMLObject {
@@ -1085,7 +1085,7 @@ class TProfileChannelDiagItem : public TGSDMLObject {
     GSDML_TEXT(Help, "")
 public:
     TGSDMLList<TExtChannelDiagItem> ExtChannelDiagList;
-    bool Read_ProfileChannelDiagItem(pugi::xml_node node);
+    bool Read_ProfileChannelDiagItem(gsdml::Node node);
 };
 
 class TChannelDiagList : public TGSDMLObject {
@@ -1093,7 +1093,7 @@ public:
     TGSDMLList<TChannelDiagItem> ChannelDiagItemList;
     TGSDMLList<TSystemDefinedChannelDiagItem> SystemDefinedChannelDiagItemList;
     TGSDMLList<TProfileChannelDiagItem> ProfileChannelDiagItemList;
-    bool Read_ChannelDiagList(pugi::xml_node node);
+    bool Read_ChannelDiagList(gsdml::Node node);
 };
 
 class TExtChannelProcessAlarmItem : public TGSDMLObject {
@@ -1103,7 +1103,7 @@ class TExtChannelProcessAlarmItem : public TGSDMLObject {
     GSDML_TEXT(Help, "")
 public:
     TGSDMLList<TProcessAlarmReasonAddValue> ProcessAlarmReasonAddValueList;
-    bool Read_ExtChannelProcessAlarmItem(pugi::xml_node node);
+    bool Read_ExtChannelProcessAlarmItem(gsdml::Node node);
 };
 
 class TChannelProcessAlarmItem : public TGSDMLObject {
@@ -1113,7 +1113,7 @@ class TChannelProcessAlarmItem : public TGSDMLObject {
     GSDML_TEXT(Help, "")
 public:
     TGSDMLList<TExtChannelProcessAlarmItem> ExtChannelProcessAlarmList;
-    bool Read_ChannelProcessAlarmItem(pugi::xml_node node);
+    bool Read_ChannelProcessAlarmItem(gsdml::Node node);
 };
 
 class TSystemDefinedChannelProcessAlarmItem : public TGSDMLObject {
@@ -1122,14 +1122,14 @@ class TSystemDefinedChannelProcessAlarmItem : public TGSDMLObject {
 public:
     // `TExtChannelProcessAlarmItem` and `TProfileExtChannelProcessAlarmItem` objects.
     TGSDMLList<TGSDMLObject> ExtChannelProcessAlarmList;
-    bool Read_SystemDefinedChannelProcessAlarmItem(pugi::xml_node node, int depth = 0);
+    bool Read_SystemDefinedChannelProcessAlarmItem(gsdml::Node node, int depth = 0);
 };
 
 class TProfileExtChannelProcessAlarmItem : public TSystemDefinedChannelProcessAlarmItem {
     GSDML_ATTRS(TProfileExtChannelProcessAlarmItem)
     GSDML_VALUE(std::uint32_t, API, 0)
 public:
-    bool Read_ProfileExtChannelProcessAlarmItem(pugi::xml_node node, int depth = 0);
+    bool Read_ProfileExtChannelProcessAlarmItem(gsdml::Node node, int depth = 0);
 };
 
 class TProfileChannelProcessAlarmItem : public TGSDMLObject {
@@ -1141,7 +1141,7 @@ class TProfileChannelProcessAlarmItem : public TGSDMLObject {
 public:
     // `TExtChannelProcessAlarmItem` and `TProfileExtChannelProcessAlarmItem` objects.
     TGSDMLList<TGSDMLObject> ExtChannelProcessAlarmList;
-    bool Read_ProfileChannelProcessAlarmItem(pugi::xml_node node);
+    bool Read_ProfileChannelProcessAlarmItem(gsdml::Node node);
 };
 
 class TChannelProcessAlarmList : public TGSDMLObject {
@@ -1149,7 +1149,7 @@ public:
     TGSDMLList<TChannelProcessAlarmItem> ChannelProcessAlarmItem;
     TGSDMLList<TSystemDefinedChannelProcessAlarmItem> SystemDefinedChannelProcessAlarmItem;
     TGSDMLList<TProfileChannelProcessAlarmItem> ProfileChannelProcessAlarmItem;
-    bool Read_ChannelProcessAlarmList(pugi::xml_node node);
+    bool Read_ChannelProcessAlarmList(gsdml::Node node);
 };
 
 class TValueItemReference : public TGSDMLObject {
@@ -1163,7 +1163,7 @@ class TValueItemReference : public TGSDMLObject {
     GSDML_TEXT(DataType, "")
     GSDML_TEXT(DefaultValue, "")
 public:
-    bool Read_ValueItemReference(pugi::xml_node node);
+    bool Read_ValueItemReference(gsdml::Node node);
 };
 
 class TUnitDiagTypeItem : public TGSDMLObject {
@@ -1173,28 +1173,28 @@ class TUnitDiagTypeItem : public TGSDMLObject {
     GSDML_TEXT(Help, "")
 public:
     TGSDMLList<TValueItemReference> ValueItemReferenceList;
-    bool Read_UnitDiagTypeItem(pugi::xml_node node);
+    bool Read_UnitDiagTypeItem(gsdml::Node node);
 };
 
 class TProfileUnitDiagTypeItem : public TUnitDiagTypeItem {
     GSDML_ATTRS(TProfileUnitDiagTypeItem)
     GSDML_VALUE(std::uint32_t, API, 0)
 public:
-    bool Read_ProfileUnitDiagTypeItem(pugi::xml_node node);
+    bool Read_ProfileUnitDiagTypeItem(gsdml::Node node);
 };
 
 class TUnitDiagTypeList : public TGSDMLObject {
 public:
     // `TUnitDiagTypeItem` and `TProfileUnitDiagTypeItem` objects.
     TGSDMLList<TUnitDiagTypeItem> UnitDiagTypeList;
-    bool Read_UnitDiagTypeList(pugi::xml_node node);
+    bool Read_UnitDiagTypeList(gsdml::Node node);
 };
 
 class TErrorCode2Value : public TGSDMLObject {
     GSDML_TEXT(Name, "")
     GSDML_TEXT(Help, "")
 public:
-    bool Read_ErrorCode2Value(pugi::xml_node node);
+    bool Read_ErrorCode2Value(gsdml::Node node);
 };
 
 class TErrorCode2Item : public TGSDMLObject {
@@ -1203,7 +1203,7 @@ class TErrorCode2Item : public TGSDMLObject {
     GSDML_TEXT(Name, "")
     GSDML_TEXT(Help, "")
 public:
-    bool Read_ErrorCode2Item(pugi::xml_node node);
+    bool Read_ErrorCode2Item(gsdml::Node node);
 };
 
 class TLogBookEntryItem : public TGSDMLObject {
@@ -1212,13 +1212,13 @@ class TLogBookEntryItem : public TGSDMLObject {
 public:
     std::unique_ptr<TErrorCode2Value> ErrorCode2Value;
     TGSDMLList<TErrorCode2Item> ErrorCode2List;
-    bool Read_LogBookEntryItem(pugi::xml_node node);
+    bool Read_LogBookEntryItem(gsdml::Node node);
 };
 
 class TLogBookEntryList : public TGSDMLObject {
 public:
     TGSDMLList<TLogBookEntryItem> LogBookEntryList;
-    bool Read_LogBookEntryList(pugi::xml_node node);
+    bool Read_LogBookEntryList(gsdml::Node node);
 };
 
 // ---- application process, profile body, document root ----------------------
@@ -1236,7 +1236,7 @@ public:
     std::unique_ptr<TGraphicsList> GraphicsList;
     std::unique_ptr<TCategoryList> CategoryList;
     std::unique_ptr<TExternalTextList> ExternalTextList;
-    bool Read_ApplicationProcess(pugi::xml_node node);
+    bool Read_ApplicationProcess(gsdml::Node node);
 };
 
 class TProfileBody : public TGSDMLObject {
@@ -1244,7 +1244,7 @@ public:
     TDeviceIdentity DeviceIdentity;
     TDeviceFunction DeviceFunction;
     TApplicationProcess ApplicationProcess;
-    bool Read_ProfileBody(pugi::xml_node node);
+    bool Read_ProfileBody(gsdml::Node node);
 };
 
 // One decoded GSDML file. Decode once, then only read: the text index is
@@ -1291,7 +1291,11 @@ private:
     // `own`, when given, holds `bytes` and may be parsed where it lies; the
     // bytes are then read again from `file` only to name a failing line.
     bool decode_bytes(std::string_view bytes, std::string* own, const std::string& file);
-    bool decode_document(pugi::xml_document& doc, std::string_view bytes, std::string* own, const std::string& file);
+    bool decode_document(std::string_view bytes, std::string* own, const std::string& file);
+    // Reads the tree under the document element `root`; `original` gives
+    // the file's bytes to name a failing line (empty: no line is named).
+    template <class Original>
+    bool read_document(gsdml::Node root, Original original, bool latin1);
     void build_text_index();
 
     std::string FGSDML_FileName;

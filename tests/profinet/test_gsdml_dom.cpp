@@ -1,0 +1,172 @@
+// The decoder's own XML reader against pugixml: whatever it takes, it must
+// read exactly as pugixml reads with its default options, and whatever it
+// leaves to pugixml must still decode (or fail) as before.
+#include "GsdmlTestFiles.h"
+#include "profinet/GsdmlDom.h"
+#include "profinet/UPROFINET_GSDML_Decode.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using tx::profinet::TGSDML;
+using tx::profinet::gsdml::Dom;
+using tx::profinet::gsdml::Node;
+using tx::profinet::gsdml::outline;
+
+struct Read {
+    bool taken = false;
+    std::string ours, theirs;
+};
+
+// Reads `xml` with both readers; offsets are compared for UTF-8 input (in
+// Latin-1, pugixml counts the bytes of its UTF-8 copy).
+Read both(const std::string& xml, bool latin1 = false)
+{
+    Read r;
+    std::string text = xml;
+    Dom dom;
+    r.taken = dom.parse(text.data(), text.size(), latin1);
+    if (r.taken)
+        r.ours = outline(dom.document(), !latin1);
+    pugi::xml_document doc;
+    if (doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto))
+        r.theirs = outline(Node(doc), !latin1);
+    return r;
+}
+
+TEST(GsdmlDom, ReadsValuesAsPugixmlDoes)
+{
+    const std::string cases[] = {
+        // References in values and texts, known and unknown.
+        R"(<a v="&amp;&lt;&gt;&apos;&quot;" w="&#10;&#x41;&#xe4;&#228;&#x20AC;&#x1F600;&#xD800;">&amp;x&#10;y&#65;</a>)",
+        R"(<a v="&#X41; &#; &#x; &am; &ampx; &unknown; &#12a; & &#x4g; &;" w="&#1114111;">&lt &gt&#x;</a>)",
+        // Line ends and tabs: attributes turn each into a blank, texts keep LF.
+        "<a v=\"1\r\n2\r3\n4\t5  6\" w='\r\n\r\n'>x\r\ny\rz\n\tw</a>",
+        "<a>\r\n <b/>\r\n text \r\n</a>",
+        // Quotes, markup characters and blanks around '='.
+        R"(<a v='say "hi"' w="it's" x = "<b>" y	=	'>' />)",
+        // CDATA, comments and processing instructions, inside and beside the root.
+        "<?xml version=\"1.0\"?><!-- c --><?pi x?><a><![CDATA[x\r\ny]]z]]><!-- <b/> -->t<?p ?>u</a><!--e--><?q?>",
+        "<![CDATA[top]]><a/>",
+        // Text beside the root is passed over; blanks between markup are not kept.
+        "text<a>  <b>  </b>  </a>more",
+        // Names with every kind of name character; self-closing forms.
+        "<ns:a_b-c.d9 x:y-z.1='v'><e/><f /><g\t/></ns:a_b-c.d9>",
+        // End tags with blanks before '>'.
+        "<a><b></b \r\n></a  >",
+        // Empty values and elements.
+        R"(<a v="" w=''></a>)",
+    };
+    for (const std::string& xml : cases) {
+        const Read r = both(xml);
+        EXPECT_TRUE(r.taken) << xml;
+        EXPECT_FALSE(r.theirs.empty()) << xml;
+        EXPECT_EQ(r.ours, r.theirs) << xml;
+    }
+}
+
+TEST(GsdmlDom, ReadsLatin1AsPugixmlDoes)
+{
+    const std::string cases[] = {
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a v=\"\xE4\xF6\xFC\" w=\"x&#10;\xDF\r\ny\">\xC4&amp;\xD6</a>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><a v='\xFF\t\xA0'><![CDATA[\xE9\r\n]]>\xE8</a>",
+        "<?xml version=\"1.0\" encoding=\"Latin1\"?><a>plain</a>",
+    };
+    for (const std::string& xml : cases) {
+        const Read r = both(xml, true);
+        EXPECT_TRUE(r.taken) << xml;
+        EXPECT_FALSE(r.theirs.empty()) << xml;
+        EXPECT_EQ(r.ours, r.theirs) << xml;
+    }
+}
+
+// Every real description of the corpus folder (UTF-8 or Latin-1) reads alike.
+TEST(GsdmlDom, ReadsTheCorpusAsPugixmlDoes)
+{
+    const auto files = pntest::corpus_files();
+    ASSERT_FALSE(files.empty()) << pntest::corpus_folder();
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const bool latin1 = xml.find("encoding=\"iso-8859-1\"") != std::string::npos;
+        const Read r = both(xml, latin1);
+        EXPECT_TRUE(r.taken) << file;
+        EXPECT_FALSE(r.theirs.empty()) << file;
+        EXPECT_TRUE(r.ours == r.theirs) << file;
+    }
+}
+
+// What the own reader leaves to pugixml: constructs it does not take, and
+// text that is not well formed (pugixml then names the fault).
+TEST(GsdmlDom, LeavesTheRestToPugixml)
+{
+    const std::string cases[] = {
+        "<!DOCTYPE a><a/>",
+        "<a\xC3\xA4/>",
+        "<a v\xC3\xA4=\"1\"/>",
+        R"(<a v="&#0;"/>)",
+        R"(<a v="&#x110000;"/>)",
+        R"(<a v="&#99999999999999;"/>)",
+        "<a>&#x0;</a>",
+        std::string("<a/>\0<b/>", 9),
+        "",
+        "  ",
+        "<!-- only a comment -->",
+        "<a>",
+        "<a></b>",
+        "<a><b></a></b>",
+        "</a>",
+        "<a v=1/>",
+        "<a v/>",
+        R"(<a v="1"w="2"/>)",
+        R"(<a v="1)",
+        "<a/><",
+        "<a>text",
+        "<a><!-- open</a>",
+        "<a><![CDATA[open</a>",
+        "<a><?pi open</a>",
+        "<a><? x?></a>",
+        "<a><!x></a>",
+        "<a/ >",
+        "<1a/>",
+    };
+    for (const std::string& xml : cases) {
+        std::string text = xml;
+        Dom dom;
+        EXPECT_FALSE(dom.parse(text.data(), text.size(), false)) << xml;
+    }
+}
+
+// Files read by either reader decode alike, and a file the own reader leaves
+// to pugixml still decodes; faults name the same line either way.
+TEST(GsdmlDom, DecodesAlikeWhicheverReaderTakesTheFile)
+{
+    const std::string body = R"(<ISO15745Profile><ProfileHeader><ProfileIdentification>Id</ProfileIdentification>
+</ProfileHeader><ProfileBody><DeviceIdentity VendorID="0x2A" DeviceID="7"><InfoText TextId="T"/></DeviceIdentity>
+<DeviceFunction><Family MainFamily="I/O" ProductFamily="P"/></DeviceFunction><ApplicationProcess>
+<DeviceAccessPointList/><ExternalTextList><PrimaryLanguage><Text TextId="T" Value="a&#10;b&amp;c"/>
+</PrimaryLanguage></ExternalTextList></ApplicationProcess></ProfileBody></ISO15745Profile>)";
+    TGSDML own;
+    ASSERT_TRUE(own.Decode_GSDML_Bytes(body)) << own.Error_Message();
+    TGSDML left;  // the DOCTYPE leaves it to pugixml
+    ASSERT_TRUE(left.Decode_GSDML_Bytes("<!DOCTYPE x>" + body)) << left.Error_Message();
+    for (const TGSDML* g : {&own, &left}) {
+        EXPECT_EQ(g->ProfileHeader.ProfileIdentification, "Id");
+        EXPECT_EQ(g->ProfileBody.DeviceIdentity.VendorID(), 42);
+        EXPECT_EQ(g->GetString_ExternalTextList("T"), "a\nb&c");
+    }
+
+    const std::string broken = "<?xml version=\"1.0\"?>\n<ISO15745Profile>\n<ProfileHeader>\n</ISO15745Profile>";
+    TGSDML bad;
+    EXPECT_FALSE(bad.Decode_GSDML_Bytes(broken));
+    EXPECT_NE(bad.Error_Message().find("XML error: "), std::string::npos) << bad.Error_Message();
+    EXPECT_NE(bad.Error_Message().find("at line 4"), std::string::npos) << bad.Error_Message();
+}
+
+} // namespace
