@@ -409,10 +409,11 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
     constexpr std::size_t kMaxValue = 0xFFFFFF;
     if (size == 0 || size >= std::numeric_limits<std::uint32_t>::max())
         return false;
-    // Roughly one element or text in 48 bytes of a description file, one
-    // attribute in 40.
+    // Description files hold about one element in 80 bytes and one attribute
+    // record (the end of an element's list included) in 33: room for a
+    // little more, so that the records are seldom moved.
     nodes_.reserve(size / 48 + 16);
-    attrs_.reserve(size / 40 + 16);
+    attrs_.reserve(size / 24 + 16);
     nodes_.push_back(dom::NodeRec{0, 0, 0, 0, 0, 0, pugi::node_document});
     attrs_.push_back(dom::AttrRec{nullptr, 0, 0});  // index 0 stands for "no attributes"
     std::vector<Open> open{{0, 0}};

@@ -1626,10 +1626,18 @@ namespace {
 
 std::size_t text_hash(std::string_view s)
 {
-    // FNV-1a: short identifiers, no allocation.
-    std::uint64_t h = 1469598103934665603ULL;
-    for (char c : s)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    // Eight bytes a step, each step mixed by a multiply; no allocation.
+    std::uint64_t h = 1469598103934665603ULL ^ s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, s.data() + i, s.size() - i);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ULL;
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
