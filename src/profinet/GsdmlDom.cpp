@@ -130,15 +130,33 @@ inline const char* skip_blanks(const char* s, const char* limit)
 
 // The first byte at or after `s` where a value's plain run ends: a quote,
 // '&', tab, LF, CR, zero or, for Latin-1, a byte from 0x80 up. Most values
-// are short: the first 16 bytes are looked at one by one, the rest of a
-// long one 16 a step (where those stop also at other control characters,
-// and only at the value's own `quote`).
+// are short: the first 16 bytes are looked at eight a step, the rest of a
+// long one 16 a step (both stop also at other control characters, the
+// latter only at the value's own `quote`).
 inline const char* value_stop(const char* s, const char* limit, char quote, bool latin1)
 {
     const std::uint8_t stop = latin1 ? kValueStop | kHigh : kValueStop;
-    for (int i = 0; i < 16; ++i, ++s)
-        if (is(*s, stop))
-            return s;
+    // Eight bytes a step as one word: a byte below 0x20, a quote or '&'
+    // (or a byte from 0x80 up) sets the top bit of its lane; the lowest lane
+    // so marked is the first such byte (borrows only run upwards).
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
+    auto zero_lanes = [](std::uint64_t x) { return (x - kOnes) & ~x & kTops; };
+    int words = 0;
+    for (; words < 2 && limit - s >= 8; ++words) {
+        std::uint64_t x;
+        std::memcpy(&x, s, 8);
+        std::uint64_t marks = ((x - kOnes * 0x20) & ~x & kTops) | zero_lanes(x ^ (kOnes * '"')) |
+                              zero_lanes(x ^ (kOnes * '\'')) | zero_lanes(x ^ (kOnes * '&'));
+        if (latin1)
+            marks |= x & kTops;
+        if (marks)
+            return s + (__builtin_ctzll(marks) >> 3);
+        s += 8;
+    }
+    if (words < 2)
+        for (int i = 0; i < 16; ++i, ++s)
+            if (is(*s, stop))
+                return s;
 #if defined(__SSE2__)
     while (limit - s >= 16) {
         const __m128i v = load16(s);
