@@ -17,14 +17,7 @@ void TRuleTableForm::build()
     grid_ = new tx::ui::GridView(table_, this);
     grid_->setObjectName(QString::fromUtf8(grid_name_));
 
-    Btn_Cancel = add_panel_button("Btn_Cancel", 10);
-    Btn_OK = add_panel_button("Btn_OK", 130);
-    Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
-    Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
-    Btn_InsRow = add_panel_button("Btn_InsRow", 530);
-    Btn_DelRow = add_panel_button("Btn_DelRow", 650);
-    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
-        b->setAutoDefault(false);
+    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
     // Ctrl+Tab leaves the grid for OK, then Cancel and the row commands.
     QWidget* chain[] = {grid_, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)

@@ -95,14 +95,7 @@ void TFHTTPREST_Client::build()
     Splitter->setStretchFactor(0, 2);
     Splitter->setStretchFactor(1, 3);
 
-    Btn_Cancel = add_panel_button("Btn_Cancel", 10);
-    Btn_OK = add_panel_button("Btn_OK", 130);
-    Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
-    Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
-    Btn_InsRow = add_panel_button("Btn_InsRow", 530);
-    Btn_DelRow = add_panel_button("Btn_DelRow", 650);
-    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
-        b->setAutoDefault(false);
+    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
 
     // Every command first takes the rule table back into its connection.
     auto command = [this](QPushButton* b, void (TFHTTPREST_Client::*f)()) {

@@ -36,14 +36,7 @@ void TFMQTT_Bridges::build()
     ACG_BridgeTopics->setObjectName(QStringLiteral("ACG_BridgeTopics"));
     Splitter->setSizes({130, 300});
 
-    Btn_Cancel = add_panel_button("Btn_Cancel", 10);
-    Btn_OK = add_panel_button("Btn_OK", 130);
-    Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
-    Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
-    Btn_InsRow = add_panel_button("Btn_InsRow", 530);
-    Btn_DelRow = add_panel_button("Btn_DelRow", 650);
-    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
-        b->setAutoDefault(false);
+    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
     mqtt_rule_form::tab_chain({ACG_Bridges, ACG_BridgeTopics, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow,
                                Btn_CopyRow, Btn_PasteRow});
 

@@ -69,14 +69,7 @@ void TFMQTT_Broker::build()
     box->addWidget(ACG_UserTopics);
     Splitter->setSizes({150, 260});
 
-    Btn_Cancel = add_panel_button("Btn_Cancel", 10);
-    Btn_OK = add_panel_button("Btn_OK", 130);
-    Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
-    Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
-    Btn_InsRow = add_panel_button("Btn_InsRow", 530);
-    Btn_DelRow = add_panel_button("Btn_DelRow", 650);
-    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
-        b->setAutoDefault(false);
+    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
     mqtt_rule_form::tab_chain({EUserName, EPassword, Btn_User_Add, Btn_User_Modify, Btn_User_Delete, ACG_Users,
                                ACG_UserTopics, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
                                Btn_PasteRow});

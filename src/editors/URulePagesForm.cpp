@@ -41,14 +41,7 @@ void TRulePagesForm::build()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
-    Btn_Cancel = add_panel_button("Btn_Cancel", 10);
-    Btn_OK = add_panel_button("Btn_OK", 130);
-    Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
-    Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
-    Btn_InsRow = add_panel_button("Btn_InsRow", 530);
-    Btn_DelRow = add_panel_button("Btn_DelRow", 650);
-    for (QPushButton* b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow})
-        b->setAutoDefault(false);
+    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
 
     tx::ui::connect_committing(Btn_OK, this, [this] { Btn_OKClick(); });
     tx::ui::connect_committing(Btn_DelRow, this, [this] { Btn_DelRowClick(); });

@@ -82,6 +82,19 @@ QPushButton* Form::add_panel_button(const char* name, int right, int width, int 
     return b;
 }
 
+void Form::add_rule_buttons(QPushButton*& ok, QPushButton*& cancel, QPushButton*& del_row, QPushButton*& ins_row,
+                            QPushButton*& copy_row, QPushButton*& paste_row)
+{
+    cancel = add_panel_button("Btn_Cancel", 10);
+    ok = add_panel_button("Btn_OK", 130);
+    paste_row = add_panel_button("Btn_PasteRow", 290);
+    copy_row = add_panel_button("Btn_CopyRow", 410);
+    ins_row = add_panel_button("Btn_InsRow", 530);
+    del_row = add_panel_button("Btn_DelRow", 650);
+    for (QPushButton* b : {ok, cancel, del_row, ins_row, copy_row, paste_row})
+        b->setAutoDefault(false);
+}
+
 void Form::place_content(QWidget* w)
 {
     if (w && built())

@@ -68,6 +68,12 @@ public:
     // A push button on the button panel, `right` pixels from the panel's
     // right edge, centred vertically (110 x 28 unless told).
     QPushButton* add_panel_button(const char* name, int right, int width = 110, int height = 28);
+    // The six buttons of a rule editor's button panel, made in this order
+    // from the right: Btn_Cancel, Btn_OK, Btn_PasteRow, Btn_CopyRow,
+    // Btn_InsRow, Btn_DelRow. None is an auto-default button, so Enter in a
+    // grid never presses one.
+    void add_rule_buttons(QPushButton*& ok, QPushButton*& cancel, QPushButton*& del_row, QPushButton*& ins_row,
+                          QPushButton*& copy_row, QPushButton*& paste_row);
 
     // Fills the room between the title panel and the button panel with `w`
     // (4 pixels from the sides, 2 from the panels); forms call it from
