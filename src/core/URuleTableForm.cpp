@@ -17,7 +17,7 @@ void TRuleTableForm::build()
     grid_ = new tx::ui::GridView(table_, this);
     grid_->setObjectName(QString::fromUtf8(grid_name_));
 
-    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
+    add_rule_buttons(*this);
     // Ctrl+Tab leaves the grid for OK, then Cancel and the row commands.
     QWidget* chain[] = {grid_, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-class TRuleTableForm : public tx::ui::Form {
+class TRuleTableForm : public tx::ui::Form, public tx::ui::Rule_Buttons {
     Q_OBJECT
 public:
     virtual void Btn_OKClick() = 0;
@@ -24,12 +24,6 @@ public:
     // A row was copied in this editor since it was last shown.
     bool Do_Copy = false;
 
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 
 protected:
     // `grid_name` (the grid's object name) is kept: a literal.

@@ -95,7 +95,7 @@ void TFHTTPREST_Client::build()
     Splitter->setStretchFactor(0, 2);
     Splitter->setStretchFactor(1, 3);
 
-    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
+    add_rule_buttons(*this);
 
     // Every command first takes the rule table back into its connection.
     auto command = [this](QPushButton* b, void (TFHTTPREST_Client::*f)()) {

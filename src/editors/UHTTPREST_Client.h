@@ -18,7 +18,7 @@ class QSplitter;
 class TFHTTPREST_Client_Add_Modify;
 class TFHTTPREST_Client_Header_Params;
 
-class TFHTTPREST_Client : public tx::ui::Form {
+class TFHTTPREST_Client : public tx::ui::Form, public tx::ui::Rule_Buttons {
     Q_OBJECT
 public:
     // The two dialogs are the program's single instances; they must outlive
@@ -72,12 +72,6 @@ public:
     QFrame* PRules = nullptr;
     QLabel* LRulesTitle = nullptr;
     tx::ui::GridView* ACG_Rules = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 
 public slots:
     void done(int result) override;

@@ -36,7 +36,7 @@ void TFMQTT_Bridges::build()
     ACG_BridgeTopics->setObjectName(QStringLiteral("ACG_BridgeTopics"));
     Splitter->setSizes({130, 300});
 
-    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
+    add_rule_buttons(*this);
     mqtt_rule_form::tab_chain({ACG_Bridges, ACG_BridgeTopics, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow,
                                Btn_CopyRow, Btn_PasteRow});
 

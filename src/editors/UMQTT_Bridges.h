@@ -9,7 +9,7 @@
 
 class QSplitter;
 
-class TFMQTT_Bridges : public tx::ui::Form {
+class TFMQTT_Bridges : public tx::ui::Form, public tx::ui::Rule_Buttons {
     Q_OBJECT
 public:
     explicit TFMQTT_Bridges(QWidget* parent = nullptr);
@@ -32,12 +32,6 @@ public:
 
     tx::ui::GridView* ACG_Bridges = nullptr;
     tx::ui::GridView* ACG_BridgeTopics = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 
     bool has_unsaved_changes() const override;
 

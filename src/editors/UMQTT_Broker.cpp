@@ -69,7 +69,7 @@ void TFMQTT_Broker::build()
     box->addWidget(ACG_UserTopics);
     Splitter->setSizes({150, 260});
 
-    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
+    add_rule_buttons(*this);
     mqtt_rule_form::tab_chain({EUserName, EPassword, Btn_User_Add, Btn_User_Modify, Btn_User_Delete, ACG_Users,
                                ACG_UserTopics, Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow,
                                Btn_PasteRow});

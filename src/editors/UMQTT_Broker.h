@@ -10,7 +10,7 @@
 class QLineEdit;
 class QSplitter;
 
-class TFMQTT_Broker : public tx::ui::Form {
+class TFMQTT_Broker : public tx::ui::Form, public tx::ui::Rule_Buttons {
     Q_OBJECT
 public:
     explicit TFMQTT_Broker(QWidget* parent = nullptr);
@@ -41,12 +41,6 @@ public:
     tx::ui::GridView* ACG_Users = nullptr;
     QLabel* LTopics_User = nullptr;
     tx::ui::GridView* ACG_UserTopics = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 
     bool has_unsaved_changes() const override;
 

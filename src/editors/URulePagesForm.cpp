@@ -41,7 +41,7 @@ void TRulePagesForm::build()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
-    add_rule_buttons(Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow, Btn_CopyRow, Btn_PasteRow);
+    add_rule_buttons(*this);
 
     tx::ui::connect_committing(Btn_OK, this, [this] { Btn_OKClick(); });
     tx::ui::connect_committing(Btn_DelRow, this, [this] { Btn_DelRowClick(); });

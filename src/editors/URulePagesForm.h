@@ -16,7 +16,7 @@
 
 class QTabWidget;
 
-class TRulePagesForm : public tx::ui::Form {
+class TRulePagesForm : public tx::ui::Form, public tx::ui::Rule_Buttons {
     Q_OBJECT
 public:
     void Btn_OKClick();
@@ -32,12 +32,6 @@ public:
     tx::ui::GridView* grid(int page) { return page == 0 ? first_grid_ : second_grid_; }
 
     QTabWidget* PageControl1 = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_DelRow = nullptr;
-    QPushButton* Btn_InsRow = nullptr;
-    QPushButton* Btn_CopyRow = nullptr;
-    QPushButton* Btn_PasteRow = nullptr;
 
 protected:
     struct Pages {

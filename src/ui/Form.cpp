@@ -82,17 +82,16 @@ QPushButton* Form::add_panel_button(const char* name, int right, int width, int 
     return b;
 }
 
-void Form::add_rule_buttons(QPushButton*& ok, QPushButton*& cancel, QPushButton*& del_row, QPushButton*& ins_row,
-                            QPushButton*& copy_row, QPushButton*& paste_row)
+void Form::add_rule_buttons(Rule_Buttons& b)
 {
-    cancel = add_panel_button("Btn_Cancel", 10);
-    ok = add_panel_button("Btn_OK", 130);
-    paste_row = add_panel_button("Btn_PasteRow", 290);
-    copy_row = add_panel_button("Btn_CopyRow", 410);
-    ins_row = add_panel_button("Btn_InsRow", 530);
-    del_row = add_panel_button("Btn_DelRow", 650);
-    for (QPushButton* b : {ok, cancel, del_row, ins_row, copy_row, paste_row})
-        b->setAutoDefault(false);
+    b.Btn_Cancel = add_panel_button("Btn_Cancel", 10);
+    b.Btn_OK = add_panel_button("Btn_OK", 130);
+    b.Btn_PasteRow = add_panel_button("Btn_PasteRow", 290);
+    b.Btn_CopyRow = add_panel_button("Btn_CopyRow", 410);
+    b.Btn_InsRow = add_panel_button("Btn_InsRow", 530);
+    b.Btn_DelRow = add_panel_button("Btn_DelRow", 650);
+    for (QPushButton* p : {b.Btn_OK, b.Btn_Cancel, b.Btn_DelRow, b.Btn_InsRow, b.Btn_CopyRow, b.Btn_PasteRow})
+        p->setAutoDefault(false);
 }
 
 void Form::place_content(QWidget* w)

@@ -14,6 +14,17 @@
 
 namespace tx::ui {
 
+// The OK, Cancel and row-command buttons of a rule editor (made by
+// Form::add_rule_buttons; each editor connects them to its commands).
+struct Rule_Buttons {
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_CopyRow = nullptr;
+    QPushButton* Btn_PasteRow = nullptr;
+};
+
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -68,12 +79,11 @@ public:
     // A push button on the button panel, `right` pixels from the panel's
     // right edge, centred vertically (110 x 28 unless told).
     QPushButton* add_panel_button(const char* name, int right, int width = 110, int height = 28);
-    // The six buttons of a rule editor's button panel, made in this order
+    // Makes the six buttons of a rule editor's button panel, in this order
     // from the right: Btn_Cancel, Btn_OK, Btn_PasteRow, Btn_CopyRow,
     // Btn_InsRow, Btn_DelRow. None is an auto-default button, so Enter in a
     // grid never presses one.
-    void add_rule_buttons(QPushButton*& ok, QPushButton*& cancel, QPushButton*& del_row, QPushButton*& ins_row,
-                          QPushButton*& copy_row, QPushButton*& paste_row);
+    void add_rule_buttons(Rule_Buttons& buttons);
 
     // Fills the room between the title panel and the button panel with `w`
     // (4 pixels from the sides, 2 from the panels); forms call it from
