@@ -4,6 +4,7 @@
 // helpers. A decoder class lists its attributes once in a table and calls
 // these helpers; no class writes its own attribute or list loop.
 #include "profinet/GsdmlDom.h"
+#include "profinet/GsdmlText.h"
 
 #include <cstdint>
 #include <cstring>
@@ -166,7 +167,7 @@ bool missing(Node parent, const char* name);
 
 template <class C>
 struct Attr {
-    using Target = std::variant<std::string C::*, std::uint8_t C::*, std::uint16_t C::*,
+    using Target = std::variant<Text C::*, std::string C::*, std::uint8_t C::*, std::uint16_t C::*,
                                 std::uint32_t C::*, std::int32_t C::*, bool C::*, float C::*>;
     std::string_view name;
     Target target;
@@ -207,24 +208,9 @@ bool store_int(T& field, std::string_view text, std::int32_t def, bool strict)
 
 using dom::same_name;
 
-// Stores a value in a text field. Building the string to size and
-// swapping it in is cheaper than a general assign, and the fields are
-// nearly always still empty.
-inline void set_text(std::string& field, std::string_view text)
-{
-    std::string s(text);
-    field.swap(s);
-}
-
-// The initial value of a text field: most are empty, which needs no copy.
-template <std::size_t N>
-inline std::string text_default(const char (&def)[N])
-{
-    if constexpr (N == 1)
-        return std::string();
-    else
-        return std::string(def, N - 1);
-}
+// Stores a value in a text field.
+inline void set_text(Text& field, std::string_view text) { field.keep(text); }
+inline void set_text(std::string& field, std::string_view text) { field.assign(text); }
 
 namespace detail {
 
@@ -235,7 +221,7 @@ bool store(C& obj, const Attr<C>& a, std::string_view text)
         [&](auto member) -> bool {
             auto& field = obj.*member;
             using F = std::remove_reference_t<decltype(field)>;
-            if constexpr (std::is_same_v<F, std::string>) {
+            if constexpr (std::is_same_v<F, Text> || std::is_same_v<F, std::string>) {
                 set_text(field, text);
             } else if constexpr (std::is_same_v<F, bool>) {
                 field = str_is_true(text);
@@ -293,7 +279,8 @@ inline Node first_child(Node parent, const char* name) { return parent.child(nam
 
 // The attribute `attr` of the first child `child`, stored in `field` only when
 // both are present. Gives whether the child is present.
-inline bool read_child_attr(Node parent, const char* child, const char* attr, std::string& field)
+template <class F>
+inline bool read_child_attr(Node parent, const char* child, const char* attr, F& field)
 {
     const Node c = first_child(parent, child);
     if (!c)

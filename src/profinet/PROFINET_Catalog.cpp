@@ -50,7 +50,7 @@ bool TCat_Root::AddGSDML(std::unique_ptr<const TGSDML>& G)
     if (!G)
         return false;
     const TFamily& family = G->ProfileBody.DeviceFunction.Family;
-    const std::string& vendor = G->ProfileBody.DeviceIdentity.VendorName();
+    const std::string_view vendor = G->ProfileBody.DeviceIdentity.VendorName();
 
     TCat_MainFamily* m = SearchMainFamily(family.MainFamily());
     if (!m) {

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kMaxSendClocks = 128;
 constexpr std::size_t kMaxReductionRatios = 512;
 
-std::string text_of(const TGSDML& g, const std::string& id) { return g.GetString_ExternalTextList(id); }
+std::string text_of(const TGSDML& g, std::string_view id) { return g.GetString_ExternalTextList(id); }
 
 void Get_Parameters(const TGSDML& g, const TParameterRecordDataItem& record, TParametersGroup& group)
 {

@@ -990,7 +990,7 @@ std::string TDeviceAccessPointItem::Get_SubslotName(int SubSlotNum) const
     if (SubslotList)
         for (const auto& s : SubslotList->SubslotItemList)
             if (s->SubslotNumber() == SubSlotNum)
-                return s->TextId();
+                return std::string(s->TextId());
     return {};
 }
 
@@ -1007,7 +1007,7 @@ TDeviceAccessPointItem* find_dap(const TGSDMLList<TDeviceAccessPointItem>& list,
 {
     for (const auto& d : list) {
         const std::string n = resolve_name ? gsdml.GetString_ExternalTextList(d->ModuleInfo.Name())
-                                           : d->ModuleInfo.Name();
+                                           : std::string(d->ModuleInfo.Name());
         if (n != name)
             continue;
         if (!category.empty() && gsdml.GetString_ExternalTextList(d->ModuleInfo.CategoryRef()) != category)
@@ -1109,7 +1109,7 @@ namespace {
 
 // The required `Name` and optional `Help` identifiers shared by the
 // diagnosis items.
-bool read_name_help(gsdml::Node node, std::string& name, std::string& help, bool name_required)
+bool read_name_help(gsdml::Node node, gsdml::Text& name, gsdml::Text& help, bool name_required)
 {
     if (!read_child_attr(node, "Name", "TextId", name) && name_required)
         return missing(node, "Name");
@@ -1509,9 +1509,9 @@ bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes) { return decode_bytes(by
 bool TGSDML::decode_bytes(std::string_view bytes, std::string* own, const std::string& file)
 {
     FError_Message.clear();
-    FTextIds.clear();
     FTextIdViews.clear();
     FTextSlots.clear();
+    gsdml::Keep_Texts keep(FKept_Texts);
     const bool ok = decode_document(bytes, own, file);
     if (ok)
         build_text_index();
@@ -1649,18 +1649,10 @@ void TGSDML::build_text_index()
     if (!texts)
         return;
     const auto& list = texts->PrimaryLanguage.TextList;
-    std::size_t total = 0;
-    for (const auto& t : list)
-        total += t->TextId().size();
-    FTextIds.reserve(total);
-    for (const auto& t : list)
-        FTextIds += t->TextId();
+    // Right after the decode every identifier lies in the kept texts.
     FTextIdViews.reserve(list.size());
-    std::size_t at = 0;
-    for (const auto& t : list) {
-        FTextIdViews.push_back(std::string_view(FTextIds).substr(at, t->TextId().size()));
-        at += t->TextId().size();
-    }
+    for (const auto& t : list)
+        FTextIdViews.push_back(t->TextId());
     std::size_t size = 16;
     while (size < list.size() * 2)
         size *= 2;
@@ -1689,11 +1681,11 @@ std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
             continue;
         const auto& list = texts->PrimaryLanguage.TextList;
         if (position < list.size() && list[position]->TextId() == Str)
-            return list[position]->Value();
+            return std::string(list[position]->Value());
         // The list was changed after the decode: look the text up the slow way.
         for (const auto& t : list)
             if (t->TextId() == Str)
-                return t->Value();
+                return std::string(t->Value());
         return std::string(Str);
     }
     return std::string(Str);

@@ -21,11 +21,11 @@ namespace tx::profinet {
 
 #define GSDML_TEXT(Name, Def)                                                                      \
 private:                                                                                           \
-    std::string F##Name = gsdml::text_default(Def);                                                \
+    gsdml::Text F##Name = Def;                                                                     \
                                                                                                    \
 public:                                                                                            \
-    const std::string& Name() const { return F##Name; }                                            \
-    void Name(std::string v) { F##Name = std::move(v); }
+    std::string_view Name() const { return F##Name; }                                              \
+    void Name(std::string_view v) { F##Name = gsdml::Text(v); }
 
 #define GSDML_VALUE(Type, Name, Def)                                                               \
 private:                                                                                           \
@@ -1301,11 +1301,14 @@ private:
     std::string FGSDML_FileName;
     std::string FGSDML_Path;
     std::string FError_Message;
+    // Every text the decodes read, for the life of the document (the text
+    // fields view it).
+    gsdml::Arena FKept_Texts;
     // The primary-language texts by identifier: an open-addressing table of
     // positions in the primary text list (position + 1, 0 for a free slot),
-    // over copies of the identifiers kept in one buffer, so the index never
-    // points into the tree. The first text of an identifier takes its slot.
-    std::string FTextIds;
+    // over the identifiers as decoded, in the kept texts, so a field changed
+    // later does not change the index. The first text of an identifier
+    // takes its slot.
     std::vector<std::string_view> FTextIdViews;
     std::vector<std::uint32_t> FTextSlots;
 };

@@ -402,7 +402,7 @@ TEST(GsdmlAccessPoint, LookupsByNameAndCategory)
                        <Text TextId="C_A" Value="Alpha"/><Text TextId="C_B" Value="Beta"/>)")))
         << g.Error_Message();
     const TDeviceAccessPointList& l = *g.ProfileBody.ApplicationProcess.DeviceAccessPointList;
-    auto id_of = [](const TDeviceAccessPointItem* d) { return d ? d->ID() : std::string("none"); };
+    auto id_of = [](const TDeviceAccessPointItem* d) { return d ? std::string(d->ID()) : std::string("none"); };
     EXPECT_EQ(id_of(l.Get_DeviceAccessPointItem("Gateway", "", g)), "D1");
     EXPECT_EQ(id_of(l.Get_DeviceAccessPointItem("Gateway", "Beta", g)), "D2");
     EXPECT_EQ(id_of(l.Get_DeviceAccessPointItem("Gateway", "C_B", g)), "none");

@@ -224,7 +224,7 @@ TEST(DeviceCorpus, KnownFiles)
         auto g = std::make_shared<TGSDML>();
         ASSERT_TRUE(g->Decode_GSDML(dir.string() + "/", c.file));
         const auto& dap = g->ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList.at(0);
-        const TPROFINET_Device dev = Build_Device(g, dap->ModuleInfo.Name(), "", "");
+        const TPROFINET_Device dev = Build_Device(g, std::string(dap->ModuleInfo.Name()), "", "");
         EXPECT_EQ(dev.SlotList.size(), c.slots) << c.file;
         for (const auto& [slot, id] : c.plugged) {
             ASSERT_LT(static_cast<std::size_t>(slot), dev.SlotList.size());
