@@ -1,6 +1,7 @@
 #include "platform/Text.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
@@ -222,8 +223,13 @@ bool is_valid_utf8(std::string_view bytes)
             std::uint64_t a, b;
             std::memcpy(&a, p, 8);
             std::memcpy(&b, p + 8, 8);
-            if ((a | b) & kHigh)
+            if ((a | b) & kHigh) {
+                // On to the first byte from 0x80 up (the lowest lane is the
+                // first byte on this little-endian machine).
+                if constexpr (std::endian::native == std::endian::little)
+                    p += (a & kHigh) ? __builtin_ctzll(a & kHigh) >> 3 : 8 + (__builtin_ctzll(b & kHigh) >> 3);
                 break;
+            }
             p += 16;
         }
         if (p == end)

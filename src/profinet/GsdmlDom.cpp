@@ -382,7 +382,7 @@ const char* after(const char* s, const char* end)
 
 } // namespace
 
-char* Arena::take(std::size_t n)
+char* Arena::grow(std::size_t n)
 {
     if (n == 0)
         n = 1;
@@ -394,13 +394,6 @@ char* Arena::take(std::size_t n)
         left_ = size;
     }
     return next_;
-}
-
-void Arena::keep(const char* from, const char* to)
-{
-    const auto n = static_cast<std::size_t>(to - from);
-    next_ += n;
-    left_ -= n;
 }
 
 std::uint32_t Dom::append(std::vector<Open>& open, pugi::xml_node_type type, const char* at)

@@ -152,11 +152,18 @@ private:
 class Arena {
 public:
     // Room for at most `n` bytes at the end of the used part.
-    char* take(std::size_t n);
+    char* take(std::size_t n) { return n != 0 && n <= left_ ? next_ : grow(n); }
     // Marks [from, to) of the room last taken as used.
-    void keep(const char* from, const char* to);
+    void keep(const char* from, const char* to)
+    {
+        const auto n = static_cast<std::size_t>(to - from);
+        next_ += n;
+        left_ -= n;
+    }
 
 private:
+    char* grow(std::size_t n);
+
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
