@@ -173,9 +173,9 @@ FailureNote::Ignore::~Ignore()
     }
 }
 
-bool missing(Node parent, const char* name)
+bool missing(Node parent, std::string_view name)
 {
-    FailureNote::note(parent, std::string("required element <") + name + "> is missing");
+    FailureNote::note(parent, std::string("required element <").append(name).append("> is missing"));
     return false;
 }
 
