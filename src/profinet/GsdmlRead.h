@@ -6,6 +6,7 @@
 #include "profinet/GsdmlDom.h"
 #include "profinet/GsdmlText.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -84,6 +85,21 @@ inline void release(void* p, std::size_t n) noexcept
     b->next = lists.free[cls];
     lists.free[cls] = b;
 }
+
+// The pool as a standard allocator: the item lists of the element objects
+// keep their (mostly small) arrays in it too.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(pool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pool::release(p, n * sizeof(T)); }
+    friend bool operator==(const Allocator&, const Allocator&) { return true; }
+};
 
 } // namespace pool
 
@@ -351,29 +367,65 @@ inline bool is_named(Node n, std::string_view name) { return same_name(n.name(),
 // The first child element named `name`, or an empty node.
 inline Node first_child(Node parent, std::string_view name) { return parent.child(name); }
 
-// The attribute `attr` of the first child `child`, stored in `field` only when
-// both are present. Gives whether the child is present.
-template <class F>
-inline bool read_child_attr(Node parent, std::string_view child, std::string_view attr, F& field)
+// The first child element of each of `names` (an empty node for a name no
+// child has), found in one pass over the children: a reader that looks for
+// several children walks them once instead of once per name.
+template <std::size_t N>
+std::array<Node, N> first_children(Node parent, const std::string_view (&names)[N])
 {
-    const Node c = first_child(parent, child);
+    static_assert(N <= 64, "one bit per name");
+    std::array<Node, N> found{};
+    std::uint64_t left = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
+    for (Node c = parent.first_child(); c && left; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const std::string_view name = c.name();
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (names[i].size() == name.size() && (left & bit) &&
+                detail::same_bytes(name.data(), names[i].data(), name.size())) {
+                found[i] = c;
+                left &= ~bit;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The attribute `attr` of the child `c`, stored in `field` only when both are
+// present. Gives whether the child is present.
+template <class F>
+inline bool read_child_attr(Node c, std::string_view attr, F& field)
+{
     if (!c)
         return false;
     if (const Attribute a = c.attribute(attr))
         set_text(field, a.value());
     return true;
 }
-
-// The first child `name`: when present, a new T is stored in `slot` and read
-// with `read`; gives the read's result, or true when the child is absent.
-template <class T, class R>
-bool read_child(Node parent, std::string_view name, std::unique_ptr<T>& slot, R read)
+// The same for the first child `child` of `parent`.
+template <class F>
+inline bool read_child_attr(Node parent, std::string_view child, std::string_view attr, F& field)
 {
-    const Node c = first_child(parent, name);
+    return read_child_attr(first_child(parent, child), attr, field);
+}
+
+// The child `c`: when present, a new T is stored in `slot` and read with
+// `read`; gives the read's result, or true when the child is absent.
+template <class T, class R>
+bool read_child(Node c, std::unique_ptr<T>& slot, R read)
+{
     if (!c)
         return true;
     slot = std::make_unique<T>();
     return std::invoke(read, *slot, c);
+}
+// The same for the first child `name` of `parent`.
+template <class T, class R>
+bool read_child(Node parent, std::string_view name, std::unique_ptr<T>& slot, R read)
+{
+    return read_child(first_child(parent, name), slot, read);
 }
 
 // The first child `name` read into an object that already exists; true when absent.
@@ -387,10 +439,15 @@ bool read_into(Node parent, std::string_view name, T& obj, R read)
 // Reads like read_child / read_into, for children whose result the owner
 // does not use.
 template <class T, class R>
-void read_child_ignored(Node parent, std::string_view name, std::unique_ptr<T>& slot, R read)
+void read_child_ignored(Node c, std::unique_ptr<T>& slot, R read)
 {
     FailureNote::Ignore ignore;
-    read_child(parent, name, slot, read);
+    read_child(c, slot, read);
+}
+template <class T, class R>
+void read_child_ignored(Node parent, std::string_view name, std::unique_ptr<T>& slot, R read)
+{
+    read_child_ignored(first_child(parent, name), slot, read);
 }
 template <class T, class R>
 void read_into_ignored(Node parent, std::string_view name, T& obj, R read)
@@ -402,7 +459,7 @@ void read_into_ignored(Node parent, std::string_view name, T& obj, R read)
 // ---- lists -----------------------------------------------------------------
 
 template <class T>
-using List = std::vector<std::unique_ptr<T>>;
+using List = std::vector<std::unique_ptr<T>, pool::Allocator<std::unique_ptr<T>>>;
 
 // One kind of item of a list walk: elements named `name` become a new T that
 // is read with `read` and appended to `list` (whose items may be a base of T).
@@ -461,13 +518,18 @@ bool read_items(Node parent, const K&... kinds)
     return true;
 }
 
-// The list walk over the children of the first child `holder` of `parent`;
-// true (and nothing read) when there is no such child.
+// The list walk over the children of `holder`; true (and nothing read) when
+// there is no such child.
+template <class... K>
+bool read_items_in(Node holder, const K&... kinds)
+{
+    return !holder || read_items(holder, kinds...);
+}
+// The same over the children of the first child `holder` of `parent`.
 template <class... K>
 bool read_items_of(Node parent, std::string_view holder, const K&... kinds)
 {
-    const Node h = first_child(parent, holder);
-    return !h || read_items(h, kinds...);
+    return read_items_in(first_child(parent, holder), kinds...);
 }
 
 } // namespace tx::profinet::gsdml
