@@ -400,8 +400,13 @@ inline bool read_child_attr(Node c, std::string_view attr, F& field)
 {
     if (!c)
         return false;
-    if (const Attribute a = c.attribute(attr))
-        set_text(field, a.value());
+    for (Attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        if (name.size() == attr.size() && detail::same_bytes(name.data(), attr.data(), name.size())) {
+            set_text(field, a.value());
+            break;
+        }
+    }
     return true;
 }
 // The same for the first child `child` of `parent`.
@@ -479,9 +484,10 @@ namespace detail {
 
 // 0: not this kind, 1: appended, -1: the item failed.
 template <class T, class L, class R>
-int take(Node c, std::string_view name, const ItemKind<T, L, R>& k)
+[[gnu::always_inline]] inline int take(Node c, std::string_view name, const ItemKind<T, L, R>& k)
 {
-    if (!same_name(name, k.name) || c.type() != pugi::node_element)
+    if (name.size() != k.name.size() || !same_bytes(name.data(), k.name.data(), name.size()) ||
+        c.type() != pugi::node_element)
         return 0;
     auto obj = std::make_unique<T>();
     if (!std::invoke(k.read, *obj, c)) {
