@@ -4,8 +4,9 @@
 // xml_document::load_file). After a warm-up round of each, the four sides
 // take turns round by round, so the parse and the decode meet the same
 // allocator and cache state. Also reports the memory the decoded files hold
-// against their size. The folder is the shared corpus, or the one
-// TESSRIX_GSDML_CORPUS names.
+// against their size. The allocator keeps freed memory for the whole run,
+// so neither side pays for fresh pages because of what the other freed. The
+// folder is the shared corpus, or the one TESSRIX_GSDML_CORPUS names.
 #include "profinet/UPROFINET_GSDML_Decode.h"
 #include "support/BenchRounds.h"
 
@@ -138,6 +139,7 @@ void BM_DecodeDisk(benchmark::State& state)
 // Memory held by every corpus file decoded and kept, measured before any
 // other decode (so no free list holds blocks that these decodes would reuse).
 double decoded_memory = 0;
+double scratch_memory = 0;
 
 void measure_memory()
 {
@@ -147,7 +149,10 @@ void measure_memory()
         kept.push_back(std::make_unique<TGSDML>());
         kept.back()->Decode_GSDML_Bytes(f);
     }
-    decoded_memory = txbench::heap_in_use() - before;
+    // The reader's working memory, kept for the next file, is not held by
+    // the decoded files: it is reported on its own.
+    scratch_memory = static_cast<double>(tx::profinet::gsdml::scratch_bytes());
+    decoded_memory = txbench::heap_in_use() - before - scratch_memory;
 }
 
 constexpr int kRounds = 10;
@@ -162,6 +167,7 @@ public:
         std::printf("folder: %s, %zu files, %.0f bytes\n", folder().c_str(), corpus().size(), bytes);
         std::printf("memory held by the decoded files: %.0f bytes = %.2f x the files (goal: at most 2.00)\n",
                     decoded_memory, bytes > 0 ? decoded_memory / bytes : 0.0);
+        std::printf("working memory the reader keeps for the next file: %.0f bytes\n", scratch_memory);
         const double pm = fastest("parse_memory"), dm = fastest("decode_memory");
         const double pd = fastest("parse_disk"), dd = fastest("decode_disk");
         for (auto [label, t] : {std::pair{"bare parse, memory", pm}, {"full decode, memory", dm},
@@ -186,6 +192,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no GSDML*.xml files in %s\n", folder().c_str());
         return 1;
     }
+    txbench::steady_allocator();
     measure_memory();
     const std::pair<const char*, void (*)(benchmark::State&)> sides[] = {
         {"parse_memory", BM_ParseMemory},

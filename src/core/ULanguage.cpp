@@ -20,24 +20,28 @@ constexpr int kEntries = 3300;
 const std::string kBlank = " ";
 const std::string kPilcrow = "\xC2\xB6";  // U+00B6 in UTF-8
 
+// The texts of the generated table, a blank for every number it lacks.
+std::vector<std::string> parse_builtin()
+{
+    std::vector<std::string> t(kEntries, kBlank);
+    std::string_view rest(Lang_Default_Data);
+    while (!rest.empty()) {
+        const std::size_t nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            continue;
+        const auto n = tx::parse_int(line.substr(0, tab), 0, kEntries - 1);
+        if (n)
+            t[static_cast<std::size_t>(*n)] = std::string(line.substr(tab + 1));
+    }
+    return t;
+}
+
 const std::vector<std::string>& builtin()
 {
-    static const std::vector<std::string> table = [] {
-        std::vector<std::string> t(kEntries, kBlank);
-        std::string_view rest(Lang_Default_Data);
-        while (!rest.empty()) {
-            const std::size_t nl = rest.find('\n');
-            std::string_view line = rest.substr(0, nl);
-            rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
-            const std::size_t tab = line.find('\t');
-            if (tab == std::string_view::npos)
-                continue;
-            const auto n = tx::parse_int(line.substr(0, tab), 0, kEntries - 1);
-            if (n)
-                t[static_cast<std::size_t>(*n)] = std::string(line.substr(tab + 1));
-        }
-        return t;
-    }();
+    static const std::vector<std::string> table = parse_builtin();
     return table;
 }
 
@@ -45,7 +49,9 @@ const std::vector<std::string>& builtin()
 
 void Init_Lang_Default()
 {
-    Lang_Texts = builtin();
+    // Read from the table again rather than copied from a kept one: at
+    // start the kept one would be made only to be copied once.
+    Lang_Texts = parse_builtin();
     Lang_Texts_Count = kEntries;
 }
 

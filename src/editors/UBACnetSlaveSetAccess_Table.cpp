@@ -7,6 +7,7 @@
 #include "ui/GridXml.h"
 
 #include <filesystem>
+#include <utility>
 
 using rule_tables::check_column;
 using rule_tables::column;
@@ -66,17 +67,16 @@ GridDescription Page_Description(bool write, int rows)
     position.items = rule_tables::number_items(0, (write ? NByte_OUT : NByte_IN) - 1);
     tx::ui::GridColumn bit = column(h + 4, CellKind::List, "Bit", 64);
     bit.items = rule_tables::number_items(0, 7);
-    d.columns = {
+    d.columns = tx::ui::make_columns(
         tx::ui::row_number_column(h, 40),
-        type,
-        unit,
-        position,
-        bit,
+        std::move(type),
+        std::move(unit),
+        std::move(position),
+        std::move(bit),
         column(h + 5, CellKind::Text, "Length", 64),
         check_column(h + 6, "Swap", 40, 0xFFFFFF, "N"),
         check_column(write ? 2662 : 2661, "SwapWord", 75, 0xFFFFFF, "N"),
-        column(h + 7, CellKind::Text, "Mnemonic", 215),
-    };
+        column(h + 7, CellKind::Text, "Mnemonic", 215));
     return d;
 }
 

@@ -168,8 +168,8 @@ void TFHTTPREST_Client_Add_Modify::FormShow()
         Set_From(fresh);
     }
     ShowHideFields();
-    shown_ = hc::TClient{};
-    Take_Into(shown_);
+    shown_.emplace();
+    Take_Into(*shown_);
     E_Client_URL->setFocus();
 }
 
@@ -179,7 +179,7 @@ bool TFHTTPREST_Client_Add_Modify::has_unsaved_changes() const
         return false;
     hc::TClient now;
     Take_Into(now);
-    return !(now == shown_);
+    return shown_ ? !(now == *shown_) : !(now == hc::TClient{});
 }
 
 void TFHTTPREST_Client_Add_Modify::ShowHideFields()

@@ -6,6 +6,8 @@
 #include "editors/UHTTPREST_Client_Rules.h"
 #include "ui/Form.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -61,7 +63,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    httprest_client::TClient shown_;
+    // The fields as shown, to tell a change (none before the first showing;
+    // a client holds its whole rule list, so it is made only then).
+    std::optional<httprest_client::TClient> shown_;
 };
 
 extern TFHTTPREST_Client_Add_Modify* FHTTPREST_Client_Add_Modify;

@@ -93,6 +93,9 @@ GridDescription Rules_Table_Description(int product_type)
     templ.line_breaks = true;
     d.columns.push_back(templ);
     d.columns.push_back(column(3144, 3165, CellKind::Text, 115));
+    // A cleared rule is triggered by nothing.
+    for (int c : {RC_OnChange, RC_OnCommand, RC_OnTimer})
+        d.columns[static_cast<std::size_t>(c)].cleared = std::string("N");
     return d;
 }
 
@@ -151,11 +154,8 @@ void Show_Clients(GridTable& table, const std::vector<TClient>& clients)
 
 void Erase_Table_Rules(GridTable& table)
 {
-    GridTable::Batch batch(table);
+    // The trigger columns of a cleared row read "N" (see the description).
     table.clear_rows();
-    for (int r = 1; r <= table.data_rows(); ++r)
-        for (int c : {RC_OnChange, RC_OnCommand, RC_OnTimer})
-            table.set_cell(r, c, "N");
 }
 
 void Show_Rules(GridTable& table, const TClient* client)

@@ -153,7 +153,7 @@ GridDescription Pub_Description(int product_type)
     d.key_column = Pub_Topic;
     d.list_element = Publish;
     d.row_element = "row";
-    d.columns = {
+    d.columns = tx::ui::make_columns(
         tx::ui::row_number_column(1514, 40, Orange),
         Col(1515, 1519, CellKind::EditableList, "Topic", 300, Blue).c,
         Col(1516, 1520, CellKind::Check, "Retained", 60, Violet).c,
@@ -172,8 +172,7 @@ GridDescription Pub_Description(int product_type)
         channel_column(product_type),
         Col(1593, 1595, CellKind::Check, "Swap", 40, White).hidden().read_when(swap, "N").c,
         Col(1594, 1596, CellKind::Check, "Swap_Word", 80, White).hidden().read_when(swap, "N").c,
-        Col(1518, 1522, CellKind::Text, "Mnemonic", 170, White).c,
-    };
+        Col(1518, 1522, CellKind::Text, "Mnemonic", 170, White).c);
     d.columns[0].align = CellAlign::Center;
     return d;
 }
@@ -189,7 +188,7 @@ GridDescription Sub_Description(int product_type)
     d.key_column = Sub_Topic;
     d.list_element = Subscribe;
     d.row_element = "row";
-    d.columns = {
+    d.columns = tx::ui::make_columns(
         tx::ui::row_number_column(1524, 40, Orange),
         Col(1525, 1529, CellKind::EditableList, "Topic", 300, Blue).c,
         Col(1526, 1530, CellKind::Check, "Retained", 60, Violet).hidden().c,
@@ -206,8 +205,7 @@ GridDescription Sub_Description(int product_type)
         templ.c,
         Col(1593, 1597, CellKind::Check, "Swap", 40, White).hidden().read_when(swap, "N").c,
         Col(1594, 1598, CellKind::Check, "Swap_Word", 80, White).hidden().read_when(swap, "N").c,
-        Col(1528, 1532, CellKind::Text, "Mnemonic", 220, White).c,
-    };
+        Col(1528, 1532, CellKind::Text, "Mnemonic", 220, White).c);
     d.columns[0].align = CellAlign::Center;
     return d;
 }

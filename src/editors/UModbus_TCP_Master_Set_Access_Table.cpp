@@ -54,7 +54,7 @@ tx::ui::GridColumn list_column(int header, const char* attribute, int width, std
 GridDescription Read_Description()
 {
     GridDescription d = base(Read_List);
-    d.columns = {
+    d.columns = tx::ui::make_columns(
         tx::ui::row_number_column(2308, 40),
         check_column(2309, "Enable", 50, Orange, "Y"),
         column(2310, CellKind::Text, "IP_Address", 101, Blue),
@@ -70,8 +70,7 @@ GridDescription Read_Description()
         check_column(2320, "Swap", 40, Yellow, "N"),
         check_column(2400, "SwapWord", 80, Yellow, "N"),
         list_column(2362, "Index_Topic", 120, Lilac, {}),
-        column(2321, CellKind::Text, "Mnemonic", 140),
-    };
+        column(2321, CellKind::Text, "Mnemonic", 140));
     // The topic index is read as a number and turned back into a topic of the
     // (empty) topic list, so the cell always stays empty.
     d.columns[R_Topic].hidden = true;
@@ -82,7 +81,7 @@ GridDescription Read_Description()
 GridDescription Write_Description()
 {
     GridDescription d = base(Write_List);
-    d.columns = {
+    d.columns = tx::ui::make_columns(
         tx::ui::row_number_column(2322, 40),
         check_column(2323, "Enable", 50, Orange, "Y"),
         column(2324, CellKind::Text, "IP_Address", 101, Blue),
@@ -99,8 +98,7 @@ GridDescription Write_Description()
         list_column(2335, "Bit", 55, Pink, rule_tables::number_items(0, 7)),
         check_column(2336, "Swap", 40, Yellow, "N"),
         check_column(2401, "SwapWord", 80, Yellow, "N"),
-        column(2337, CellKind::Text, "Mnemonic", 150),
-    };
+        column(2337, CellKind::Text, "Mnemonic", 150));
     return d;
 }
 

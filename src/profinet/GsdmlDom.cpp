@@ -305,9 +305,11 @@ const char* read_converted(const char* s, const char* limit, char quote, bool la
         size = static_cast<std::uint32_t>(r - s);
         return Value ? r + 1 : r;
     }
-    const char* end = r;
-    while (*end && *end != close)
-        ++end;
+    // The room is sized to the closing character, or to the end of the text
+    // (the zero at limit - 1); a zero before the close ends the text below.
+    const char* end = static_cast<const char*>(std::memchr(r, close, static_cast<std::size_t>(limit - 1 - r)));
+    if (!end)
+        end = limit - 1;
     char* w = converted_place(s, r, end, latin1, extra, value);
     char* const start = w - (r - s);
     for (;;) {
@@ -382,18 +384,118 @@ const char* after(const char* s, const char* end)
 
 } // namespace
 
+namespace {
+
+// What a thread keeps for its next file. Each part is kept only while it
+// is at most kKeep bytes, and at most kSpareChunks spare chunks are kept.
+constexpr std::size_t kKeep = 8u << 20;
+constexpr std::size_t kSpareChunks = 128;
+
+thread_local bool scratch_gone = false;
+
+struct Scratch {
+    dom::Records<dom::NodeRec> nodes;
+    dom::Records<dom::AttrRec> attrs;
+    std::unique_ptr<char[]> copy;
+    std::size_t copy_size = 0;
+    std::vector<std::unique_ptr<char[]>> chunks;
+    ~Scratch() { scratch_gone = true; }
+};
+thread_local Scratch scratch_of_thread;
+
+// The thread's kept memory; none once the thread (or the program) is
+// ending, when a tree or document ended later must give its memory back
+// to the system.
+Scratch* kept()
+{
+    return scratch_gone ? nullptr : &scratch_of_thread;
+}
+
+} // namespace
+
+std::size_t scratch_bytes()
+{
+    const Scratch* k = kept();
+    return k ? k->nodes.room_bytes() + k->attrs.room_bytes() + k->copy_size + k->chunks.size() * Arena::kChunk
+             : 0;
+}
+
+Arena::~Arena()
+{
+    if (Scratch* k = kept())
+        for (auto& c : chunks_) {
+            if (k->chunks.size() >= kSpareChunks)
+                break;
+            k->chunks.push_back(std::move(c));
+        }
+}
+
 char* Arena::grow(std::size_t n)
 {
     if (n == 0)
         n = 1;
-    if (n > left_) {
-        constexpr std::size_t kChunk = 16 * 1024;
-        const std::size_t size = n > kChunk ? n : kChunk;
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        next_ = chunks_.back().get();
-        left_ = size;
+    if (n <= left_)
+        return next_;
+    if (n > kChunk) {
+        // A value of its own in a chunk of its own, as the current room.
+        large_.push_back(std::make_unique_for_overwrite<char[]>(n));
+        next_ = large_.back().get();
+        left_ = n;
+        return next_;
     }
+    Scratch* k = kept();
+    if (k && !k->chunks.empty()) {
+        chunks_.push_back(std::move(k->chunks.back()));
+        k->chunks.pop_back();
+    } else {
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+    }
+    next_ = chunks_.back().get();
+    left_ = kChunk;
     return next_;
+}
+
+Text_Copy::Text_Copy(const char* bytes, std::size_t size)
+{
+    Scratch* k = kept();
+    if (k && k->copy && k->copy_size > size) {
+        room_ = std::move(k->copy);
+        size_ = k->copy_size;
+        k->copy_size = 0;
+    } else {
+        size_ = size + 1;
+        room_ = std::make_unique_for_overwrite<char[]>(size_);
+    }
+    std::memcpy(room_.get(), bytes, size);
+    room_[size] = 0;
+}
+
+Text_Copy::~Text_Copy()
+{
+    Scratch* k = kept();
+    if (k && size_ <= kKeep && size_ > k->copy_size) {
+        k->copy = std::move(room_);
+        k->copy_size = size_;
+    }
+}
+
+Dom::Dom()
+{
+    if (Scratch* k = kept()) {
+        nodes_.swap(k->nodes);
+        attrs_.swap(k->attrs);
+    }
+}
+
+Dom::~Dom()
+{
+    Scratch* k = kept();
+    if (!k)
+        return;
+    if (nodes_.room_bytes() <= kKeep && nodes_.room_bytes() > k->nodes.room_bytes())
+        nodes_.swap(k->nodes);
+    if (attrs_.room_bytes() <= kKeep && attrs_.room_bytes() > k->attrs.room_bytes())
+        attrs_.swap(k->attrs);
 }
 
 std::uint32_t Dom::append(std::vector<Open>& open, pugi::xml_node_type type, const char* at)

@@ -62,6 +62,13 @@ public:
             grow(2 * room_ + 16);
         data_[size_++] = v;
     }
+    std::size_t room_bytes() const { return room_ * sizeof(T); }
+    void swap(Records& o) noexcept
+    {
+        data_.swap(o.data_);
+        std::swap(size_, o.size_);
+        std::swap(room_, o.room_);
+    }
 
 private:
     void grow(std::size_t n)
@@ -148,9 +155,21 @@ private:
     };
 };
 
-// Room for converted values: chunks that live as long as the tree.
+// Room for texts, taken in chunks that live as long as the arena. Chunks
+// of the usual size come from, and go back to, a few that each thread keeps
+// for the next file (see scratch_bytes).
 class Arena {
 public:
+    Arena() = default;
+    Arena(Arena&& o) noexcept { swap(o); }
+    Arena& operator=(Arena&& o) noexcept
+    {
+        Arena moved(std::move(o));
+        swap(moved);
+        return *this;
+    }
+    ~Arena();
+
     // Room for at most `n` bytes at the end of the used part.
     char* take(std::size_t n) { return n != 0 && n <= left_ ? next_ : grow(n); }
     // Marks [from, to) of the room last taken as used.
@@ -161,16 +180,56 @@ public:
         left_ -= n;
     }
 
+    void swap(Arena& o) noexcept
+    {
+        chunks_.swap(o.chunks_);
+        large_.swap(o.large_);
+        std::swap(next_, o.next_);
+        std::swap(left_, o.left_);
+    }
+
+    static constexpr std::size_t kChunk = 16 * 1024;
+
 private:
     char* grow(std::size_t n);
 
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<std::unique_ptr<char[]>> chunks_;  // of kChunk bytes each
+    std::vector<std::unique_ptr<char[]>> large_;   // a value longer than a chunk each
     char* next_ = nullptr;
     std::size_t left_ = 0;
 };
 
+// Working memory that a thread keeps between files (the reader's record
+// arrays, a copy of bytes in memory, spare arena chunks), so that decoding
+// one file after another does not take fresh pages from the system each
+// time: what it keeps now, in bytes. Files of up to a few megabytes are
+// kept for; larger ones give their memory back.
+std::size_t scratch_bytes();
+
+// The `size` bytes at `bytes` followed by a zero byte, in the thread's kept
+// copy room while it lives (a fresh one when that is in use).
+class Text_Copy {
+public:
+    Text_Copy(const char* bytes, std::size_t size);
+    ~Text_Copy();
+    Text_Copy(const Text_Copy&) = delete;
+    Text_Copy& operator=(const Text_Copy&) = delete;
+    const char* text() const { return room_.get(); }
+
+private:
+    std::unique_ptr<char[]> room_;
+    std::size_t size_ = 0;
+};
+
 class Dom {
 public:
+    // The record arrays are the thread's kept ones, and go back when the
+    // tree ends.
+    Dom();
+    ~Dom();
+    Dom(const Dom&) = delete;
+    Dom& operator=(const Dom&) = delete;
+
     // Reads the `size` bytes of UTF-8 (or of Latin-1, which becomes UTF-8)
     // at `text`, which must be followed by a zero byte and outlive the tree;
     // the text is not changed (converted values are kept beside it), and

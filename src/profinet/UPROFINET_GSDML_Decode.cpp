@@ -1596,14 +1596,10 @@ bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std
     // needs a zero byte after the text: the file read into a string has it,
     // bytes in memory are copied.
     if (!bom && parsed_as_is && bytes.size() >= 4 && bytes[0] && bytes[1] && latin1 == pugixml_reads_latin1(bytes)) {
-        std::unique_ptr<char[]> copy;
+        std::optional<gsdml::Text_Copy> copy;
         const char* text = own ? own->c_str() : nullptr;
-        if (!own) {
-            copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
-            std::memcpy(copy.get(), bytes.data(), bytes.size());
-            copy[bytes.size()] = 0;
-            text = copy.get();
-        }
+        if (!own)
+            text = copy.emplace(bytes.data(), bytes.size()).text();
         gsdml::Dom dom;
         // Its offsets count the file's bytes, Latin-1 or not.
         if (dom.parse(text, bytes.size(), latin1))

@@ -154,7 +154,7 @@ const std::string& GridTable::cell(int row, int col) const
     // A row never written.
     if (col == 0)
         return row_number_text(row);
-    return col == desc_.enable_column ? enabled : empty;
+    return col == desc_.enable_column ? enabled : desc_.columns[static_cast<std::size_t>(col)].cleared;
 }
 
 std::vector<std::string>& GridTable::row_cells(int row)
@@ -163,6 +163,9 @@ std::vector<std::string>& GridTable::row_cells(int row)
     if (r.empty()) {
         r.resize(desc_.columns.size());
         r[0] = std::to_string(row);
+        for (std::size_t c = 1; c < r.size(); ++c)
+            if (!desc_.columns[c].cleared.empty())
+                r[c] = desc_.columns[c].cleared;
         if (desc_.enable_column > 0 && desc_.enable_column < column_count())
             r[static_cast<std::size_t>(desc_.enable_column)] = "Y";
     }

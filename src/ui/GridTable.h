@@ -31,6 +31,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tx::ui {
@@ -65,6 +66,9 @@ struct GridColumn {
     // `unread_value` (columns a file may carry but the table does not take).
     bool read = true;
     std::string unread_value;
+    // What a cleared row holds in this column (column 0 holds its row
+    // number, the Enable column "Y").
+    std::string cleared;
     std::uint32_t colour = 0xFFFFFF;  // RGB of the cells
     CellAlign align = CellAlign::Left;
     int max_length = 0;          // Text/MaskedText: longest text an edit takes; 0: no limit
@@ -91,6 +95,16 @@ struct GridDescription {
 };
 
 // Shorthand builders for descriptions.
+// The columns given, moved into a list in their order (a braced list would
+// copy every column, item lists included).
+template <class... C>
+std::vector<GridColumn> make_columns(C&&... c)
+{
+    std::vector<GridColumn> v;
+    v.reserve(sizeof...(c));
+    (v.push_back(std::forward<C>(c)), ...);
+    return v;
+}
 GridColumn row_number_column(int header_text, int width = 40, std::uint32_t colour = 0xFFFFFF);
 // A data column with its header and hint texts (-1: none), its kind, the XML
 // attribute it is stored in (empty: not stored) and its width.
@@ -151,7 +165,8 @@ public:
     void set_texts(const std::function<std::string(int)>& lang);
 
     // Every data row cleared: column 0 its row number, every other column
-    // (hidden ones included) empty, the Enable column "Y" when the table has one.
+    // (hidden ones included) its `cleared` text (mostly empty), the Enable
+    // column "Y" when the table has one.
     void clear_rows();
     // The texts of the data columns of a row (column 1 first, hidden included).
     std::vector<std::string> row_texts(int row) const;

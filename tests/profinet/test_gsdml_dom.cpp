@@ -145,6 +145,45 @@ TEST(GsdmlDom, LeavesTheRestToPugixml)
 
 // Files read by either reader decode alike, and a file the own reader leaves
 // to pugixml still decodes; faults name the same line either way.
+// The reader keeps its working memory from file to file: a tree read after
+// a larger one, or while another still lives, reads as if it were the first.
+TEST(GsdmlDom, KeptWorkingMemoryNeverMixesFiles)
+{
+    std::string big = "<root>";
+    for (int i = 0; i < 3000; ++i)
+        big += "<item id=\"" + std::to_string(i) + "\" text=\"a &amp; b, long enough to need room\"/>";
+    big += "</root>";
+    const std::string small = R"(<a v="&lt;1&gt;"><b w="2"/>t&amp;u</a>)";
+    const Read first = both(big);
+    ASSERT_TRUE(first.taken);
+    EXPECT_EQ(first.ours, first.theirs);
+    const Read second = both(small);
+    ASSERT_TRUE(second.taken);
+    EXPECT_EQ(second.ours, second.theirs);
+    {
+        // Two trees at once: each has its own records and room.
+        std::string a = big, b = small;
+        Dom one, two;
+        ASSERT_TRUE(one.parse(a.data(), a.size(), false));
+        ASSERT_TRUE(two.parse(b.data(), b.size(), false));
+        EXPECT_EQ(outline(one.document(), true), first.ours);
+        EXPECT_EQ(outline(two.document(), true), second.ours);
+    }
+    EXPECT_GT(tx::profinet::gsdml::scratch_bytes(), 0u);
+
+    // Copies with their zero byte, one after the other and two at once.
+    {
+        tx::profinet::gsdml::Text_Copy c1(big.data(), big.size());
+        tx::profinet::gsdml::Text_Copy c2(small.data(), small.size());
+        EXPECT_EQ(std::string(c1.text()), big);
+        EXPECT_EQ(std::string(c2.text()), small);
+    }
+    tx::profinet::gsdml::Text_Copy c3(small.data(), small.size());
+    EXPECT_EQ(std::string(c3.text()), small);
+    tx::profinet::gsdml::Text_Copy c4(big.data(), big.size());
+    EXPECT_EQ(std::string(c4.text()), big);
+}
+
 TEST(GsdmlDom, DecodesAlikeWhicheverReaderTakesTheFile)
 {
     const std::string body = R"(<ISO15745Profile><ProfileHeader><ProfileIdentification>Id</ProfileIdentification>

@@ -42,6 +42,17 @@ private:
     std::map<std::string, double> best_;
 };
 
+// Fixes the allocator's behaviour for the whole run: freed memory stays
+// with the process and large blocks come from the heap. Left to itself,
+// glibc moves its thresholds by what was freed before, and which side of a
+// comparison then pays for fresh pages from the system depends on the
+// order the sides ran in, not on what they do.
+inline void steady_allocator()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 // The heap in use by this process, in bytes.
 inline double heap_in_use()
 {

@@ -160,6 +160,33 @@ TEST(GridTable, UnwrittenAndClearedRowsReadAsClearRows)
     EXPECT_EQ(fresh.cell(1, 3), "s");
 }
 
+// A column's cleared text is what a cleared row holds there: in a row never
+// written, in the other cells of a row once one cell is written, after
+// clear_rows and in rows a regrowth adds.
+TEST(GridTable, ClearedTextOfAColumnInEveryKindOfClearedRow)
+{
+    GridDescription d = small_desc(3);
+    d.columns[4].cleared = "N";  // Swap
+    GridTable t(d);
+    EXPECT_EQ(t.cell(1, 4), "N");
+    EXPECT_EQ(t.cell(1, 3), "");
+    EXPECT_EQ(t.row_texts(2), (std::vector<std::string>{"Y", "", "", "N", ""}));
+    t.set_cell(2, 2, "name");
+    EXPECT_EQ(t.row_texts(2), (std::vector<std::string>{"Y", "name", "", "N", ""}));
+    t.set_cell(2, 4, "Y");
+    EXPECT_EQ(t.cell(2, 4), "Y");
+    t.clear_rows();
+    EXPECT_EQ(t.cell(2, 4), "N");
+    EXPECT_EQ(t.cell(2, 2), "");
+    t.set_data_rows(1);
+    t.set_data_rows(3);
+    EXPECT_EQ(t.cell(3, 4), "N");
+    // Writing the cleared text into a cleared row changes nothing.
+    t.mark_unmodified();
+    t.set_cell(3, 4, "N");
+    EXPECT_FALSE(t.modified());
+}
+
 TEST(GridTable, ObserversSeeBatchedChangesOnceAndLearnOfDestruction)
 {
     int calls = 0, first = -1, last = -1;
