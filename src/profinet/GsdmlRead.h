@@ -248,7 +248,7 @@ constexpr Attr<C> Strict(std::string_view name, T C::*m)
 using dom::same_name;
 
 // Stores a value in a text field.
-inline void set_text(Text& field, std::string_view text) { field.keep(text); }
+[[gnu::always_inline]] inline void set_text(Text& field, std::string_view text) { field.keep(text); }
 inline void set_text(std::string& field, std::string_view text) { field.assign(text); }
 
 namespace detail {
@@ -298,7 +298,7 @@ template <class C>
 // Whether the `n` bytes at `a` and `b` are the same: two overlapping loads
 // of the widest size that fits, so a name costs one or two compares and no
 // loop (the names of a table are short).
-inline bool same_bytes(const char* a, const char* b, std::size_t n)
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, std::size_t n)
 {
     auto load8 = [](const char* p) {
         std::uint64_t v;
@@ -333,20 +333,37 @@ template <class C, std::size_t N>
 bool read_attrs(Node node, C& obj, const Attr<C> (&table)[N])
 {
     static_assert(N <= 64, "one bit per table entry");
+    const std::uint64_t all = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
+    // The entry of the attribute named `name` not yet seen, or N.
+    auto entry = [&table](std::string_view name, std::uint64_t seen) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (table[i].name.size() == name.size() && !(seen >> i & 1) &&
+                detail::same_bytes(name.data(), table[i].name.data(), name.size()))
+                return i;
+        return N;
+    };
+    bool strict = false;
+    for (const Attr<C>& a : table)
+        strict = strict || a.strict;
+    std::uint64_t seen = 0;
+    if (!strict) {
+        // No entry can fail: each value is stored as it is found.
+        for (Attribute at = node.first_attribute(); at && seen != all; at = at.next_attribute()) {
+            const std::size_t i = entry(at.name(), seen);
+            if (i < N) {
+                seen |= std::uint64_t{1} << i;
+                detail::store(obj, table[i], at.value());
+            }
+        }
+        return true;
+    }
     // One pass over the element's attributes finds the value of each entry.
     std::string_view values[N];
-    std::uint64_t seen = 0;
-    const std::uint64_t all = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
     for (Attribute at = node.first_attribute(); at && seen != all; at = at.next_attribute()) {
-        const std::string_view name = at.name();
-        for (std::size_t i = 0; i < N; ++i) {
-            const std::uint64_t bit = std::uint64_t{1} << i;
-            if (table[i].name.size() == name.size() && !(seen & bit) &&
-                detail::same_bytes(name.data(), table[i].name.data(), name.size())) {
-                values[i] = at.value();
-                seen |= bit;
-                break;
-            }
+        const std::size_t i = entry(at.name(), seen);
+        if (i < N) {
+            values[i] = at.value();
+            seen |= std::uint64_t{1} << i;
         }
     }
     // Stored in table order (lowest bit first).

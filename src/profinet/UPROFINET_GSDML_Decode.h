@@ -62,7 +62,7 @@ class TGSDML;
 
 // ---- document frame --------------------------------------------------------
 
-class TFamily : public TGSDMLObject {
+class TFamily final : public TGSDMLObject {
     GSDML_ATTRS(TFamily)
     GSDML_TEXT(MainFamily, "")
     GSDML_TEXT(ProductFamily, "")
@@ -102,7 +102,7 @@ public:
 
 // ---- texts, graphics, categories -------------------------------------------
 
-class TTextItem : public TGSDMLObject {
+class TTextItem final : public TGSDMLObject {
     GSDML_ATTRS(TTextItem)
     GSDML_TEXT(TextId, "")
     GSDML_TEXT(Value, "")
@@ -116,7 +116,7 @@ public:
     bool Read_PrimaryLanguage(gsdml::Node node);
 };
 
-class TLanguage : public TGSDMLObject {
+class TLanguage final : public TGSDMLObject {
     GSDML_ATTRS(TLanguage)
     GSDML_TEXT(Lang, "")
 public:
@@ -162,7 +162,7 @@ public:
 
 // ---- module information ----------------------------------------------------
 
-class TModuleInfo : public TGSDMLObject {
+class TModuleInfo final : public TGSDMLObject {
     GSDML_ATTRS(TModuleInfo)
     GSDML_TEXT(CategoryRef, "")
     GSDML_TEXT(SubCategory1Ref, "")
@@ -258,7 +258,7 @@ public:
 
 // ---- parameter records and value lists -------------------------------------
 
-class TRecordDataReference : public TGSDMLObject {
+class TRecordDataReference final : public TGSDMLObject {
     GSDML_ATTRS(TRecordDataReference)
     GSDML_TEXT(ID, "")
     GSDML_TEXT(TextId, "")
@@ -276,7 +276,7 @@ public:
     bool Read_RecordDataReference(gsdml::Node node);
 };
 
-class TRecordDataConst : public TGSDMLObject {
+class TRecordDataConst final : public TGSDMLObject {
     GSDML_ATTRS(TRecordDataConst)
     GSDML_TEXT(Data, "")
     GSDML_VALUE(std::int32_t, ByteOffset, 0)
@@ -284,7 +284,7 @@ public:
     bool Read_RecordDataConst(gsdml::Node node);
 };
 
-class TParameterRecordDataItem : public TGSDMLObject {
+class TParameterRecordDataItem final : public TGSDMLObject {
     GSDML_ATTRS(TParameterRecordDataItem)
     GSDML_VALUE(std::uint16_t, Index_, 0)
     GSDML_VALUE(std::uint16_t, TransferSequence, 0)
@@ -307,7 +307,7 @@ public:
     bool Read_RecordDataList(gsdml::Node node);
 };
 
-class TAssign : public TGSDMLObject {
+class TAssign final : public TGSDMLObject {
     GSDML_ATTRS(TAssign)
     GSDML_TEXT(TextId, "")
     GSDML_TEXT(Content, "")
@@ -315,7 +315,7 @@ public:
     bool Read_Assign(gsdml::Node node);
 };
 
-class TValueItem : public TGSDMLObject {
+class TValueItem final : public TGSDMLObject {
     GSDML_ATTRS(TValueItem)
     GSDML_TEXT(ID, "")
     GSDML_TEXT(Help, "")
@@ -358,7 +358,7 @@ public:
     bool Read_Channel(gsdml::Node node);
 };
 
-class TBitDataItem : public TGSDMLObject {
+class TBitDataItem final : public TGSDMLObject {
     GSDML_ATTRS(TBitDataItem)
     GSDML_VALUE(std::uint8_t, BitOffset, 0)
     GSDML_TEXT(TextId, "")
@@ -366,7 +366,7 @@ public:
     bool Read_BitDataItem(gsdml::Node node);
 };
 
-class TDataItem : public TGSDMLObject {
+class TDataItem final : public TGSDMLObject {
     GSDML_ATTRS(TDataItem)
     GSDML_TEXT(DataType, "")
     GSDML_VALUE(std::uint16_t, Length, 0)
@@ -379,7 +379,7 @@ public:
     int GetLenData() const;
 };
 
-class TInputOutput : public TGSDMLObject {
+class TInputOutput final : public TGSDMLObject {
     GSDML_ATTRS(TInputOutput)
     GSDML_TEXT(Consistency, "")
 public:
@@ -388,7 +388,7 @@ public:
     bool Read_InputOutput(gsdml::Node node);
 };
 
-class TIOData : public TGSDMLObject {
+class TIOData final : public TGSDMLObject {
     GSDML_ATTRS(TIOData)
     GSDML_VALUE(std::uint8_t, F_IO_StructureDescVersion, 0)
     GSDML_VALUE(std::uint32_t, F_IO_StructureDescCRC, 0)
@@ -493,7 +493,7 @@ public:
 
 // ---- graphic references ----------------------------------------------------
 
-class TGraphicItemRef : public TGSDMLObject {
+class TGraphicItemRef final : public TGSDMLObject {
     GSDML_ATTRS(TGraphicItemRef)
     GSDML_TEXT(TypeGraph, "")
     GSDML_TEXT(GraphicItemTarget, "")
@@ -501,7 +501,7 @@ public:
     bool Read_GraphicItemRef(gsdml::Node node);
 };
 
-class TGraphics : public TGSDMLObject {
+class TGraphics final : public TGSDMLObject {
 public:
     TGSDMLList<TGraphicItemRef> GraphicItemRefList;
     bool Read_Graphics(gsdml::Node node);
@@ -757,13 +757,13 @@ public:
     bool Read_VirtualSubmoduleItem(gsdml::Node node);
 };
 
-class TVirtualSubmoduleList : public TGSDMLObject {
+class TVirtualSubmoduleList final : public TGSDMLObject {
 public:
     TGSDMLList<TVirtualSubmoduleItem> VirtualSubmoduleItelList;
     bool Read_VirtualSubmoduleList(gsdml::Node node);
 };
 
-class TSubmoduleItemRef : public TGSDMLObject {
+class TSubmoduleItemRef final : public TGSDMLObject {
     GSDML_ATTRS(TSubmoduleItemRef)
     GSDML_TEXT(SubmoduleItemTarget, "")
     GSDML_TEXT(AllowedInSubslots, "")
@@ -856,7 +856,7 @@ public:
     bool Read_CertificationInfo(gsdml::Node node);
 };
 
-class TSubslotItem : public TGSDMLObject {
+class TSubslotItem final : public TGSDMLObject {
     GSDML_ATTRS(TSubslotItem)
     GSDML_VALUE(std::uint16_t, SubslotNumber, 0)
     GSDML_TEXT(TextId, "")
@@ -883,7 +883,7 @@ public:
     bool Read_IOConfigData(gsdml::Node node);
 };
 
-class TModulesItemRef : public TGSDMLObject {
+class TModulesItemRef final : public TGSDMLObject {
     GSDML_ATTRS(TModulesItemRef)
     GSDML_TEXT(ModuleItemTarget, "")
     GSDML_TEXT(AllowedInSlots, "")
@@ -977,7 +977,7 @@ public:
 
 // ---- modules and submodules ------------------------------------------------
 
-class TModuleItem : public TGSDMLObject {
+class TModuleItem final : public TGSDMLObject {
     GSDML_ATTRS(TModuleItem)
     GSDML_TEXT(ID, "")
     GSDML_VALUE(std::uint32_t, ModuleIdentNumber, 1)
@@ -1022,7 +1022,7 @@ public:
 // other's extension lists; deeper nesting fails the read.
 inline constexpr int kMaxDiagnosisDepth = 8;
 
-class TExtChannelAddValue : public TGSDMLObject {
+class TExtChannelAddValue final : public TGSDMLObject {
     GSDML_ATTRS(TExtChannelAddValue)
     GSDML_VALUE(std::uint8_t, Id, 0)
     GSDML_TEXT(DataType, "")
@@ -1030,7 +1030,7 @@ public:
     bool Read_ExtChannelAddValue(gsdml::Node node);
 };
 
-class TProcessAlarmReasonAddValue : public TGSDMLObject {
+class TProcessAlarmReasonAddValue final : public TGSDMLObject {
     GSDML_ATTRS(TProcessAlarmReasonAddValue)
     GSDML_VALUE(std::uint8_t, Id, 0)
     GSDML_TEXT(DataType, "")
@@ -1038,7 +1038,7 @@ public:
     bool Read_ProcessAlarmReasonAddValue(gsdml::Node node);
 };
 
-class TExtChannelDiagItem : public TGSDMLObject {
+class TExtChannelDiagItem final : public TGSDMLObject {
     GSDML_ATTRS(TExtChannelDiagItem)
     GSDML_VALUE(std::uint16_t, ErrorType, 0)
     GSDML_TEXT(MaintenanceAlarmState, "")
@@ -1049,7 +1049,7 @@ public:
     bool Read_ExtChannelDiagItem(gsdml::Node node);
 };
 
-class TChannelDiagItem : public TGSDMLObject {
+class TChannelDiagItem final : public TGSDMLObject {
     GSDML_ATTRS(TChannelDiagItem)
     GSDML_VALUE(std::uint16_t, ErrorType, 0)
     GSDML_TEXT(MaintenanceAlarmState, "")
@@ -1096,7 +1096,7 @@ public:
     bool Read_ChannelDiagList(gsdml::Node node);
 };
 
-class TExtChannelProcessAlarmItem : public TGSDMLObject {
+class TExtChannelProcessAlarmItem final : public TGSDMLObject {
     GSDML_ATTRS(TExtChannelProcessAlarmItem)
     GSDML_VALUE(std::uint16_t, Reason, 0)
     GSDML_TEXT(Name, "")
@@ -1106,7 +1106,7 @@ public:
     bool Read_ExtChannelProcessAlarmItem(gsdml::Node node);
 };
 
-class TChannelProcessAlarmItem : public TGSDMLObject {
+class TChannelProcessAlarmItem final : public TGSDMLObject {
     GSDML_ATTRS(TChannelProcessAlarmItem)
     GSDML_VALUE(std::uint16_t, Reason, 0)
     GSDML_TEXT(Name, "")
@@ -1152,7 +1152,7 @@ public:
     bool Read_ChannelProcessAlarmList(gsdml::Node node);
 };
 
-class TValueItemReference : public TGSDMLObject {
+class TValueItemReference final : public TGSDMLObject {
     GSDML_ATTRS(TValueItemReference)
     GSDML_TEXT(ValueItemTarget, "")
     GSDML_VALUE(std::uint32_t, ByteOffset, 0)
