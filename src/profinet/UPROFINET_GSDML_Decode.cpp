@@ -1658,6 +1658,15 @@ std::size_t text_hash(std::string_view s)
 
 } // namespace
 
+namespace {
+
+// A slot of the text index: position + 1 below, the hash's upper half above.
+constexpr std::uint64_t kPositionBits = 0xFFFFFFFFu;
+
+std::uint64_t hash_tag(std::size_t hash) { return static_cast<std::uint64_t>(hash) & ~kPositionBits; }
+
+} // namespace
+
 void TGSDML::build_text_index()
 {
     const TExternalTextList* texts = ProfileBody.ApplicationProcess.ExternalTextList.get();
@@ -1673,12 +1682,15 @@ void TGSDML::build_text_index()
         size *= 2;
     FTextSlots.assign(size, 0);
     for (std::size_t i = 0; i < FTextIdViews.size(); ++i) {
-        for (std::size_t slot = text_hash(FTextIdViews[i]) & (size - 1);; slot = (slot + 1) & (size - 1)) {
-            if (FTextSlots[slot] == 0) {
-                FTextSlots[slot] = static_cast<std::uint32_t>(i + 1);
+        const std::size_t hash = text_hash(FTextIdViews[i]);
+        const std::uint64_t tag = hash_tag(hash);
+        for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            const std::uint64_t s = FTextSlots[slot];
+            if (s == 0) {
+                FTextSlots[slot] = tag | static_cast<std::uint64_t>(i + 1);
                 break;
             }
-            if (FTextIdViews[FTextSlots[slot] - 1] == FTextIdViews[i])
+            if ((s & ~kPositionBits) == tag && FTextIdViews[(s & kPositionBits) - 1] == FTextIdViews[i])
                 break;  // an earlier text of the same identifier keeps the slot
         }
     }
@@ -1690,9 +1702,12 @@ std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
     if (!texts || FTextSlots.empty())
         return std::string(Str);
     const std::size_t mask = FTextSlots.size() - 1;
-    for (std::size_t slot = text_hash(Str) & mask; FTextSlots[slot] != 0; slot = (slot + 1) & mask) {
-        const std::size_t position = FTextSlots[slot] - 1;
-        if (FTextIdViews[position] != Str)
+    const std::size_t hash = text_hash(Str);
+    const std::uint64_t tag = hash_tag(hash);
+    for (std::size_t slot = hash & mask; FTextSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::uint64_t s = FTextSlots[slot];
+        const std::size_t position = (s & kPositionBits) - 1;
+        if ((s & ~kPositionBits) != tag || FTextIdViews[position] != Str)
             continue;
         const auto& list = texts->PrimaryLanguage.TextList;
         if (position < list.size() && list[position]->TextId() == Str)

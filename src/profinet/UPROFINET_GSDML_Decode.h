@@ -1305,12 +1305,14 @@ private:
     // fields view it).
     gsdml::Arena FKept_Texts;
     // The primary-language texts by identifier: an open-addressing table of
-    // positions in the primary text list (position + 1, 0 for a free slot),
+    // positions in the primary text list (position + 1 in the low 32 bits,
+    // 0 for a free slot; the upper 32 bits of the identifier's hash above,
+    // so that a probe compares identifiers only when their hashes agree),
     // over the identifiers as decoded, in the kept texts, so a field changed
     // later does not change the index. The first text of an identifier
     // takes its slot.
     std::vector<std::string_view> FTextIdViews;
-    std::vector<std::uint32_t> FTextSlots;
+    std::vector<std::uint64_t> FTextSlots;
 };
 
 } // namespace tx::profinet

@@ -118,4 +118,30 @@ TEST(GsdmlCorpus, EveryFileDecodesWithAllItsElements)
     EXPECT_TRUE(failed.empty()) << failed.size() << " of " << files.size() << " files failed";
 }
 
+// Every identifier of a real text list (thousands, many of one length and
+// prefix) finds the value of its first text, as a plain scan of the list
+// finds it; an identifier the list lacks gives itself.
+TEST(GsdmlCorpus, EveryTextIdentifierFindsItsFirstText)
+{
+    const std::vector<fs::path> files = corpus_files();
+    ASSERT_FALSE(files.empty()) << "no GSDML*.xml files in " << corpus_folder();
+    for (const fs::path& f : files) {
+        TGSDML g;
+        ASSERT_TRUE(g.Decode_GSDML(f.parent_path().string() + "/", f.filename().string())) << g.Error_Message();
+        ASSERT_TRUE(g.ProfileBody.ApplicationProcess.ExternalTextList) << f;
+        const auto& list = g.ProfileBody.ApplicationProcess.ExternalTextList->PrimaryLanguage.TextList;
+        std::size_t wrong = 0;
+        for (const auto& t : list) {
+            const auto first = std::find_if(list.begin(), list.end(),
+                                            [&](const auto& u) { return u->TextId() == t->TextId(); });
+            if (g.GetString_ExternalTextList(t->TextId()) != (*first)->Value())
+                ++wrong;
+            const std::string absent = std::string(t->TextId()) + "\x01";
+            if (g.GetString_ExternalTextList(absent) != absent)
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0u) << f << ": " << list.size() << " texts";
+    }
+}
+
 } // namespace
