@@ -106,4 +106,10 @@ std::string base64_encode(std::string_view bytes)
 
 } // namespace tx
 
-bool Str_Is_True(std::string_view text) { return tx::upper_ascii(tx::trim_controls(text)) == "TRUE"; }
+bool Str_Is_True(std::string_view text)
+{
+    // Compared letter by letter in place: no upper-case copy is made.
+    const std::string_view t = tx::trim_controls(text);
+    auto is = [](char c, char upper) { return c == upper || c == upper - 'A' + 'a'; };
+    return t.size() == 4 && is(t[0], 'T') && is(t[1], 'R') && is(t[2], 'U') && is(t[3], 'E');
+}

@@ -20,6 +20,25 @@ std::optional<std::int32_t> to_int32(std::string_view text)
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        // Eight or fewer hexadecimal digits cannot leave the range: read here.
+        if (text.size() <= 10) {
+            std::uint32_t n = 0;
+            bool digits = true;
+            for (char c : text.substr(2)) {
+                std::uint32_t d;
+                if (c >= '0' && c <= '9')
+                    d = static_cast<std::uint32_t>(c - '0');
+                else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                    d = static_cast<std::uint32_t>((c | 0x20) - 'a' + 10);
+                else {
+                    digits = false;
+                    break;
+                }
+                n = n << 4 | d;
+            }
+            if (digits)
+                return static_cast<std::int32_t>(n);
+        }
         // parse_hex takes off exactly this one prefix.
         auto v = tx::parse_hex(text, 0, 0xFFFFFFFFLL);
         if (!v)
@@ -173,9 +192,9 @@ FailureNote::Ignore::~Ignore()
     }
 }
 
-bool missing(Node parent, const char* name)
+bool missing(Node parent, std::string_view name)
 {
-    FailureNote::note(parent, std::string("required element <") + name + "> is missing");
+    FailureNote::note(parent, std::string("required element <").append(name).append("> is missing"));
     return false;
 }
 

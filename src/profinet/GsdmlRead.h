@@ -6,6 +6,7 @@
 #include "profinet/GsdmlDom.h"
 #include "profinet/GsdmlText.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -14,7 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 namespace tx::profinet::gsdml {
@@ -84,6 +85,21 @@ inline void release(void* p, std::size_t n) noexcept
     b->next = lists.free[cls];
     lists.free[cls] = b;
 }
+
+// The pool as a standard allocator: the item lists of the element objects
+// keep their (mostly small) arrays in it too.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(pool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pool::release(p, n * sizeof(T)); }
+    friend bool operator==(const Allocator&, const Allocator&) { return true; }
+};
 
 } // namespace pool
 
@@ -161,32 +177,79 @@ private:
 };
 
 // Notes that `parent` lacks its required child `name`; gives false.
-bool missing(Node parent, const char* name);
+bool missing(Node parent, std::string_view name);
 
 // ---- attribute tables ------------------------------------------------------
 
+// How an attribute's text becomes its field.
+enum class AttrKind : std::uint8_t { text, string, u8, u16, u32, i32, flag, real };
+
 template <class C>
 struct Attr {
-    using Target = std::variant<Text C::*, std::string C::*, std::uint8_t C::*, std::uint16_t C::*,
-                                std::uint32_t C::*, std::int32_t C::*, bool C::*, float C::*>;
+    // The field, by its kind: only the member named by `kind` is set.
+    union Member {
+        Text C::*text;
+        std::string C::*string;
+        std::uint8_t C::*u8;
+        std::uint16_t C::*u16;
+        std::uint32_t C::*u32;
+        std::int32_t C::*i32;
+        bool C::*flag;
+        float C::*real;
+    };
     std::string_view name;
-    Target target;
-    std::int32_t def = 0;  // what an integer that does not read becomes
+    Member field;
+    AttrKind kind;
     bool strict = false;   // an integer that does not read fails the element
+    std::int32_t def = 0;  // what an integer that does not read becomes
 };
+
+namespace detail {
+
+template <class C, class T>
+constexpr Attr<C> attr(std::string_view name, T C::*m, std::int32_t def, bool strict)
+{
+    using M = typename Attr<C>::Member;
+    if constexpr (std::is_same_v<T, Text>)
+        return {name, M{.text = m}, AttrKind::text, strict, def};
+    else if constexpr (std::is_same_v<T, std::string>)
+        return {name, M{.string = m}, AttrKind::string, strict, def};
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return {name, M{.u8 = m}, AttrKind::u8, strict, def};
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return {name, M{.u16 = m}, AttrKind::u16, strict, def};
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return {name, M{.u32 = m}, AttrKind::u32, strict, def};
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return {name, M{.i32 = m}, AttrKind::i32, strict, def};
+    else if constexpr (std::is_same_v<T, bool>)
+        return {name, M{.flag = m}, AttrKind::flag, strict, def};
+    else {
+        static_assert(std::is_same_v<T, float>, "no attribute conversion for this field type");
+        return {name, M{.real = m}, AttrKind::real, strict, def};
+    }
+}
+
+} // namespace detail
 
 // One attribute of class C stored in field `m`; `def` is the conversion default.
 template <class C, class T>
 constexpr Attr<C> A(std::string_view name, T C::*m, std::int32_t def = 0)
 {
-    return Attr<C>{name, typename Attr<C>::Target(m), def, false};
+    return detail::attr(name, m, def, false);
 }
 // An integer attribute that must read as a whole.
 template <class C, class T>
 constexpr Attr<C> Strict(std::string_view name, T C::*m)
 {
-    return Attr<C>{name, typename Attr<C>::Target(m), 0, true};
+    return detail::attr(name, m, 0, true);
 }
+
+using dom::same_name;
+
+// Stores a value in a text field.
+inline void set_text(Text& field, std::string_view text) { field.keep(text); }
+inline void set_text(std::string& field, std::string_view text) { field.assign(text); }
 
 namespace detail {
 
@@ -204,35 +267,61 @@ bool store_int(T& field, std::string_view text, std::int32_t def, bool strict)
     return true;
 }
 
-} // namespace detail
-
-using dom::same_name;
-
-// Stores a value in a text field.
-inline void set_text(Text& field, std::string_view text) { field.keep(text); }
-inline void set_text(std::string& field, std::string_view text) { field.assign(text); }
-
-namespace detail {
-
 template <class C>
-bool store(C& obj, const Attr<C>& a, std::string_view text)
+[[gnu::always_inline]] inline bool store(C& obj, const Attr<C>& a, std::string_view text)
 {
-    return std::visit(
-        [&](auto member) -> bool {
-            auto& field = obj.*member;
-            using F = std::remove_reference_t<decltype(field)>;
-            if constexpr (std::is_same_v<F, Text> || std::is_same_v<F, std::string>) {
-                set_text(field, text);
-            } else if constexpr (std::is_same_v<F, bool>) {
-                field = str_is_true(text);
-            } else if constexpr (std::is_same_v<F, float>) {
-                field = to_single_def(text);
-            } else {
-                return store_int(field, text, a.def, a.strict);
-            }
-            return true;
-        },
-        a.target);
+    switch (a.kind) {
+    case AttrKind::text:
+        set_text(obj.*a.field.text, text);
+        return true;
+    case AttrKind::string:
+        set_text(obj.*a.field.string, text);
+        return true;
+    case AttrKind::u8:
+        return store_int(obj.*a.field.u8, text, a.def, a.strict);
+    case AttrKind::u16:
+        return store_int(obj.*a.field.u16, text, a.def, a.strict);
+    case AttrKind::u32:
+        return store_int(obj.*a.field.u32, text, a.def, a.strict);
+    case AttrKind::i32:
+        return store_int(obj.*a.field.i32, text, a.def, a.strict);
+    case AttrKind::flag:
+        obj.*a.field.flag = str_is_true(text);
+        return true;
+    case AttrKind::real:
+        obj.*a.field.real = to_single_def(text);
+        return true;
+    }
+    return true;
+}
+
+// Whether the `n` bytes at `a` and `b` are the same: two overlapping loads
+// of the widest size that fits, so a name costs one or two compares and no
+// loop (the names of a table are short).
+inline bool same_bytes(const char* a, const char* b, std::size_t n)
+{
+    auto load8 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto load4 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(a + i) != load8(b + i))
+                return false;
+        return load8(a + n - 8) == load8(b + n - 8);
+    }
+    if (n >= 4)
+        return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 } // namespace detail
@@ -243,25 +332,26 @@ bool store(C& obj, const Attr<C>& a, std::string_view text)
 template <class C, std::size_t N>
 bool read_attrs(Node node, C& obj, const Attr<C> (&table)[N])
 {
+    static_assert(N <= 64, "one bit per table entry");
     // One pass over the element's attributes finds the value of each entry.
-    std::string_view values[N] = {};
-    bool seen[N] = {};
-    std::size_t found = 0;
-    for (Attribute at = node.first_attribute(); at && found < N; at = at.next_attribute()) {
+    std::string_view values[N];
+    std::uint64_t seen = 0;
+    const std::uint64_t all = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
+    for (Attribute at = node.first_attribute(); at && seen != all; at = at.next_attribute()) {
         const std::string_view name = at.name();
         for (std::size_t i = 0; i < N; ++i) {
-            if (!seen[i] && same_name(name, table[i].name)) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (table[i].name.size() == name.size() && !(seen & bit) &&
+                detail::same_bytes(name.data(), table[i].name.data(), name.size())) {
                 values[i] = at.value();
-                seen[i] = true;
-                ++found;
+                seen |= bit;
                 break;
             }
         }
     }
-    for (std::size_t i = 0; i < N && found > 0; ++i) {
-        if (!seen[i])
-            continue;
-        --found;
+    // Stored in table order (lowest bit first).
+    for (; seen; seen &= seen - 1) {
+        const std::size_t i = static_cast<std::size_t>(__builtin_ctzll(seen));
         if (!detail::store(obj, table[i], values[i])) {
             FailureNote::note(node, std::string("attribute ").append(table[i].name) + " is not a number");
             return false;
@@ -275,36 +365,77 @@ bool read_attrs(Node node, C& obj, const Attr<C> (&table)[N])
 inline bool is_named(Node n, std::string_view name) { return same_name(n.name(), name); }
 
 // The first child element named `name`, or an empty node.
-inline Node first_child(Node parent, const char* name) { return parent.child(name); }
+inline Node first_child(Node parent, std::string_view name) { return parent.child(name); }
 
-// The attribute `attr` of the first child `child`, stored in `field` only when
-// both are present. Gives whether the child is present.
-template <class F>
-inline bool read_child_attr(Node parent, const char* child, const char* attr, F& field)
+// The first child element of each of `names` (an empty node for a name no
+// child has), found in one pass over the children: a reader that looks for
+// several children walks them once instead of once per name.
+template <std::size_t N>
+std::array<Node, N> first_children(Node parent, const std::string_view (&names)[N])
 {
-    const Node c = first_child(parent, child);
-    if (!c)
-        return false;
-    if (const Attribute a = c.attribute(attr))
-        set_text(field, a.value());
-    return true;
+    static_assert(N <= 64, "one bit per name");
+    std::array<Node, N> found{};
+    std::uint64_t left = N == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << N) - 1;
+    for (Node c = parent.first_child(); c && left; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const std::string_view name = c.name();
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (names[i].size() == name.size() && (left & bit) &&
+                detail::same_bytes(name.data(), names[i].data(), name.size())) {
+                found[i] = c;
+                left &= ~bit;
+                break;
+            }
+        }
+    }
+    return found;
 }
 
-// The first child `name`: when present, a new T is stored in `slot` and read
-// with `read`; gives the read's result, or true when the child is absent.
-template <class T, class R>
-bool read_child(Node parent, const char* name, std::unique_ptr<T>& slot, R read)
+// The attribute `attr` of the child `c`, stored in `field` only when both are
+// present. Gives whether the child is present.
+template <class F>
+inline bool read_child_attr(Node c, std::string_view attr, F& field)
 {
-    const Node c = first_child(parent, name);
+    if (!c)
+        return false;
+    for (Attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        if (name.size() == attr.size() && detail::same_bytes(name.data(), attr.data(), name.size())) {
+            set_text(field, a.value());
+            break;
+        }
+    }
+    return true;
+}
+// The same for the first child `child` of `parent`.
+template <class F>
+inline bool read_child_attr(Node parent, std::string_view child, std::string_view attr, F& field)
+{
+    return read_child_attr(first_child(parent, child), attr, field);
+}
+
+// The child `c`: when present, a new T is stored in `slot` and read with
+// `read`; gives the read's result, or true when the child is absent.
+template <class T, class R>
+bool read_child(Node c, std::unique_ptr<T>& slot, R read)
+{
     if (!c)
         return true;
     slot = std::make_unique<T>();
     return std::invoke(read, *slot, c);
 }
+// The same for the first child `name` of `parent`.
+template <class T, class R>
+bool read_child(Node parent, std::string_view name, std::unique_ptr<T>& slot, R read)
+{
+    return read_child(first_child(parent, name), slot, read);
+}
 
 // The first child `name` read into an object that already exists; true when absent.
 template <class T, class R>
-bool read_into(Node parent, const char* name, T& obj, R read)
+bool read_into(Node parent, std::string_view name, T& obj, R read)
 {
     const Node c = first_child(parent, name);
     return !c || std::invoke(read, obj, c);
@@ -313,13 +444,18 @@ bool read_into(Node parent, const char* name, T& obj, R read)
 // Reads like read_child / read_into, for children whose result the owner
 // does not use.
 template <class T, class R>
-void read_child_ignored(Node parent, const char* name, std::unique_ptr<T>& slot, R read)
+void read_child_ignored(Node c, std::unique_ptr<T>& slot, R read)
 {
     FailureNote::Ignore ignore;
-    read_child(parent, name, slot, read);
+    read_child(c, slot, read);
 }
 template <class T, class R>
-void read_into_ignored(Node parent, const char* name, T& obj, R read)
+void read_child_ignored(Node parent, std::string_view name, std::unique_ptr<T>& slot, R read)
+{
+    read_child_ignored(first_child(parent, name), slot, read);
+}
+template <class T, class R>
+void read_into_ignored(Node parent, std::string_view name, T& obj, R read)
 {
     FailureNote::Ignore ignore;
     read_into(parent, name, obj, read);
@@ -328,7 +464,7 @@ void read_into_ignored(Node parent, const char* name, T& obj, R read)
 // ---- lists -----------------------------------------------------------------
 
 template <class T>
-using List = std::vector<std::unique_ptr<T>>;
+using List = std::vector<std::unique_ptr<T>, pool::Allocator<std::unique_ptr<T>>>;
 
 // One kind of item of a list walk: elements named `name` become a new T that
 // is read with `read` and appended to `list` (whose items may be a base of T).
@@ -348,9 +484,10 @@ namespace detail {
 
 // 0: not this kind, 1: appended, -1: the item failed.
 template <class T, class L, class R>
-int take(Node c, std::string_view name, const ItemKind<T, L, R>& k)
+[[gnu::always_inline]] inline int take(Node c, std::string_view name, const ItemKind<T, L, R>& k)
 {
-    if (!same_name(name, k.name) || c.type() != pugi::node_element)
+    if (name.size() != k.name.size() || !same_bytes(name.data(), k.name.data(), name.size()) ||
+        c.type() != pugi::node_element)
         return 0;
     auto obj = std::make_unique<T>();
     if (!std::invoke(k.read, *obj, c)) {
@@ -387,13 +524,18 @@ bool read_items(Node parent, const K&... kinds)
     return true;
 }
 
-// The list walk over the children of the first child `holder` of `parent`;
-// true (and nothing read) when there is no such child.
+// The list walk over the children of `holder`; true (and nothing read) when
+// there is no such child.
 template <class... K>
-bool read_items_of(Node parent, const char* holder, const K&... kinds)
+bool read_items_in(Node holder, const K&... kinds)
 {
-    const Node h = first_child(parent, holder);
-    return !h || read_items(h, kinds...);
+    return !holder || read_items(holder, kinds...);
+}
+// The same over the children of the first child `holder` of `parent`.
+template <class... K>
+bool read_items_of(Node parent, std::string_view holder, const K&... kinds)
+{
+    return read_items_in(first_child(parent, holder), kinds...);
 }
 
 } // namespace tx::profinet::gsdml

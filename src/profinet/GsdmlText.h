@@ -65,7 +65,7 @@ public:
 
     // Stores `v`: in the room of the decoding document when there is one,
     // else as a text of its own.
-    void keep(std::string_view v)
+    [[gnu::always_inline]] void keep(std::string_view v)
     {
         Arena* room = Keep_Texts::current();
         if (!room) {
@@ -73,16 +73,18 @@ public:
             swap(copy);
             return;
         }
-        release();
-        if (v.empty()) {
+        if (owned_)
+            release();
+        const std::size_t n = v.size();
+        if (n == 0) {
             forget();
             return;
         }
-        char* at = room->take(v.size());
-        std::memcpy(at, v.data(), v.size());
-        room->keep(at, at + v.size());
+        char* at = room->take(n);
+        copy_bytes(at, v.data(), n);
+        room->keep(at, at + n);
         data_ = at;
-        size_ = static_cast<std::uint32_t>(v.size());
+        size_ = static_cast<std::uint32_t>(n);
     }
 
     std::string_view view() const { return {data_, size_}; }
@@ -104,6 +106,30 @@ public:
     friend bool operator==(const Text& a, const std::string& b) { return a.view() == b; }
 
 private:
+    // Most texts are a few bytes: up to 16 are copied with two overlapping
+    // moves of a fitting width instead of a library call.
+    static void copy_bytes(char* to, const char* from, std::size_t n)
+    {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
     void own(std::string_view v)
     {
         if (v.empty())

@@ -23,7 +23,9 @@ using gsdml::read_child_ignored;
 using gsdml::read_into_ignored;
 using gsdml::read_child_attr;
 using gsdml::read_items;
+using gsdml::read_items_in;
 using gsdml::read_items_of;
+using gsdml::first_children;
 using gsdml::Strict;
 
 namespace {
@@ -169,15 +171,17 @@ const gsdml::Attr<TModuleInfo> TModuleInfo::kAttrs[] = {A("CategoryRef", &TModul
 bool TModuleInfo::Read_ModuleInfo(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    if (!read_child_attr(node, "Name", "TextId", FName))
+    const auto [name, info, vendor, order, hardware, software, family] = first_children(
+        node, {"Name", "InfoText", "VendorName", "OrderNumber", "HardwareRelease", "SoftwareRelease", "Family"});
+    if (!read_child_attr(name, "TextId", FName))
         return missing(node, "Name");
-    if (!read_child_attr(node, "InfoText", "TextId", FInfoText))
+    if (!read_child_attr(info, "TextId", FInfoText))
         return missing(node, "InfoText");
-    read_child_attr(node, "VendorName", "Value", FVendorName);
-    read_child_attr(node, "OrderNumber", "Value", FOrderNumber);
-    read_child_attr(node, "HardwareRelease", "Value", FHardwareRelease);
-    read_child_attr(node, "SoftwareRelease", "Value", FSoftwareRelease);
-    return read_child(node, "Family", Family, &TFamily::Read_Family);
+    read_child_attr(vendor, "Value", FVendorName);
+    read_child_attr(order, "Value", FOrderNumber);
+    read_child_attr(hardware, "Value", FHardwareRelease);
+    read_child_attr(software, "Value", FSoftwareRelease);
+    return read_child(family, Family, &TFamily::Read_Family);
 }
 
 // ---- PROFIsafe F-parameters --------------------------------------------------
@@ -334,8 +338,9 @@ const gsdml::Attr<TValueItem> TValueItem::kAttrs[] = {A("ID", &TValueItem::FID)}
 bool TValueItem::Read_ValueItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    read_child_attr(node, "Help", "TextId", FHelp);
-    return read_items_of(node, "Assignments", item<TAssign>("Assign", AssignmentsList, &TAssign::Read_Assign));
+    const auto [help, assignments] = first_children(node, {"Help", "Assignments"});
+    read_child_attr(help, "TextId", FHelp);
+    return read_items_in(assignments, item<TAssign>("Assign", AssignmentsList, &TAssign::Read_Assign));
 }
 
 bool TValueList::Read_ValueList(gsdml::Node node)
@@ -360,12 +365,12 @@ const gsdml::Attr<TChannel> TChannel::kAttrs[] = {A("Number", &TChannel::FNumber
 bool TChannel::Read_Channel(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    const gsdml::Node d = node.child("Data");
-    if (!d)
+    const auto [data, quality] = first_children(node, {"Data", "Quality"});
+    if (!data)
         return missing(node, "Data");
-    if (!Data.Read_Data(d))
+    if (!Data.Read_Data(data))
         return false;
-    read_child(node, "Quality", Quality, &TQuality::Read_Quality);
+    read_child(quality, Quality, &TQuality::Read_Quality);
     return true;
 }
 
@@ -429,8 +434,9 @@ const gsdml::Attr<TIOData> TIOData::kAttrs[] = {
 bool TIOData::Read_IOData(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    return read_child(node, "Input", Input, &TInputOutput::Read_InputOutput) &&
-           read_child(node, "Output", Output, &TInputOutput::Read_InputOutput);
+    const auto [input, output] = first_children(node, {"Input", "Output"});
+    return read_child(input, Input, &TInputOutput::Read_InputOutput) &&
+           read_child(output, Output, &TInputOutput::Read_InputOutput);
 }
 
 namespace {
@@ -524,8 +530,9 @@ bool TPROFIenergy::Read_PROFIenergy(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
     // A list cut short by a failing item does not fail the element.
-    read_child_ignored(node, "EnergySavingModeList", EnergySavingModeList, &TEnergySavingModeList::Read_EnergySavingModeList);
-    read_child_ignored(node, "MeasurementList", MeasurementList, &TMeasurementList::Read_MeasurementList);
+    const auto [modes, measurements] = first_children(node, {"EnergySavingModeList", "MeasurementList"});
+    read_child_ignored(modes, EnergySavingModeList, &TEnergySavingModeList::Read_EnergySavingModeList);
+    read_child_ignored(measurements, MeasurementList, &TMeasurementList::Read_MeasurementList);
     return true;
 }
 
@@ -593,9 +600,9 @@ const gsdml::Attr<TApplicationRelationsIntSubItem> TApplicationRelationsIntSubIt
 bool TApplicationRelationsIntSubItem::Read_ApplicationRelationsIntSubItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    return read_child(node, "TimingProperties", TimingProperties, &TTimingProperties::Read_TimingProperties) &&
-           read_child(node, "RT_Class3TimingProperties", RT_Class3TimingProperties,
-                      &TRT_Class3TimingProperties::Read_RT_Class3TimingProperties);
+    const auto [timing, rt3] = first_children(node, {"TimingProperties", "RT_Class3TimingProperties"});
+    return read_child(timing, TimingProperties, &TTimingProperties::Read_TimingProperties) &&
+           read_child(rt3, RT_Class3TimingProperties, &TRT_Class3TimingProperties::Read_RT_Class3TimingProperties);
 }
 
 // ---- interface submodules --------------------------------------------------
@@ -685,13 +692,16 @@ const gsdml::Attr<TInterfaceSubmoduleItem> TInterfaceSubmoduleItem::kAttrs[] = {
 bool TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    return read_child(node, "General", General, &TGeneral::Read_General) &&
-           read_child(node, "RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList) &&
-           read_child(node, "RT_Class3Properties", RT_Class3Properties, &TRT_Class3Properties::Read_RT_Class3Properties) &&
-           read_child(node, "SynchronisationMode", SynchronisationMode, &TSynchronisationMode::Read_SynchronisationMode) &&
-           read_child(node, "ApplicationRelations", ApplicationRelationsIntSubItem,
+    const auto [general, records, rt3, sync, relations, redundancy] =
+        first_children(node, {"General", "RecordDataList", "RT_Class3Properties", "SynchronisationMode",
+                              "ApplicationRelations", "MediaRedundancy"});
+    return read_child(general, General, &TGeneral::Read_General) &&
+           read_child(records, RecordDataList, &TRecordDataList::Read_RecordDataList) &&
+           read_child(rt3, RT_Class3Properties, &TRT_Class3Properties::Read_RT_Class3Properties) &&
+           read_child(sync, SynchronisationMode, &TSynchronisationMode::Read_SynchronisationMode) &&
+           read_child(relations, ApplicationRelationsIntSubItem,
                       &TApplicationRelationsIntSubItem::Read_ApplicationRelationsIntSubItem) &&
-           read_child(node, "MediaRedundancy", MediaRedundancy, &TMediaRedundancy::Read_MediaRedundancy);
+           read_child(redundancy, MediaRedundancy, &TMediaRedundancy::Read_MediaRedundancy);
 }
 
 // ---- port submodules, MAU types, system-defined submodules -----------------
@@ -777,18 +787,18 @@ const gsdml::Attr<TSubmoduleItemBase> TSubmoduleItemBase::kAttrs[] = {
 bool TSubmoduleItemBase::Read_SubmoduleItemBase(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    const gsdml::Node io = node.child("IOData");
+    const auto [io, records, info, graphics, isochrone, cluster, energy, events] =
+        first_children(node, {"IOData", "RecordDataList", "ModuleInfo", "Graphics", "IsochroneMode", "SlotCluster",
+                              "PROFIenergy", "ReportingSystemEvents"});
     if (!io)
         return missing(node, "IOData");
-    return IOData.Read_IOData(io) &&
-           read_child(node, "RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList) &&
-           read_child(node, "ModuleInfo", ModuleInfo, &TModuleInfo::Read_ModuleInfo) &&
-           read_child(node, "Graphics", Graphics, &TGraphics::Read_Graphics) &&
-           read_child(node, "IsochroneMode", IsochroneMode, &TIsochroneMode::Read_IsochroneMode) &&
-           read_child(node, "SlotCluster", SlotCluster, &TSlotCluster::Read_SlotCluster) &&
-           read_child(node, "PROFIenergy", PROFIenergy, &TPROFIenergy::Read_PROFIenergy) &&
-           read_child(node, "ReportingSystemEvents", ReportingSystemEvents,
-                      &TReportingSystemEvents::Read_ReportingSystemEvents);
+    return IOData.Read_IOData(io) && read_child(records, RecordDataList, &TRecordDataList::Read_RecordDataList) &&
+           read_child(info, ModuleInfo, &TModuleInfo::Read_ModuleInfo) &&
+           read_child(graphics, Graphics, &TGraphics::Read_Graphics) &&
+           read_child(isochrone, IsochroneMode, &TIsochroneMode::Read_IsochroneMode) &&
+           read_child(cluster, SlotCluster, &TSlotCluster::Read_SlotCluster) &&
+           read_child(energy, PROFIenergy, &TPROFIenergy::Read_PROFIenergy) &&
+           read_child(events, ReportingSystemEvents, &TReportingSystemEvents::Read_ReportingSystemEvents);
 }
 
 const gsdml::Attr<TVirtualSubmoduleItem> TVirtualSubmoduleItem::kAttrs[] = {
@@ -1051,17 +1061,17 @@ const gsdml::Attr<TModuleItem> TModuleItem::kAttrs[] = {
 bool TModuleItem::Read_ModuleItem(gsdml::Node node)
 {
     read_attrs(node, *this, kAttrs);
-    const gsdml::Node mi = node.child("ModuleInfo");
-    if (!mi)
+    const auto [info, subslots, virtuals, system, useable, graphics] =
+        first_children(node, {"ModuleInfo", "SubslotList", "VirtualSubmoduleList", "SystemDefinedSubmoduleList",
+                              "UseableSubmodules", "Graphics"});
+    if (!info)
         return missing(node, "ModuleInfo");
-    return ModuleInfo.Read_ModuleInfo(mi) &&
-           read_child(node, "SubslotList", SubslotList, &TSubslotList::Read_SubslotList) &&
-           read_child(node, "VirtualSubmoduleList", VirtualSubmoduleList,
-                      &TVirtualSubmoduleList::Read_VirtualSubmoduleList) &&
-           read_child(node, "SystemDefinedSubmoduleList", SystemDefinedSubmoduleList,
+    return ModuleInfo.Read_ModuleInfo(info) && read_child(subslots, SubslotList, &TSubslotList::Read_SubslotList) &&
+           read_child(virtuals, VirtualSubmoduleList, &TVirtualSubmoduleList::Read_VirtualSubmoduleList) &&
+           read_child(system, SystemDefinedSubmoduleList,
                       &TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList) &&
-           read_child(node, "UseableSubmodules", UseableSubmodules, &TUseableSubmodules::Read_UseableSubmodules) &&
-           read_child(node, "Graphics", Graphics, &TGraphics::Read_Graphics);
+           read_child(useable, UseableSubmodules, &TUseableSubmodules::Read_UseableSubmodules) &&
+           read_child(graphics, Graphics, &TGraphics::Read_Graphics);
 }
 
 bool TModuleList::Read_ModuleList(gsdml::Node node)
@@ -1111,10 +1121,24 @@ namespace {
 // diagnosis items.
 bool read_name_help(gsdml::Node node, gsdml::Text& name, gsdml::Text& help, bool name_required)
 {
-    if (!read_child_attr(node, "Name", "TextId", name) && name_required)
+    const auto [n, h] = first_children(node, {"Name", "Help"});
+    if (!read_child_attr(n, "TextId", name) && name_required)
         return missing(node, "Name");
-    read_child_attr(node, "Help", "TextId", help);
+    read_child_attr(h, "TextId", help);
     return true;
+}
+
+// The required `Name` and optional `Help` identifiers, then the items of the
+// list holder `holder` (found in the same pass over the children).
+template <class... K>
+bool read_name_help_items(gsdml::Node node, gsdml::Text& name, gsdml::Text& help, std::string_view holder,
+                          const K&... kinds)
+{
+    const auto [n, h, list] = first_children(node, {"Name", "Help", holder});
+    if (!read_child_attr(n, "TextId", name))
+        return missing(node, "Name");
+    read_child_attr(h, "TextId", help);
+    return read_items_in(list, kinds...);
 }
 
 bool too_deep(gsdml::Node node, int depth)
@@ -1146,8 +1170,7 @@ const gsdml::Attr<TExtChannelDiagItem> TExtChannelDiagItem::kAttrs[] = {
 
 bool TExtChannelDiagItem::Read_ExtChannelDiagItem(gsdml::Node node)
 {
-    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
-           read_items_of(node, "ExtChannelAddValue",
+    return read_attrs(node, *this, kAttrs) && read_name_help_items(node, FName, FHelp, "ExtChannelAddValue",
                          item<TExtChannelAddValue>("DataItem", ExtChannelAddValueList,
                                                    &TExtChannelAddValue::Read_ExtChannelAddValue));
 }
@@ -1157,8 +1180,7 @@ const gsdml::Attr<TChannelDiagItem> TChannelDiagItem::kAttrs[] = {
 
 bool TChannelDiagItem::Read_ChannelDiagItem(gsdml::Node node)
 {
-    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
-           read_items_of(node, "ExtChannelDiagList",
+    return read_attrs(node, *this, kAttrs) && read_name_help_items(node, FName, FHelp, "ExtChannelDiagList",
                          item<TExtChannelDiagItem>("ExtChannelDiagItem", ExtChannelDiagList,
                                                    &TExtChannelDiagItem::Read_ExtChannelDiagItem));
 }
@@ -1196,8 +1218,7 @@ const gsdml::Attr<TProfileChannelDiagItem> TProfileChannelDiagItem::kAttrs[] = {
 
 bool TProfileChannelDiagItem::Read_ProfileChannelDiagItem(gsdml::Node node)
 {
-    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
-           read_items_of(node, "ExtChannelDiagList",
+    return read_attrs(node, *this, kAttrs) && read_name_help_items(node, FName, FHelp, "ExtChannelDiagList",
                          item<TExtChannelDiagItem>("ExtChannelDiagItem", ExtChannelDiagList,
                                                    &TExtChannelDiagItem::Read_ExtChannelDiagItem));
 }
@@ -1219,8 +1240,7 @@ const gsdml::Attr<TExtChannelProcessAlarmItem> TExtChannelProcessAlarmItem::kAtt
 
 bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(gsdml::Node node)
 {
-    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
-           read_items_of(node, "ProcessAlarmReasonAddValue",
+    return read_attrs(node, *this, kAttrs) && read_name_help_items(node, FName, FHelp, "ProcessAlarmReasonAddValue",
                          item<TProcessAlarmReasonAddValue>("DataItem", ProcessAlarmReasonAddValueList,
                                                            &TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue));
 }
@@ -1230,8 +1250,7 @@ const gsdml::Attr<TChannelProcessAlarmItem> TChannelProcessAlarmItem::kAttrs[] =
 
 bool TChannelProcessAlarmItem::Read_ChannelProcessAlarmItem(gsdml::Node node)
 {
-    return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true) &&
-           read_items_of(node, "ExtChannelProcessAlarmList",
+    return read_attrs(node, *this, kAttrs) && read_name_help_items(node, FName, FHelp, "ExtChannelProcessAlarmList",
                          item<TExtChannelProcessAlarmItem>("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
                                                            &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem));
 }

@@ -134,6 +134,83 @@ TEST(GsdmlAttributeWidth, UnsignedThirtyTwoBitsAboveIntMaxNeedHexadecimal)
     }
 }
 
+// An attribute table of every field kind: each attribute lands in its own
+// field with its own conversion, an absent one leaves its field alone, and a
+// strict integer that does not read fails the element after the fields
+// before it in table order were stored and before the ones after it.
+struct AllKinds {
+    gsdml::Text text = "unset";
+    std::string string = "unset";
+    std::uint8_t u8 = 1;
+    std::uint16_t u16 = 2;
+    std::uint32_t u32 = 3;
+    std::int32_t i32 = 4;
+    bool flag = false;
+    float real = 5.0f;
+    std::int32_t strict = 6;
+    std::uint16_t last = 7;
+};
+
+const gsdml::Attr<AllKinds> kAllKinds[] = {
+    gsdml::A("Text", &AllKinds::text),       gsdml::A("String", &AllKinds::string),
+    gsdml::A("U8", &AllKinds::u8, 9),        gsdml::A("U16", &AllKinds::u16),
+    gsdml::A("U32", &AllKinds::u32),         gsdml::A("I32", &AllKinds::i32, -3),
+    gsdml::A("Flag", &AllKinds::flag),       gsdml::A("Real", &AllKinds::real),
+    gsdml::Strict("Strict", &AllKinds::strict), gsdml::A("LastOne", &AllKinds::last)};
+
+TEST(GsdmlAttributeTable, EveryKindReadsIntoItsField)
+{
+    pugi::xml_document doc;
+    pugi::xml_node n = doc.append_child("E");
+    // Document order differs from table order; names that only share a
+    // prefix or a length with a table name are not taken.
+    for (auto [name, value] : {std::pair{"LastOne", "0x1234"}, {"Real", "2.5"}, {"Flag", " true "},
+                               {"I32", "-17"}, {"U32", "0xFFFFFFFF"}, {"U16", "65537"}, {"U8", "x"},
+                               {"String", "a string"}, {"Text", "a text"}, {"Tex", "no"}, {"Texts", "no"},
+                               {"LastTwo", "9"}, {"Strict", "12"}})
+        n.append_attribute(name) = value;
+    AllKinds k;
+    ASSERT_TRUE(gsdml::read_attrs(n, k, kAllKinds));
+    EXPECT_EQ(k.text, "a text");
+    EXPECT_EQ(k.string, "a string");
+    EXPECT_EQ(k.u8, 9);  // the entry's default: "x" is no number
+    EXPECT_EQ(k.u16, 1);
+    EXPECT_EQ(k.u32, 0xFFFFFFFFu);
+    EXPECT_EQ(k.i32, -17);
+    EXPECT_TRUE(k.flag);
+    EXPECT_FLOAT_EQ(k.real, 2.5f);
+    EXPECT_EQ(k.strict, 12);
+    EXPECT_EQ(k.last, 0x1234);
+
+    pugi::xml_document few;
+    pugi::xml_node f = few.append_child("E");
+    f.append_attribute("I32") = "x";
+    AllKinds untouched;
+    ASSERT_TRUE(gsdml::read_attrs(f, untouched, kAllKinds));
+    EXPECT_EQ(untouched.text, "unset");
+    EXPECT_EQ(untouched.string, "unset");
+    EXPECT_EQ(untouched.u8, 1);
+    EXPECT_EQ(untouched.i32, -3);
+    EXPECT_FALSE(untouched.flag);
+    EXPECT_EQ(untouched.strict, 6);
+}
+
+TEST(GsdmlAttributeTable, AStrictIntegerThatDoesNotReadFailsTheElement)
+{
+    pugi::xml_document doc;
+    pugi::xml_node n = doc.append_child("Item");
+    n.append_attribute("LastOne") = "8";
+    n.append_attribute("Strict") = "12a";
+    n.append_attribute("Text") = "kept";
+    AllKinds k;
+    gsdml::FailureNote note;
+    EXPECT_FALSE(gsdml::read_attrs(n, k, kAllKinds));
+    EXPECT_EQ(note.text(), "<Item>: attribute Strict is not a number");
+    EXPECT_EQ(k.text, "kept");  // before the strict entry in the table
+    EXPECT_EQ(k.strict, 6);
+    EXPECT_EQ(k.last, 7);  // after it: not read
+}
+
 struct ValueListCase {
     const char* text;
     std::vector<std::int32_t> expected;
