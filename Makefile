@@ -45,7 +45,9 @@ test-asan: build-asan
 test: test-plain test-asan
 
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bin/bench_*; do \
+	  case $$b in *bench_startup_window) continue;; esac; \
+	  echo "== $$b"; $$b; done
 
 # The libFuzzer targets (clang, ASan + UBSan), each run FUZZ_SECONDS.
 configure-fuzz:

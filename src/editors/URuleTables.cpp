@@ -4,6 +4,9 @@
 #include "platform/Xml.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace rule_tables {
 
@@ -32,11 +35,18 @@ tx::ui::GridColumn check_column(int header, const char* attribute, int width, st
 
 std::vector<std::string> number_items(int first, int last)
 {
-    std::vector<std::string> items;
-    items.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-    for (int i = first; i <= last; ++i)
-        items.push_back(std::to_string(i));
-    return items;
+    // Several tables list the same numbers (byte positions up to 1499): each
+    // list is written once and copied after.
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, std::vector<std::string>> made;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto [it, fresh] = made.try_emplace({first, last});
+    if (fresh) {
+        it->second.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+        for (int i = first; i <= last; ++i)
+            it->second.push_back(std::to_string(i));
+    }
+    return it->second;
 }
 
 std::string Row_Message(int prefix, int row, int text, const std::string& suffix)

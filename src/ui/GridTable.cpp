@@ -75,7 +75,8 @@ GridTable::GridTable(GridDescription desc) : desc_(std::move(desc))
     // A data row holds no cells until something is written into it; until
     // then it reads as clear_rows() leaves it. An editor's tables (thousands
     // of rows) are made at program start and most rows are never written.
-    cells_.resize(static_cast<std::size_t>(std::max(desc_.rows, 0) + 1));
+    rows_ = std::max(desc_.rows, 0) + 1;
+    cells_.resize(1);
     cells_[0].resize(desc_.columns.size());
     ++revision_;
 }
@@ -124,12 +125,12 @@ void GridTable::set_data_rows(int rows)
 {
     rows = std::max(rows, 0);
     const int old = data_rows();
-    cells_.resize(static_cast<std::size_t>(rows + 1));
+    rows_ = rows + 1;
     // Rows that come back after a shrink start clear.
-    for (int r = old + 1; r <= rows; ++r)
-        cells_[static_cast<std::size_t>(r)].clear();
-    if (read_only_.size() > cells_.size())
-        read_only_.resize(cells_.size());
+    if (cells_.size() > static_cast<std::size_t>(rows_))
+        cells_.resize(static_cast<std::size_t>(rows_));
+    if (read_only_.size() > static_cast<std::size_t>(rows_))
+        read_only_.resize(static_cast<std::size_t>(rows_));
     desc_.rows = rows;
     if (rows != old)
         ++revision_;
@@ -148,9 +149,11 @@ const std::string& GridTable::cell(int row, int col) const
     static const std::string enabled = "Y";
     if (!valid_cell(row, col))
         return empty;
-    const auto& r = cells_[static_cast<std::size_t>(row)];
-    if (!r.empty())
-        return r[static_cast<std::size_t>(col)];
+    if (static_cast<std::size_t>(row) < cells_.size()) {
+        const auto& r = cells_[static_cast<std::size_t>(row)];
+        if (!r.empty())
+            return r[static_cast<std::size_t>(col)];
+    }
     // A row never written.
     if (col == 0)
         return row_number_text(row);
@@ -159,6 +162,8 @@ const std::string& GridTable::cell(int row, int col) const
 
 std::vector<std::string>& GridTable::row_cells(int row)
 {
+    if (static_cast<std::size_t>(row) >= cells_.size())
+        cells_.resize(static_cast<std::size_t>(row) + 1);
     auto& r = cells_[static_cast<std::size_t>(row)];
     if (r.empty()) {
         r.resize(desc_.columns.size());
@@ -218,8 +223,7 @@ void GridTable::set_texts(const std::function<std::string(int)>& lang)
 void GridTable::clear_rows()
 {
     Batch batch(*this);
-    for (int r = 1; r < row_count(); ++r)
-        cells_[static_cast<std::size_t>(r)] = {};
+    cells_.resize(1);
     read_only_.clear();
     loaded_rows_ = 0;
     ++revision_;

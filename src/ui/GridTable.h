@@ -138,7 +138,7 @@ public:
     void set_width(int col, int width);
 
     // Sizes, with the header row and the row-number column.
-    int row_count() const { return static_cast<int>(cells_.size()); }
+    int row_count() const { return rows_; }
     int column_count() const { return static_cast<int>(desc_.columns.size()); }
     int data_rows() const { return row_count() - 1; }
     // Visible columns (column 0 included) and hidden ones; together they are
@@ -253,8 +253,9 @@ private:
 
     GridDescription desc_;
     std::vector<int> initial_widths_;
-    // Row 0 holds the headers; a data row without cells was never written
-    // since it was last cleared.
+    int rows_ = 1;  // row 0 (the headers) and the data rows
+    // Row 0 holds the headers; a data row without cells (or beyond the end
+    // of the list) was never written since it was last cleared.
     std::vector<std::vector<std::string>> cells_;
     std::vector<std::vector<bool>> read_only_;  // per cell; empty rows: none set
     int loaded_rows_ = 0;
