@@ -45,21 +45,9 @@ std::optional<std::int32_t> to_int32(std::string_view text)
             return std::nullopt;
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(*v));
     }
-    // Most values are a few plain digits: nine or fewer cannot leave the
-    // range, so they are read here; anything else goes to the general reader.
-    if (!text.empty() && text.size() <= 9) {
-        std::int32_t n = 0;
-        bool digits = true;
-        for (char c : text) {
-            if (c < '0' || c > '9') {
-                digits = false;
-                break;
-            }
-            n = n * 10 + (c - '0');
-        }
-        if (digits)
-            return n;
-    }
+    // Anything but a short plain number goes to the general reader.
+    if (std::int32_t n; detail::short_decimal(text, n))
+        return n;
     auto v = tx::parse_int(text, INT32_MIN, INT32_MAX);
     if (!v)
         return std::nullopt;

@@ -110,6 +110,27 @@ struct Allocator {
 // digits up to 0xFFFFFFFF (the bit pattern of all 32 bits). Anything after the
 // number fails the conversion.
 std::optional<std::int32_t> to_int32(std::string_view text);
+
+namespace detail {
+
+// Most values are a few plain digits: one to nine of them cannot leave the
+// range. Stores the number in `out` and gives true for such a text.
+inline bool short_decimal(std::string_view text, std::int32_t& out)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    std::int32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    out = n;
+    return true;
+}
+
+} // namespace detail
+
 inline std::int32_t to_int32_def(std::string_view text, std::int32_t def)
 {
     return to_int32(text).value_or(def);
@@ -256,6 +277,11 @@ namespace detail {
 template <class T>
 bool store_int(T& field, std::string_view text, std::int32_t def, bool strict)
 {
+    // Plain short numbers are read here, the rest by the full conversion.
+    if (std::int32_t n; short_decimal(text, n)) {
+        field = static_cast<T>(static_cast<std::uint32_t>(n));
+        return true;
+    }
     std::optional<std::int32_t> v = to_int32(text);
     if (!v) {
         if (strict)

@@ -106,12 +106,18 @@ public:
     friend bool operator==(const Text& a, const std::string& b) { return a.view() == b; }
 
 private:
-    // Most texts are a few bytes: up to 16 are copied with two overlapping
+    // Most texts are a few bytes: up to 32 are copied with two overlapping
     // moves of a fitting width instead of a library call.
     static void copy_bytes(char* to, const char* from, std::size_t n)
     {
-        if (n > 16) {
+        if (n > 32) {
             std::memcpy(to, from, n);
+        } else if (n >= 16) {
+            char a[16], b[16];
+            std::memcpy(a, from, 16);
+            std::memcpy(b, from + n - 16, 16);
+            std::memcpy(to, a, 16);
+            std::memcpy(to + n - 16, b, 16);
         } else if (n >= 8) {
             std::uint64_t a, b;
             std::memcpy(&a, from, 8);

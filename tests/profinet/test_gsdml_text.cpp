@@ -44,6 +44,25 @@ TEST(GsdmlTextFields, OutliveTheBytesTheyWereDecodedFrom)
     EXPECT_EQ(g->ProfileBody.DeviceFunction.Family.MainFamily(), "I/O");
 }
 
+// Texts of every length up to well past the widths the copy handles in one
+// step come out byte for byte, each in its own room (no copy spills into the
+// text kept after it).
+TEST(GsdmlTextFields, KeepEveryLengthWhole)
+{
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string vendor, text;
+        for (std::size_t i = 0; i < n; ++i) {
+            vendor += static_cast<char>('a' + i % 26);
+            text += static_cast<char>('A' + (i * 7) % 26);
+        }
+        TGSDML g;
+        ASSERT_TRUE(g.Decode_GSDML_Bytes(description(vendor, text))) << g.Error_Message();
+        EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorName(), vendor) << n;
+        EXPECT_EQ(g.ProfileBody.DeviceIdentity.InfoText(), "T_ID") << n;
+        EXPECT_EQ(g.GetString_ExternalTextList("T_ID"), text) << n;
+    }
+}
+
 TEST(GsdmlTextFields, ASecondDecodeLeavesTheFirstsTextsReadable)
 {
     TGSDML g;
