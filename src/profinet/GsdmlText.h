@@ -110,31 +110,29 @@ private:
     // moves of a fitting width instead of a library call.
     static void copy_bytes(char* to, const char* from, std::size_t n)
     {
-        if (n > 32) {
+        if (n > 32)
             std::memcpy(to, from, n);
-        } else if (n >= 16) {
-            char a[16], b[16];
-            std::memcpy(a, from, 16);
-            std::memcpy(b, from + n - 16, 16);
-            std::memcpy(to, a, 16);
-            std::memcpy(to + n - 16, b, 16);
-        } else if (n >= 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
-        } else if (n >= 4) {
-            std::uint32_t a, b;
-            std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + n - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
-        } else {
+        else if (n >= 16)
+            copy_ends<16>(to, from, n);
+        else if (n >= 8)
+            copy_ends<8>(to, from, n);
+        else if (n >= 4)
+            copy_ends<4>(to, from, n);
+        else {
             to[0] = from[0];
             to[n / 2] = from[n / 2];
             to[n - 1] = from[n - 1];
         }
+    }
+    // The first and the last W bytes of the n (W <= n <= 2 W) at `from`.
+    template <std::size_t W>
+    static void copy_ends(char* to, const char* from, std::size_t n)
+    {
+        char head[W], tail[W];
+        std::memcpy(head, from, W);
+        std::memcpy(tail, from + n - W, W);
+        std::memcpy(to, head, W);
+        std::memcpy(to + n - W, tail, W);
     }
     void own(std::string_view v)
     {
