@@ -636,7 +636,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                 return false;
             const dom::NodeRec& n = nodes_[open.back().node];
             // The same name, and no more of a name after it.
-            if (end - s < n.name_size || std::memcmp(s, text + n.name, n.name_size) != 0 ||
+            if (end - s < n.name_size || !dom::same_bytes(s, text + n.name, n.name_size) ||
                 is(s[n.name_size], kName))
                 return false;
             s += n.name_size;

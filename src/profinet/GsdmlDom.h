@@ -331,25 +331,39 @@ inline Node Node::parent() const
 
 namespace dom {
 
-// Whether two names are the same: the sizes first, then eight bytes a
-// step (names are short; a library call costs more than the compare).
-inline bool same_name(std::string_view a, std::string_view b)
+// Whether the `n` bytes at `a` and `b` are the same: two overlapping loads
+// of the widest size that fits, so a name costs one or two compares and no
+// loop (the names of a table are short).
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, std::size_t n)
 {
-    const std::size_t n = a.size();
-    if (n != b.size())
-        return false;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            return false;
+    auto load8 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto load4 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(a + i) != load8(b + i))
+                return false;
+        return load8(a + n - 8) == load8(b + n - 8);
     }
-    for (; i < n; ++i)
+    if (n >= 4)
+        return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
     return true;
+}
+
+// Whether two names are the same: the sizes first, then the bytes.
+inline bool same_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size());
 }
 
 inline bool named(const char* text, const NodeRec& n, std::string_view name)

@@ -321,34 +321,7 @@ template <class C>
     return true;
 }
 
-// Whether the `n` bytes at `a` and `b` are the same: two overlapping loads
-// of the widest size that fits, so a name costs one or two compares and no
-// loop (the names of a table are short).
-[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, std::size_t n)
-{
-    auto load8 = [](const char* p) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        return v;
-    };
-    auto load4 = [](const char* p) {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    };
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8)
-            if (load8(a + i) != load8(b + i))
-                return false;
-        return load8(a + n - 8) == load8(b + n - 8);
-    }
-    if (n >= 4)
-        return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
+using dom::same_bytes;
 
 } // namespace detail
 
