@@ -89,7 +89,6 @@ public:
 
     std::string_view view() const { return {data_, size_}; }
     operator std::string_view() const { return view(); }
-    std::string str() const { return std::string(view()); }
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
 

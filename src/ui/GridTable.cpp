@@ -72,6 +72,9 @@ GridTable::GridTable(GridDescription desc) : desc_(std::move(desc))
     for (const GridColumn& c : desc_.columns)
         initial_widths_.push_back(c.width);
     hints_.resize(desc_.columns.size());
+    // A cleared row is enabled: the Enable column's cleared text is "Y".
+    if (desc_.enable_column > 0 && desc_.enable_column < column_count())
+        desc_.columns[static_cast<std::size_t>(desc_.enable_column)].cleared = std::string("Y");
     // A data row holds no cells until something is written into it; until
     // then it reads as clear_rows() leaves it. An editor's tables (thousands
     // of rows) are made at program start and most rows are never written.
@@ -146,7 +149,6 @@ bool GridTable::valid_cell(int row, int col) const
 const std::string& GridTable::cell(int row, int col) const
 {
     static const std::string empty;
-    static const std::string enabled = "Y";
     if (!valid_cell(row, col))
         return empty;
     if (static_cast<std::size_t>(row) < cells_.size()) {
@@ -157,7 +159,7 @@ const std::string& GridTable::cell(int row, int col) const
     // A row never written.
     if (col == 0)
         return row_number_text(row);
-    return col == desc_.enable_column ? enabled : desc_.columns[static_cast<std::size_t>(col)].cleared;
+    return desc_.columns[static_cast<std::size_t>(col)].cleared;
 }
 
 std::vector<std::string>& GridTable::row_cells(int row)
@@ -171,8 +173,6 @@ std::vector<std::string>& GridTable::row_cells(int row)
         for (std::size_t c = 1; c < r.size(); ++c)
             if (!desc_.columns[c].cleared.empty())
                 r[c] = desc_.columns[c].cleared;
-        if (desc_.enable_column > 0 && desc_.enable_column < column_count())
-            r[static_cast<std::size_t>(desc_.enable_column)] = "Y";
     }
     return r;
 }
