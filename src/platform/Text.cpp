@@ -211,12 +211,28 @@ std::string utf8_to_ansi(std::string_view utf8)
     return out;
 }
 
+std::size_t utf8_sequence(const char* at, const char* end)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(at);
+    if (p[0] < 0x80)
+        return 1;
+    // The same sequences as next_utf8 accepts.
+    const Lead lead = lead_of(p[0]);
+    const std::ptrdiff_t len = lead.len;
+    if (len == 0 || reinterpret_cast<const unsigned char*>(end) - p < len || p[1] < lead.lo || p[1] > lead.hi)
+        return 0;
+    for (std::ptrdiff_t k = 2; k < len; ++k)
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    return static_cast<std::size_t>(len);
+}
+
 bool is_valid_utf8(std::string_view bytes)
 {
     // Files are nearly all ASCII: whole words of it are passed over at once,
     // and only the bytes of a multi-byte sequence are looked at one by one.
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     while (p < end) {
         while (end - p >= 16) {
@@ -234,19 +250,9 @@ bool is_valid_utf8(std::string_view bytes)
         }
         if (p == end)
             break;
-        const unsigned b0 = *p;
-        if (b0 < 0x80) {
-            ++p;
-            continue;
-        }
-        // The same sequences as next_utf8 accepts.
-        const Lead lead = lead_of(static_cast<unsigned char>(b0));
-        const std::ptrdiff_t len = lead.len;
-        if (len == 0 || end - p < len || p[1] < lead.lo || p[1] > lead.hi)
+        const std::size_t len = utf8_sequence(p, end);
+        if (len == 0)
             return false;
-        for (std::ptrdiff_t k = 2; k < len; ++k)
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
         p += len;
     }
     return true;

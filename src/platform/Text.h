@@ -1,6 +1,7 @@
 #pragma once
 // Text decoding. Text read from files is decoded by its byte-order mark first
 // (UTF-8, UTF-16 LE/BE); "ANSI" text is Windows-1252.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::string ansi_to_utf8(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
 
 bool is_valid_utf8(std::string_view bytes);
+
+// The length of the UTF-8 sequence that starts at `p`, which lies before
+// `end`: 1 for a byte below 0x80, 0 when no valid sequence starts there
+// (the sequences is_valid_utf8 accepts, none reaching past `end`).
+std::size_t utf8_sequence(const char* p, const char* end);
 
 // UTF-8 to UTF-16 code units (invalid sequences become U+FFFD).
 std::u16string utf8_to_utf16(std::string_view utf8);

@@ -1,5 +1,7 @@
 #include "profinet/GsdmlDom.h"
 
+#include "platform/Text.h"
+
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -286,20 +288,45 @@ char* converted_place(const char* s, const char* stop, const char* end, bool lat
     return w + kept;
 }
 
+// Whether [from, to) is UTF-8, or Latin-1 (where every byte is a
+// character); clears `utf8` when it is neither.
+inline bool characters(const char* from, const char* to, bool latin1, bool& utf8)
+{
+    if (latin1 || tx::text::is_valid_utf8(std::string_view(from, static_cast<std::size_t>(to - from))))
+        return true;
+    utf8 = false;
+    return false;
+}
+
 // A value or text content from `s`: up to the closing `quote` (values) or
 // the next '<' (text). References are replaced, Latin-1 becomes UTF-8; in
 // values tab, LF, CR and CR LF become one blank each, in text CR and CR LF
 // become LF. Sets `value` and `size`. Gives the position after the quote,
-// or of the '<'; nullptr at the end of the text or for a refused reference.
+// or of the '<'; nullptr at the end of the text, for a refused reference,
+// or for bytes that are not UTF-8 (which clears `utf8`).
 template <bool Value>
 const char* read_converted(const char* s, const char* limit, char quote, bool latin1, Arena& extra,
-                           const char*& value, std::uint32_t& size)
+                           const char*& value, std::uint32_t& size, bool& utf8)
 {
     const char close = Value ? quote : '<';
-    auto stop = [&](const char* from) {
-        return Value ? value_stop(from, limit, quote, latin1) : run_end<Run::text>(from, limit, latin1);
+    // The runs stop at bytes from 0x80 up: Latin-1 ones are converted, UTF-8
+    // sequences are checked and passed over.
+    auto stop = [&](const char* from) -> const char* {
+        for (;;) {
+            const char* r = Value ? value_stop(from, limit, quote, true) : run_end<Run::text>(from, limit, true);
+            if (latin1 || static_cast<unsigned char>(*r) < 0x80)
+                return r;
+            const std::size_t n = tx::text::utf8_sequence(r, limit - 1);
+            if (n == 0) {
+                utf8 = false;
+                return nullptr;
+            }
+            from = r + n;
+        }
     };
     const char* r = stop(s);
+    if (!r)
+        return nullptr;
     if (*r == close) {
         value = s;
         size = static_cast<std::uint32_t>(r - s);
@@ -313,7 +340,10 @@ const char* read_converted(const char* s, const char* limit, char quote, bool la
     char* w = converted_place(s, r, end, latin1, extra, value);
     char* const start = w - (r - s);
     for (;;) {
-        keep_run(r, w, stop(r));
+        const char* const to = stop(r);
+        if (!to)
+            return nullptr;
+        keep_run(r, w, to);
         const char ch = *r;
         if (ch == close) {
             size = static_cast<std::uint32_t>(w - start);
@@ -344,11 +374,12 @@ const char* read_converted(const char* s, const char* limit, char quote, bool la
 
 // The CDATA text from `s` up to "]]>": line ends become LF, Latin-1 becomes
 // UTF-8. Sets `value` and `size`. Gives the position after the "]]>", or
-// nullptr.
-const char* read_cdata(const char* s, bool latin1, Arena& extra, const char*& value, std::uint32_t& size)
+// nullptr (also for bytes that are not UTF-8, which clears `utf8`).
+const char* read_cdata(const char* s, bool latin1, Arena& extra, const char*& value, std::uint32_t& size,
+                       bool& utf8)
 {
     const char* end = std::strstr(s, "]]>");
-    if (!end)
+    if (!end || !characters(s, end, latin1, utf8))
         return nullptr;
     const char* r = s;
     while (r < end && *r != '\r' && !(latin1 && static_cast<unsigned char>(*r) >= 0x80))
@@ -518,6 +549,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
     attrs_.clear();
     extra_ = Arena();
     text_ = text;
+    utf8_ = true;
     // Values are kept up to 16 MB, attribute names up to 255 bytes.
     constexpr std::size_t kMaxValue = 0xFFFFFF;
     if (size == 0 || size >= std::numeric_limits<std::uint32_t>::max())
@@ -553,13 +585,15 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                 // Text beside the root element is passed over.
                 while (*s && *s != '<')
                     ++s;
+                if (!characters(mark, s, latin1, utf8_))
+                    return false;
                 if (!*s)
                     break;
             } else {
                 const std::uint32_t t = append(open, pugi::node_pcdata, mark);
                 const char* value = nullptr;
                 std::uint32_t value_size = 0;
-                s = read_converted<false>(mark, limit, 0, latin1, extra_, value, value_size);
+                s = read_converted<false>(mark, limit, 0, latin1, extra_, value, value_size, utf8_);
                 if (!s || !text_record(t, value, value + value_size))
                     return false;
             }
@@ -602,7 +636,7 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                         const char quote = *s++;
                         const char* value = nullptr;
                         std::uint32_t value_size = 0;
-                        s = read_converted<true>(s, limit, quote, latin1, extra_, value, value_size);
+                        s = read_converted<true>(s, limit, quote, latin1, extra_, value, value_size, utf8_);
                         // A name right after the quote is not well formed.
                         if (!s || is(*s, kStart) || value_size > kMaxValue)
                             return false;
@@ -652,19 +686,21 @@ bool Dom::parse(const char* text, std::size_t size, bool latin1)
                 return false;
             while (is(*s, kName))
                 ++s;
-            if (!*s || !(s = after(s, "?>")))
+            const char* from = s;
+            if (!*s || !(s = after(s, "?>")) || !characters(from, s, latin1, utf8_))
                 return false;
         } else if (*s == '!') {
             ++s;
             if (s[0] == '-' && s[1] == '-') {
                 // Comments are passed over.
-                if (!(s = after(s + 2, "-->")))
+                const char* from = s + 2;
+                if (!(s = after(from, "-->")) || !characters(from, s, latin1, utf8_))
                     return false;
             } else if (std::strncmp(s, "[CDATA[", 7) == 0) {
                 const std::uint32_t t = append(open, pugi::node_cdata, s + 7);
                 const char* value = nullptr;
                 std::uint32_t value_size = 0;
-                s = read_cdata(s + 7, latin1, extra_, value, value_size);
+                s = read_cdata(s + 7, latin1, extra_, value, value_size, utf8_);
                 if (!s || !text_record(t, value, value + value_size))
                     return false;
             } else {

@@ -234,8 +234,12 @@ public:
     // at `text`, which must be followed by a zero byte and outlive the tree;
     // the text is not changed (converted values are kept beside it), and
     // offsets count its bytes. False when pugixml must read the bytes
-    // instead: the tree is then unusable.
+    // instead: the tree is then unusable. Read as UTF-8, a tree is only
+    // made of bytes that are UTF-8 throughout.
     bool parse(const char* text, std::size_t size, bool latin1);
+    // After a failed parse as UTF-8: false when the bytes were found not to
+    // be UTF-8 (true says nothing of bytes not yet read).
+    bool utf8() const { return utf8_; }
 
     Node document() const { return Node(this, nodes_.data()); }
     Node document_element() const;
@@ -252,6 +256,7 @@ private:
     dom::Records<dom::NodeRec> nodes_;
     dom::Records<dom::AttrRec> attrs_;
     Arena extra_;  // values that differ from their text
+    bool utf8_ = true;
 };
 
 // The tree under `node` as text, one line per node: its kind, name, offset

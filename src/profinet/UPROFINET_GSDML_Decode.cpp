@@ -1576,7 +1576,9 @@ bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std
     // lines up with the file byte by byte or nearly so.
     const bool utf16 = bom && bytes[0] != '\xEF';
     const bool latin1 = declares_latin1(bytes);
-    const bool parsed_as_is = !utf16 && (latin1 || tx::text::is_valid_utf8(bytes));
+    // Parsed as the bytes stand: UTF-16, declared Latin-1 or valid UTF-8.
+    // The decoder's own reader finds out the last as it reads.
+    bool parsed_as_is = false;
     // Text that pugixml parsed where it lies in a buffer of our own is
     // changed: a failing line is then counted in the file read again.
     bool in_place = false;
@@ -1595,17 +1597,23 @@ bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std
     // check and pugixml see it, are read by the decoder's own reader. It
     // needs a zero byte after the text: the file read into a string has it,
     // bytes in memory are copied.
-    if (!bom && parsed_as_is && bytes.size() >= 4 && bytes[0] && bytes[1] && latin1 == pugixml_reads_latin1(bytes)) {
+    bool not_utf8 = false;
+    if (!bom && bytes.size() >= 4 && bytes[0] && bytes[1] && latin1 == pugixml_reads_latin1(bytes)) {
         std::optional<gsdml::Text_Copy> copy;
         const char* text = own ? own->c_str() : nullptr;
         if (!own)
             text = copy.emplace(bytes.data(), bytes.size()).text();
         gsdml::Dom dom;
         // Its offsets count the file's bytes, Latin-1 or not.
-        if (dom.parse(text, bytes.size(), latin1))
+        if (dom.parse(text, bytes.size(), latin1)) {
+            parsed_as_is = true;
             return read_document(dom.document_element(), original, false);
-        // Left to pugixml, which names what is wrong.
+        }
+        // Left to pugixml, which names what is wrong; bytes the reader found
+        // not to be UTF-8 are read as ANSI text.
+        not_utf8 = !dom.utf8();
     }
+    parsed_as_is = !utf16 && (latin1 || (!not_utf8 && tx::text::is_valid_utf8(bytes)));
 
     pugi::xml_document doc;
     Xml1 = &doc;

@@ -173,7 +173,11 @@ TEST(GsdmlDocument, ReadsAnsiAndDeclaredLatin1Texts)
         utf16 += static_cast<char>(c);
         utf16 += '\0';
     }
-    for (const std::string& bytes : {declared, undeclared, utf16}) {
+    // Windows-1252 that calls itself UTF-8 is read as ANSI text too, also
+    // when the first such byte stands in a comment before the text.
+    std::string commented = latin1;
+    commented.insert(commented.find("?>") + 2, "<!-- \xE4 -->");
+    for (const std::string& bytes : {declared, undeclared, utf16, latin1, commented}) {
         TGSDML g;
         ASSERT_TRUE(g.Decode_GSDML_Bytes(bytes)) << g.Error_Message();
         EXPECT_EQ(g.GetString_ExternalTextList("T_DAP"), "Ger\xC3\xA4t");

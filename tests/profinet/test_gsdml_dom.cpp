@@ -2,6 +2,7 @@
 // read exactly as pugixml reads with its default options, and whatever it
 // leaves to pugixml must still decode (or fail) as before.
 #include "GsdmlTestFiles.h"
+#include "platform/Text.h"
 #include "profinet/GsdmlDom.h"
 #include "profinet/UPROFINET_GSDML_Decode.h"
 
@@ -141,6 +142,67 @@ TEST(GsdmlDom, LeavesTheRestToPugixml)
         Dom dom;
         EXPECT_FALSE(dom.parse(text.data(), text.size(), false)) << xml;
     }
+}
+
+// Read as UTF-8, the reader takes only bytes that are UTF-8 throughout,
+// wherever they stand, and says so when a byte is not: the decoder then
+// reads the file as ANSI text without looking at it again.
+TEST(GsdmlDom, TakesOnlyUtf8AndNamesBytesThatAreNot)
+{
+    struct Case {
+        const char* where;
+        std::string (*xml)(const std::string& chars);
+    };
+    const Case places[] = {
+        {"value", [](const std::string& c) { return "<a v=\"x" + c + "y\" w='" + c + "'/>"; }},
+        {"converted value", [](const std::string& c) { return "<a v=\"&amp;" + c + "\r\n" + c + "\"/>"; }},
+        {"text", [](const std::string& c) { return "<a>" + c + " and " + c + "</a>"; }},
+        {"converted text", [](const std::string& c) { return "<a>&lt;\r\n" + c + "</a>"; }},
+        {"comment", [](const std::string& c) { return "<a><!-- " + c + " --></a>"; }},
+        {"instruction", [](const std::string& c) { return "<a><?pi " + c + "?></a>"; }},
+        {"CDATA", [](const std::string& c) { return "<a><![CDATA[" + c + "\r\n]]></a>"; }},
+        {"beside the root", [](const std::string& c) { return "<a/>" + c; }},
+        {"comment after the root", [](const std::string& c) { return "<a/><!--" + c + "-->"; }},
+    };
+    struct Chars {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+    };
+    const Chars chars[] = {
+        {"two-byte", "\xC3\xA4", true},
+        {"three-byte", "\xE2\x82\xAC", true},
+        {"four-byte", "\xF0\x9F\x98\x80", true},
+        {"Windows-1252", "Ger\xE4t", false},
+        {"lone continuation", "\x80", false},
+        {"overlong", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"cut short", "\xE2\x82", false},
+    };
+    for (const Case& place : places) {
+        for (const Chars& c : chars) {
+            const std::string xml = place.xml(c.bytes);
+            ASSERT_EQ(tx::text::is_valid_utf8(xml), c.utf8) << place.where << ", " << c.what;
+            Dom dom;
+            std::string text = xml;
+            EXPECT_EQ(dom.parse(text.data(), text.size(), false), c.utf8) << place.where << ", " << c.what;
+            EXPECT_EQ(dom.utf8(), c.utf8) << place.where << ", " << c.what;
+            if (c.utf8) {
+                const Read r = both(xml);
+                EXPECT_EQ(r.ours, r.theirs) << place.where << ", " << c.what;
+            }
+            // Read as Latin-1 every byte is a character.
+            Dom latin1;
+            EXPECT_TRUE(latin1.parse(text.data(), text.size(), true)) << place.where << ", " << c.what;
+            EXPECT_TRUE(latin1.utf8());
+        }
+    }
+    // A byte that is not UTF-8 after a fault the reader leaves to pugixml is
+    // not looked at: nothing is said of it.
+    std::string text = "<a></b>\xE4";
+    Dom dom;
+    EXPECT_FALSE(dom.parse(text.data(), text.size(), false));
+    EXPECT_TRUE(dom.utf8());
 }
 
 // Files read by either reader decode alike, and a file the own reader leaves
