@@ -88,14 +88,32 @@ inline int run_ends(__m128i v, bool latin1)
 }
 #endif
 
+// Whether `ch` ends a run of kind R.
+template <Run R>
+inline bool ends_run(char ch, bool latin1)
+{
+    if constexpr (R == Run::blanks)
+        return !is(ch, kSpace);
+    else if constexpr (R == Run::name)
+        return !is(ch, kName);
+    else
+        return is(ch, latin1 ? kTextStop | kHigh : kTextStop);
+}
+
 // The first byte at or after `s` that ends a run of kind R: not a blank,
 // not a name character, or for text '<', '&', CR, zero (and any control
-// character) and for Latin-1 a byte from 0x80 up. Looks at 16 bytes a step
-// while that many stay before `limit` (the end of the text and its zero
-// byte), then at single bytes.
+// character) and for Latin-1 a byte from 0x80 up. Most runs are short: their
+// first 16 bytes are looked at one by one, where the processor runs ahead on
+// its guess that the run goes on (16 bytes a step would wait for each step's
+// answer before the next run can start). A longer run goes on 16 bytes a
+// step while that many stay before `limit` (the end of the text and its zero
+// byte, which ends every run), then byte by byte.
 template <Run R>
 inline const char* run_end(const char* s, const char* limit, bool latin1 = false)
 {
+    for (int i = 0; i < 16; ++i, ++s)
+        if (ends_run<R>(*s, latin1))
+            return s;
 #if defined(__SSE2__)
     while (limit - s >= 16) {
         if (const int bits = run_ends<R>(load16(s), latin1))
@@ -105,66 +123,34 @@ inline const char* run_end(const char* s, const char* limit, bool latin1 = false
 #else
     (void)limit;
 #endif
-    if constexpr (R == Run::blanks) {
-        while (is(*s, kSpace))
-            ++s;
-    } else if constexpr (R == Run::name) {
-        while (is(*s, kName))
-            ++s;
-    } else {
-        const std::uint8_t stop = latin1 ? kTextStop | kHigh : kTextStop;
-        while (!is(*s, stop))
-            ++s;
-    }
+    while (!ends_run<R>(*s, latin1))
+        ++s;
     return s;
 }
 
-// The first byte at or after `s` that is not a blank; most runs are empty
-// or a single blank.
+// The first byte at or after `s` that is not a blank.
 inline const char* skip_blanks(const char* s, const char* limit)
 {
-    if (!is(*s, kSpace))
-        return s;
-    if (!is(*++s, kSpace))
-        return s;
     return run_end<Run::blanks>(s, limit);
 }
 
 // The first byte at or after `s` where a value's plain run ends: a quote,
-// '&', tab, LF, CR, zero or, for Latin-1, a byte from 0x80 up. Most values
-// are short: the first 16 bytes are looked at eight a step, the rest of a
-// long one 16 a step (both stop also at other control characters, the
-// latter only at the value's own `quote`).
-inline const char* value_stop(const char* s, const char* limit, char quote, bool latin1)
+// '&', tab, LF, CR, zero or, for Latin-1 (or to check UTF-8), a byte from
+// 0x80 up. As for the other runs the first 16 bytes are looked at one by
+// one; the rest of a long value goes 16 a step, stopping also at other
+// control characters and only at the value's own `quote`.
+inline const char* value_stop(const char* s, const char* limit, char quote, bool high)
 {
-    const std::uint8_t stop = latin1 ? kValueStop | kHigh : kValueStop;
-    // Eight bytes a step as one word: a byte below 0x20, a quote or '&'
-    // (or a byte from 0x80 up) sets the top bit of its lane; the lowest lane
-    // so marked is the first such byte (borrows only run upwards).
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kTops = 0x8080808080808080ULL;
-    auto zero_lanes = [](std::uint64_t x) { return (x - kOnes) & ~x & kTops; };
-    int words = 0;
-    for (; words < 2 && limit - s >= 8; ++words) {
-        std::uint64_t x;
-        std::memcpy(&x, s, 8);
-        std::uint64_t marks = ((x - kOnes * 0x20) & ~x & kTops) | zero_lanes(x ^ (kOnes * '"')) |
-                              zero_lanes(x ^ (kOnes * '\'')) | zero_lanes(x ^ (kOnes * '&'));
-        if (latin1)
-            marks |= x & kTops;
-        if (marks)
-            return s + (__builtin_ctzll(marks) >> 3);
-        s += 8;
-    }
-    if (words < 2)
-        for (int i = 0; i < 16; ++i, ++s)
-            if (is(*s, stop))
-                return s;
+    const std::uint8_t stop = high ? kValueStop | kHigh : kValueStop;
+    for (int i = 0; i < 16; ++i, ++s)
+        if (is(*s, stop))
+            return s;
 #if defined(__SSE2__)
     while (limit - s >= 16) {
         const __m128i v = load16(s);
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
         int bits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(byte_is(v, quote), byte_is(v, '&')), control));
-        if (latin1)
+        if (high)
             bits |= _mm_movemask_epi8(v);
         if (bits)
             return s + __builtin_ctz(static_cast<unsigned>(bits));
