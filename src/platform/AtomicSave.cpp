@@ -217,4 +217,60 @@ std::optional<std::string> read_file(const fs::path& path)
     return data;
 }
 
+File_Bytes read_regular_file(const fs::path& path)
+{
+    File_Bytes out;
+    // Opened without waiting, so that a pipe found under the name is
+    // refused below instead of blocking the reader.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        std::error_code ec;
+        out.outcome = fs::is_regular_file(path, ec) ? File_Bytes::unreadable : File_Bytes::not_a_file;
+        return out;
+    }
+    struct stat st {};
+    const bool stat_ok = ::fstat(fd, &st) == 0;
+    if (!stat_ok || !S_ISREG(st.st_mode)) {
+        out.outcome = stat_ok ? File_Bytes::not_a_file : File_Bytes::unreadable;
+        ::close(fd);
+        return out;
+    }
+    // One read of the size the file has, then on to the end in case it grew
+    // meanwhile.
+    std::size_t room = static_cast<std::size_t>(st.st_size) + 1;
+    out.data = std::make_unique_for_overwrite<char[]>(room);
+    bool failed = false;
+    for (;;) {
+        const ssize_t n = read_fully(fd, out.data.get() + out.size, room - 1 - out.size);
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        out.size += static_cast<std::size_t>(n);
+        if (out.size < room - 1)
+            break;
+        // The room is full: the file may go on.
+        char probe;
+        const ssize_t more = read_fully(fd, &probe, 1);
+        if (more <= 0) {
+            failed = more < 0;
+            break;
+        }
+        room = 2 * room + 65536;
+        auto bigger = std::make_unique_for_overwrite<char[]>(room);
+        std::memcpy(bigger.get(), out.data.get(), out.size);
+        bigger[out.size++] = probe;
+        out.data = std::move(bigger);
+    }
+    ::close(fd);
+    if (failed) {
+        out.data.reset();
+        out.size = 0;
+        return out;
+    }
+    out.data[out.size] = '\0';
+    out.outcome = File_Bytes::read;
+    return out;
+}
+
 } // namespace tx

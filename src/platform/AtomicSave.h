@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,20 @@ Status atomic_save(const std::filesystem::path& target, std::string_view bytes, 
 
 // Reads a whole file; nullopt when it cannot be opened or read.
 [[nodiscard]] std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// A regular file's bytes, followed by a zero byte, for readers that need
+// the end marked and the bytes writable; the room is not cleared before
+// the read, so a large file costs one pass.
+struct File_Bytes {
+    enum Outcome { read, not_a_file, unreadable };
+    Outcome outcome = unreadable;
+    std::unique_ptr<char[]> data;  // size bytes, then a zero byte
+    std::size_t size = 0;
+};
+
+// Reads `path` when it names a regular file (not_a_file when it names
+// nothing, a folder, a pipe or a device, none of which is opened for
+// reading).
+[[nodiscard]] File_Bytes read_regular_file(const std::filesystem::path& path);
 
 } // namespace tx

@@ -1505,19 +1505,18 @@ std::size_t line_of(std::string_view bytes, std::ptrdiff_t offset, bool latin1 =
 bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDML_FileName)
 {
     const std::string file = GSDML_Path + GSDML_FileName;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    tx::File_Bytes bytes = tx::read_regular_file(file);
+    if (bytes.outcome == tx::File_Bytes::not_a_file) {
         FError_Message = "File not found: " + file;
         return false;
     }
     FGSDML_FileName = GSDML_FileName;
     FGSDML_Path = GSDML_Path;
-    std::optional<std::string> bytes = tx::read_file(file);
-    if (!bytes) {
+    if (bytes.outcome != tx::File_Bytes::read) {
         FError_Message = "Cannot read " + file;
         return false;
     }
-    const bool ok = decode_bytes(*bytes, &*bytes, file);
+    const bool ok = decode_bytes(std::string_view(bytes.data.get(), bytes.size), bytes.data.get(), file);
     if (!ok)
         FError_Message = file + ": " + FError_Message;
     return ok;
@@ -1525,7 +1524,7 @@ bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDM
 
 bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes) { return decode_bytes(bytes, nullptr, std::string()); }
 
-bool TGSDML::decode_bytes(std::string_view bytes, std::string* own, const std::string& file)
+bool TGSDML::decode_bytes(std::string_view bytes, char* own, const std::string& file)
 {
     FError_Message.clear();
     FTextIdViews.clear();
@@ -1564,7 +1563,7 @@ bool TGSDML::read_document(gsdml::Node root, Original original, bool latin1)
     return ok;
 }
 
-bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std::string& file)
+bool TGSDML::decode_document(std::string_view bytes, char* own, const std::string& file)
 {
     // The parser converts UTF-8, UTF-16 (by byte-order mark) and declared
     // Latin-1 itself; bytes that are none of these are read as ANSI text.
@@ -1595,12 +1594,12 @@ bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std
 
     // Files without a byte-order mark, in UTF-8 or in Latin-1 as both this
     // check and pugixml see it, are read by the decoder's own reader. It
-    // needs a zero byte after the text: the file read into a string has it,
+    // needs a zero byte after the text: a file read has it,
     // bytes in memory are copied.
     bool not_utf8 = false;
     if (!bom && bytes.size() >= 4 && bytes[0] && bytes[1] && latin1 == pugixml_reads_latin1(bytes)) {
         std::optional<gsdml::Text_Copy> copy;
-        const char* text = own ? own->c_str() : nullptr;
+        const char* text = own;
         if (!own)
             text = copy.emplace(bytes.data(), bytes.size()).text();
         gsdml::Dom dom;
@@ -1625,9 +1624,9 @@ bool TGSDML::decode_document(std::string_view bytes, std::string* own, const std
     if (bom || parsed_as_is) {
         // UTF-8 in a buffer of our own is parsed where it lies, without a copy
         // (Latin-1 and UTF-16 are converted into a new buffer anyway).
-        in_place = own && !bom && !latin1 && bytes.data() == own->data();
+        in_place = own && !bom && !latin1;
         const pugi::xml_parse_result r =
-            in_place ? doc.load_buffer_inplace(own->data(), own->size(), options, pugi::encoding_auto)
+            in_place ? doc.load_buffer_inplace(own, bytes.size(), options, pugi::encoding_auto)
                      : doc.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
         if (!r) {
             FError_Message = std::string("XML error: ") + r.description();

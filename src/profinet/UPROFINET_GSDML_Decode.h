@@ -1290,8 +1290,10 @@ public:
 private:
     // `own`, when given, holds `bytes` and may be parsed where it lies; the
     // bytes are then read again from `file` only to name a failing line.
-    bool decode_bytes(std::string_view bytes, std::string* own, const std::string& file);
-    bool decode_document(std::string_view bytes, std::string* own, const std::string& file);
+    // `own`, when given, is `bytes` itself, followed by a zero byte and free
+    // to be changed.
+    bool decode_bytes(std::string_view bytes, char* own, const std::string& file);
+    bool decode_document(std::string_view bytes, char* own, const std::string& file);
     // Reads the tree under the document element `root`; `original` gives
     // the file's bytes to name a failing line (empty: no line is named).
     template <class Original>

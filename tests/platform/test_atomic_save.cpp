@@ -164,6 +164,51 @@ TEST(ReadFile, GivesTheBytesOrNothing)
     EXPECT_EQ(tx::read_file(dir / "folder"), std::nullopt);
 }
 
+TEST(ReadRegularFile, GivesTheBytesAndAZeroOrSaysWhyNot)
+{
+    txtest::TempDir dir;
+    std::string big(200000, 'a');
+    big[123456] = '\0';
+    dir.write("big.bin", big);
+    dir.write("empty", "");
+    fs::create_directory(dir / "folder");
+    // Nobody writes to the pipe: opening it for reading must not wait.
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        tx::File_Bytes::Outcome outcome;
+        std::string bytes;
+    } cases[] = {
+        {"big.bin", tx::File_Bytes::read, big},
+        {"empty", tx::File_Bytes::read, ""},
+        {"missing", tx::File_Bytes::not_a_file, ""},
+        {"folder", tx::File_Bytes::not_a_file, ""},
+        {"pipe", tx::File_Bytes::not_a_file, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tx::File_Bytes got = tx::read_regular_file(dir / c.name);
+        EXPECT_EQ(got.outcome, c.outcome);
+        if (got.outcome != tx::File_Bytes::read)
+            continue;
+        ASSERT_TRUE(got.data);
+        EXPECT_EQ(std::string(got.data.get(), got.size), c.bytes);
+        EXPECT_EQ(got.data[got.size], '\0');
+    }
+}
+
+TEST(ReadRegularFile, ReadsPastTheSizeTheFileGave)
+{
+    // Files of /proc tell a size of zero and still hold text.
+    const tx::File_Bytes got = tx::read_regular_file("/proc/self/status");
+    ASSERT_EQ(got.outcome, tx::File_Bytes::read);
+    const std::string text(got.data.get(), got.size);
+    EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
+    EXPECT_NE(text.find("VmRSS"), std::string::npos);
+    EXPECT_EQ(got.data[got.size], '\0');
+}
+
 TEST(ReadFile, ReadsFilesThatGiveNoSizeToTheirEnd)
 {
     // A pipe has no size beforehand: its bytes are read until it ends.

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -207,6 +210,17 @@ TEST(GsdmlDocument, DecodesFilesByTheirConcatenatedName)
     EXPECT_NE(missing.Error_Message().find("GSDML-other.xml"), std::string::npos);
     EXPECT_FALSE(no_separator.Decode_GSDML(dir.path().string(), "GSDML-test.xml"));
     EXPECT_TRUE(no_separator.GSDML_Path().empty());
+
+    // A name that holds no file is not found, and a pipe is never waited on.
+    std::filesystem::create_directory(dir / "GSDML-folder.xml");
+    ASSERT_EQ(::mkfifo((dir / "GSDML-pipe.xml").c_str(), 0600), 0);
+    for (const char* name : {"GSDML-other.xml", "GSDML-folder.xml", "GSDML-pipe.xml"}) {
+        SCOPED_TRACE(name);
+        TGSDML g;
+        EXPECT_FALSE(g.Decode_GSDML(folder, name));
+        EXPECT_EQ(g.Error_Message(), "File not found: " + folder + name);
+        EXPECT_TRUE(g.GSDML_FileName().empty());
+    }
 }
 
 TEST(GsdmlTexts, LooksUpThePrimaryLanguageOnly)
