@@ -1516,21 +1516,26 @@ bool TGSDML::Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDM
         FError_Message = "Cannot read " + file;
         return false;
     }
-    const bool ok = decode_bytes(std::string_view(bytes.data.get(), bytes.size), bytes.data.get(), file);
+    const bool ok = decode_bytes(std::string_view(bytes.data.get(), bytes.size), true, bytes.data.get(), file);
     if (!ok)
         FError_Message = file + ": " + FError_Message;
     return ok;
 }
 
-bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes) { return decode_bytes(bytes, nullptr, std::string()); }
+bool TGSDML::Decode_GSDML_Bytes(std::string_view bytes) { return decode_bytes(bytes, false, nullptr, std::string()); }
 
-bool TGSDML::decode_bytes(std::string_view bytes, char* own, const std::string& file)
+bool TGSDML::Decode_GSDML_Bytes(const std::string& bytes)
+{
+    return decode_bytes(bytes, true, nullptr, std::string());
+}
+
+bool TGSDML::decode_bytes(std::string_view bytes, bool terminated, char* own, const std::string& file)
 {
     FError_Message.clear();
     FTextIdViews.clear();
     FTextSlots.clear();
     gsdml::Keep_Texts keep(FKept_Texts);
-    const bool ok = decode_document(bytes, own, file);
+    const bool ok = decode_document(bytes, terminated, own, file);
     if (ok)
         build_text_index();
     return ok;
@@ -1563,7 +1568,7 @@ bool TGSDML::read_document(gsdml::Node root, Original original, bool latin1)
     return ok;
 }
 
-bool TGSDML::decode_document(std::string_view bytes, char* own, const std::string& file)
+bool TGSDML::decode_document(std::string_view bytes, bool terminated, char* own, const std::string& file)
 {
     // The parser converts UTF-8, UTF-16 (by byte-order mark) and declared
     // Latin-1 itself; bytes that are none of these are read as ANSI text.
@@ -1594,14 +1599,12 @@ bool TGSDML::decode_document(std::string_view bytes, char* own, const std::strin
 
     // Files without a byte-order mark, in UTF-8 or in Latin-1 as both this
     // check and pugixml see it, are read by the decoder's own reader. It
-    // needs a zero byte after the text: a file read has it,
-    // bytes in memory are copied.
+    // needs a zero byte after the text, and never changes it: bytes that
+    // lack the zero are copied.
     bool not_utf8 = false;
     if (!bom && bytes.size() >= 4 && bytes[0] && bytes[1] && latin1 == pugixml_reads_latin1(bytes)) {
         std::optional<gsdml::Text_Copy> copy;
-        const char* text = own;
-        if (!own)
-            text = copy.emplace(bytes.data(), bytes.size()).text();
+        const char* text = terminated ? bytes.data() : copy.emplace(bytes.data(), bytes.size()).text();
         gsdml::Dom dom;
         // Its offsets count the file's bytes, Latin-1 or not.
         if (dom.parse(text, bytes.size(), latin1)) {

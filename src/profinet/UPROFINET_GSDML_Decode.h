@@ -1266,8 +1266,11 @@ public:
     // Error_Message then says why. Shows nothing.
     bool Decode_GSDML(const std::string& GSDML_Path, const std::string& GSDML_FileName);
     // Decodes the bytes of a GSDML file held in memory; the file name and
-    // path stay as they were.
+    // path stay as they were. Bytes in a string are read where they lie
+    // (its closing zero marks their end); others are copied first.
     bool Decode_GSDML_Bytes(std::string_view bytes);
+    bool Decode_GSDML_Bytes(const std::string& bytes);
+    bool Decode_GSDML_Bytes(const char* bytes) { return Decode_GSDML_Bytes(std::string_view(bytes)); }
     // Names the file the decoded bytes now live in (after a decoded copy was
     // renamed into place).
     void Set_Source(std::string GSDML_Path, std::string GSDML_FileName)
@@ -1290,10 +1293,10 @@ public:
 private:
     // `own`, when given, holds `bytes` and may be parsed where it lies; the
     // bytes are then read again from `file` only to name a failing line.
-    // `own`, when given, is `bytes` itself, followed by a zero byte and free
-    // to be changed.
-    bool decode_bytes(std::string_view bytes, char* own, const std::string& file);
-    bool decode_document(std::string_view bytes, char* own, const std::string& file);
+    // `terminated`: a zero byte follows `bytes`. `own`, when given, is
+    // `bytes` itself, so terminated, and free to be changed.
+    bool decode_bytes(std::string_view bytes, bool terminated, char* own, const std::string& file);
+    bool decode_document(std::string_view bytes, bool terminated, char* own, const std::string& file);
     // Reads the tree under the document element `root`; `original` gives
     // the file's bytes to name a failing line (empty: no line is named).
     template <class Original>

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -261,6 +263,22 @@ TEST(GsdmlDom, DecodesAlikeWhicheverReaderTakesTheFile)
         EXPECT_EQ(g->ProfileHeader.ProfileIdentification, "Id");
         EXPECT_EQ(g->ProfileBody.DeviceIdentity.VendorID(), 42);
         EXPECT_EQ(g->GetString_ExternalTextList("T"), "a\nb&c");
+    }
+
+    // Bytes in a string are read where they lie; bytes with nothing after
+    // them (a sanitizer build sees any read past their end) are copied.
+    const std::string whole = "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body;
+    for (const std::size_t cut : {whole.size(), whole.find("Value=") + 9, whole.find("<DeviceFunction>") + 5,
+                                  std::size_t{40}}) {
+        SCOPED_TRACE(cut);
+        const std::string head = whole.substr(0, cut);
+        const auto exact = std::make_unique_for_overwrite<char[]>(head.size());
+        std::memcpy(exact.get(), head.data(), head.size());
+        TGSDML in_string, in_view;
+        const bool ok = in_string.Decode_GSDML_Bytes(head);
+        EXPECT_EQ(in_view.Decode_GSDML_Bytes(std::string_view(exact.get(), head.size())), ok);
+        EXPECT_EQ(ok, cut == whole.size()) << in_string.Error_Message();
+        EXPECT_EQ(in_view.Error_Message(), in_string.Error_Message());
     }
 
     const std::string broken = "<?xml version=\"1.0\"?>\n<ISO15745Profile>\n<ProfileHeader>\n</ISO15745Profile>";
