@@ -1660,10 +1660,24 @@ std::size_t text_hash(std::string_view s)
         h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
         h ^= h >> 32;
     }
+    // The last one to seven bytes: the word that ends with them, shifted
+    // down, when the text is that long, else byte by byte.
     std::uint64_t tail = 0;
-    std::memcpy(&tail, s.data() + i, s.size() - i);
+    const std::size_t rest = s.size() - i;
+    if (rest != 0 && s.size() >= 8) {
+        std::memcpy(&tail, s.data() + s.size() - 8, 8);
+        tail >>= 8 * (8 - rest);
+    } else {
+        for (std::size_t k = 0; k < rest; ++k)
+            tail |= std::uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+    }
     h = (h ^ tail) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    // A multiply carries only upwards: the low bits, which pick the slot,
+    // get the upper ones mixed in, or identifiers that differ in their last
+    // bytes (a number at the end, as most have) crowd into a few slots.
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 } // namespace
