@@ -521,10 +521,13 @@ std::uint32_t Dom::append(std::vector<Open>& open, pugi::xml_node_type type, con
     Open& parent = open.back();
     nodes_.push_back(dom::NodeRec{static_cast<std::uint32_t>(at - text_), parent.node, 0, 0, 0, 0,
                                   static_cast<std::uint8_t>(type)});
-    if (parent.last_child)
-        nodes_[parent.last_child].next_sibling = index;
-    else
-        nodes_[parent.node].first_child = index;
+    // The link to the new node: the last child's next sibling, or the
+    // parent's first child. Chosen without a branch, which would miss at
+    // every first child (the document record stands in for no last child).
+    dom::NodeRec* const base = &nodes_[0];
+    std::uint32_t* const first = &base[parent.node].first_child;
+    std::uint32_t* const next = &base[parent.last_child].next_sibling;
+    *(parent.last_child ? next : first) = index;
     parent.last_child = index;
     return index;
 }
