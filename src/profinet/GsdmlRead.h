@@ -439,7 +439,9 @@ bool read_child(Node c, std::unique_ptr<T>& slot, R read)
 {
     if (!c)
         return true;
-    slot = std::make_unique<T>();
+    // `new T`, not `new T()`: every field of a decoder class has its initial
+    // value in the class, so the object is not first cleared to zeros.
+    slot.reset(new T);
     return std::invoke(read, *slot, c);
 }
 // The same for the first child `name` of `parent`.
@@ -505,7 +507,7 @@ template <class T, class L, class R>
     if (name.size() != k.name.size() || !same_bytes(name.data(), k.name.data(), name.size()) ||
         c.type() != pugi::node_element)
         return 0;
-    auto obj = std::make_unique<T>();
+    std::unique_ptr<T> obj(new T);  // not cleared first, as in read_child
     if (!std::invoke(k.read, *obj, c)) {
         FailureNote::note(c, std::string(k.name) + " could not be read");
         return -1;
@@ -524,7 +526,7 @@ template <class T, class L, class R>
 // element of a listed kind is read into a new item. The first item that reads
 // False is dropped and ends the walk with False; items before it stay.
 template <class... K>
-bool read_items(Node parent, const K&... kinds)
+[[gnu::always_inline]] inline bool read_items(Node parent, const K&... kinds)
 {
     for (Node c = parent.first_child(); c; c = c.next_sibling()) {
         // Only elements of the kinds are taken (their type is checked on a
