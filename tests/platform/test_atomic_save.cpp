@@ -149,14 +149,22 @@ TEST(AtomicSaveFailure, WriteFailsHalfWay)
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"project.xml"});
 }
 
-TEST(ReadFile, GivesTheBytesOrNothing)
+// A large file with a zero byte inside, an empty one and a folder; gives
+// the large file's bytes.
+std::string write_sample_files(txtest::TempDir& dir)
 {
-    txtest::TempDir dir;
     std::string big(200000, 'a');
     big[123456] = '\0';
     dir.write("big.bin", big);
     dir.write("empty", "");
     fs::create_directory(dir / "folder");
+    return big;
+}
+
+TEST(ReadFile, GivesTheBytesOrNothing)
+{
+    txtest::TempDir dir;
+    const std::string big = write_sample_files(dir);
 
     EXPECT_EQ(tx::read_file(dir / "big.bin"), big);
     EXPECT_EQ(tx::read_file(dir / "empty"), std::string());
@@ -167,11 +175,7 @@ TEST(ReadFile, GivesTheBytesOrNothing)
 TEST(ReadRegularFile, GivesTheBytesAndAZeroOrSaysWhyNot)
 {
     txtest::TempDir dir;
-    std::string big(200000, 'a');
-    big[123456] = '\0';
-    dir.write("big.bin", big);
-    dir.write("empty", "");
-    fs::create_directory(dir / "folder");
+    const std::string big = write_sample_files(dir);
     // Nobody writes to the pipe: opening it for reading must not wait.
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
 
