@@ -310,9 +310,13 @@ const char* read_converted(const char* s, const char* limit, char quote, bool la
             from = r + n;
         }
     };
-    const char* r = stop(s);
-    if (!r)
-        return nullptr;
+    // Most runs end at their close: that is looked at first.
+    const char* r = Value ? value_stop(s, limit, quote, true) : run_end<Run::text>(s, limit, true);
+    if (*r != close) {
+        r = stop(r);
+        if (!r)
+            return nullptr;
+    }
     if (*r == close) {
         value = s;
         size = static_cast<std::uint32_t>(r - s);
