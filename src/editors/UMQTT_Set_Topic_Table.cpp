@@ -52,7 +52,7 @@ struct Col {
         if (kind == CellKind::Check)
             c.align = CellAlign::Center;
     }
-    Col& items(std::vector<std::string> i)
+    Col& items(tx::ui::Item_List i)
     {
         c.items = std::move(i);
         return *this;
@@ -93,21 +93,31 @@ struct Col {
     }
 };
 
+// The channels 0..63, All and the tables TAB001..TAB256, made once.
+const tx::ui::Item_List& channel_items()
+{
+    static const tx::ui::Item_List items = [] {
+        std::vector<std::string> v;
+        v.reserve(64 + 1 + 256);
+        for (int i = 0; i <= 63; ++i)
+            v.push_back(std::to_string(i));
+        v.emplace_back("All");
+        for (int i = 1; i <= 256; ++i) {
+            std::string n = std::to_string(i);
+            v.push_back("TAB" + std::string(3 - n.size(), '0') + n);
+        }
+        return tx::ui::Item_List(std::move(v));
+    }();
+    return items;
+}
+
 GridColumn channel_column(int product_type)
 {
-    std::vector<std::string> items;
-    for (int i = 0; i <= 63; ++i)
-        items.push_back(std::to_string(i));
-    items.emplace_back("All");
-    for (int i = 1; i <= 256; ++i) {
-        std::string n = std::to_string(i);
-        items.push_back("TAB" + std::string(3 - n.size(), '0') + n);
-    }
     // The Channel is checked and stored only where the device uses it, so it
     // is shown there.
     const bool channel = Has_Channel(product_type);
     return Col(1590, 1591, CellKind::List, "Channel", 90, Green)
-        .items(std::move(items))
+        .items(channel_items())
         .hidden(!channel)
         .read_when(channel, "")
         .c;

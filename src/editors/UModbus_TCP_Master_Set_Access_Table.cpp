@@ -42,7 +42,7 @@ GridDescription base(const char* list)
 }
 
 tx::ui::GridColumn list_column(int header, const char* attribute, int width, std::uint32_t colour,
-                               std::vector<std::string> items)
+                               tx::ui::Item_List items)
 {
     tx::ui::GridColumn c = column(header, CellKind::List, attribute, width, colour);
     c.items = std::move(items);

@@ -33,18 +33,20 @@ tx::ui::GridColumn check_column(int header, const char* attribute, int width, st
     return c;
 }
 
-std::vector<std::string> number_items(int first, int last)
+tx::ui::Item_List number_items(int first, int last)
 {
     // Several tables list the same numbers (byte positions up to 1499): each
-    // list is written once and copied after.
+    // list is written once and shared after.
     static std::mutex lock;
-    static std::map<std::pair<int, int>, std::vector<std::string>> made;
+    static std::map<std::pair<int, int>, tx::ui::Item_List> made;
     const std::lock_guard<std::mutex> guard(lock);
     auto [it, fresh] = made.try_emplace({first, last});
     if (fresh) {
-        it->second.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+        std::vector<std::string> items;
+        items.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
         for (int i = first; i <= last; ++i)
-            it->second.push_back(std::to_string(i));
+            items.push_back(std::to_string(i));
+        it->second = std::move(items);
     }
     return it->second;
 }

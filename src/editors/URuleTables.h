@@ -19,8 +19,9 @@ tx::ui::GridColumn column(int header, tx::ui::CellKind kind, const char* attribu
 // A check column whose missing attribute reads as `fallback` (empty: none).
 tx::ui::GridColumn check_column(int header, const char* attribute, int width, std::uint32_t colour,
                                 const char* fallback);
-// The texts "first" to "last".
-std::vector<std::string> number_items(int first, int last);
+// The texts "first" to "last", made once and shared by every column that
+// lists them.
+tx::ui::Item_List number_items(int first, int last);
 
 // The first failing row check of a table pair.
 struct Row_Error {

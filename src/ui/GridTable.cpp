@@ -24,6 +24,18 @@ const std::string& row_number_text(int row)
 
 } // namespace
 
+Item_List::Item_List(std::vector<std::string> items)
+{
+    if (!items.empty())
+        items_ = std::make_shared<const std::vector<std::string>>(std::move(items));
+}
+
+const std::vector<std::string>& Item_List::texts() const
+{
+    static const std::vector<std::string> none;
+    return items_ ? *items_ : none;
+}
+
 GridColumn row_number_column(int header_text, int width, std::uint32_t colour)
 {
     GridColumn c;
@@ -92,7 +104,7 @@ GridTable::~GridTable()
             o.destroyed();
 }
 
-void GridTable::set_items(int col, std::vector<std::string> items)
+void GridTable::set_items(int col, Item_List items)
 {
     if (col < 0 || col >= column_count())
         return;

@@ -29,6 +29,8 @@
 //   a grid back into the editor's objects.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,12 +51,41 @@ enum class CellKind {
 
 enum class CellAlign { Left, Center, Right };
 
+// The items of a list column. The texts are fixed once the list is made and
+// copies share them: the editors' long lists (byte positions 0..1499, the
+// channels) are made once and shared by every column that offers them.
+class Item_List {
+public:
+    using value_type = std::string;
+    using const_iterator = std::vector<std::string>::const_iterator;
+    using iterator = const_iterator;
+
+    Item_List() = default;
+    Item_List(std::vector<std::string> items);
+    Item_List(std::initializer_list<std::string> items) : Item_List(std::vector<std::string>(items)) {}
+
+    const std::vector<std::string>& texts() const;
+    std::size_t size() const { return items_ ? items_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const std::string& operator[](std::size_t i) const { return (*items_)[i]; }
+    const std::string& front() const { return items_->front(); }
+    const std::string& back() const { return items_->back(); }
+    const_iterator begin() const { return texts().begin(); }
+    const_iterator end() const { return texts().end(); }
+
+    friend bool operator==(const Item_List& a, const Item_List& b) { return a.texts() == b.texts(); }
+    friend bool operator==(const Item_List& a, const std::vector<std::string>& b) { return a.texts() == b; }
+
+private:
+    std::shared_ptr<const std::vector<std::string>> items_;  // null: no items
+};
+
 // One column of a table description.
 struct GridColumn {
     int header_text = -1;        // language text of the header (row 0); -1: none
     int hint_text = -1;          // language text of the header hint; -1: none
     CellKind kind = CellKind::Text;
-    std::vector<std::string> items;  // List and EditableList
+    Item_List items;             // List and EditableList
     int width = 64;              // pixels
     bool hidden = false;
     std::string attribute;       // XML attribute of the column; empty: not stored
@@ -133,7 +164,7 @@ public:
     const GridDescription& description() const { return desc_; }
     const GridColumn& column(int col) const { return desc_.columns.at(static_cast<std::size_t>(col)); }
     // Columns can change while the table lives (items, hidden, width).
-    void set_items(int col, std::vector<std::string> items);
+    void set_items(int col, Item_List items);
     void set_hidden(int col, bool hidden);
     void set_width(int col, int width);
 
