@@ -1,8 +1,86 @@
 #include "core/UComon.h"
 
+#include "core/ULangDefault.h"
+#include "core/ULanguage.h"
+
+#include <algorithm>
+
 int Product_Type = TESSRIX_PRODUCT_TYPE;
 
-std::vector<std::string> Lang_Texts;
+Lang_Table Lang_Texts;
+
+const std::string& Lang_Table::base(std::size_t n) const
+{
+    return n < builtin_ ? Default_Lang_Text(static_cast<int>(n)) : fill_;
+}
+
+const std::string& Lang_Table::operator[](std::size_t n) const
+{
+    if (n < written_.size() && written_[n])
+        return *written_[n];
+    return base(n);
+}
+
+std::string& Lang_Table::operator[](std::size_t n)
+{
+    if (written_.size() < size_)
+        written_.resize(size_);
+    std::unique_ptr<std::string>& entry = written_[n];
+    if (!entry)
+        entry = std::make_unique<std::string>(base(n));
+    return *entry;
+}
+
+std::string_view Lang_Table::view(std::size_t n) const
+{
+    if (n < written_.size() && written_[n])
+        return *written_[n];
+    if (n < builtin_) {
+        const auto text = Lang_Default_Entry(static_cast<int>(n));
+        return text ? *text : std::string_view(" ");
+    }
+    return fill_;
+}
+
+void Lang_Table::clear()
+{
+    size_ = builtin_ = 0;
+    fill_.clear();
+    written_.clear();
+}
+
+void Lang_Table::assign(std::size_t count, const std::string& text)
+{
+    clear();
+    size_ = count;
+    fill_ = text;
+}
+
+void Lang_Table::resize(std::size_t count, const std::string& text)
+{
+    if (count <= size_) {
+        size_ = count;
+        builtin_ = std::min(builtin_, count);
+        if (written_.size() > count)
+            written_.resize(count);
+        return;
+    }
+    if (size_ == 0) {
+        assign(count, text);
+        return;
+    }
+    // The added entries differ from what the table reads there unwritten.
+    const std::size_t old = size_;
+    size_ = count;
+    for (std::size_t n = old; n < count; ++n)
+        (*this)[n] = text;
+}
+
+void Lang_Table::assign_builtin(std::size_t count)
+{
+    clear();
+    size_ = builtin_ = count;
+}
 
 std::string Project_Name;
 std::string Project_Dir;
@@ -44,6 +122,13 @@ const std::string& Lang(int n)
     if (n < 0 || static_cast<std::size_t>(n) >= Lang_Texts.size())
         return blank;
     return Lang_Texts[static_cast<std::size_t>(n)];
+}
+
+std::string_view Lang_View(int n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= Lang_Texts.size())
+        return " ";
+    return Lang_Texts.view(static_cast<std::size_t>(n));
 }
 
 Kept_Texts::Kept_Texts(int first, int last) : first_(first)

@@ -3,7 +3,10 @@
 // sets them up at start. Strings are UTF-8; paths use '/'.
 #include "platform/Event.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef TESSRIX_PRODUCT_TYPE
@@ -15,8 +18,42 @@
 // one build.
 extern int Product_Type;
 
+// A table of user-interface texts by number. Made the built-in table
+// (Init_Lang_Default) it reads through to the built-in texts without copying
+// them: an entry gets a string of its own only when it is written (a
+// language file, a test). Readers on several threads are fine while nobody
+// writes.
+class Lang_Table {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Entry n; n < size().
+    const std::string& operator[](std::size_t n) const;
+    // Entry n to write; n < size(). The reference stays valid until the
+    // table is cleared, assigned or shrunk.
+    std::string& operator[](std::size_t n);
+    // Entry n as a view, without making a string of a built-in text.
+    std::string_view view(std::size_t n) const;
+    void clear();
+    // `count` entries of `text`.
+    void assign(std::size_t count, const std::string& text);
+    // Keeps the first `count` entries; entries added hold `text`.
+    void resize(std::size_t count, const std::string& text = std::string());
+    // The built-in texts 0 .. count - 1 (Default_Lang_Text).
+    void assign_builtin(std::size_t count);
+
+private:
+    // What entry n holds while it is not written.
+    const std::string& base(std::size_t n) const;
+
+    std::size_t size_ = 0;
+    std::size_t builtin_ = 0;  // entries below this read the built-in texts
+    std::string fill_;         // the others, until written
+    std::vector<std::unique_ptr<std::string>> written_;
+};
+
 // The user-interface texts, addressed by fixed index (3300 entries).
-extern std::vector<std::string> Lang_Texts;
+extern Lang_Table Lang_Texts;
 
 extern std::string Project_Name;
 extern std::string Project_Dir;  // empty while no project is open
@@ -65,6 +102,8 @@ extern std::vector<std::string> Copied_Row;
 
 // Text n of Lang_Texts; a single blank when n is outside the table.
 const std::string& Lang(int n);
+// The same text as a view that stays valid while Lang_Texts is not written.
+std::string_view Lang_View(int n);
 
 // Texts first .. last of Lang_Texts as they are at its making. A form that
 // keeps the texts of its creation (no relabelling at a language change) but

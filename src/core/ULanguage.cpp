@@ -1,57 +1,33 @@
 #include "core/ULanguage.h"
 
 #include "core/UComon.h"
+#include "core/ULangDefault.h"
 #include "platform/AtomicSave.h"
 #include "platform/Folders.h"
 #include "platform/Integers.h"
 #include "platform/Strings.h"
 #include "platform/Text.h"
 
-#include <vector>
+#include <atomic>
 
-int Lang_Texts_Count = 3300;
-
-// The generated table: lines "<number>\t<text>" (see data/Lang_Default.tsv).
-extern const char* const Lang_Default_Data;
+int Lang_Texts_Count = Lang_Default_Count;
 
 namespace {
 
-constexpr int kEntries = 3300;
+constexpr int kEntries = Lang_Default_Count;
 const std::string kBlank = " ";
 const std::string kPilcrow = "\xC2\xB6";  // U+00B6 in UTF-8
 
-// The texts of the generated table, a blank for every number it lacks.
-std::vector<std::string> parse_builtin()
-{
-    std::vector<std::string> t(kEntries, kBlank);
-    std::string_view rest(Lang_Default_Data);
-    while (!rest.empty()) {
-        const std::size_t nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
-        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            continue;
-        const auto n = tx::parse_int(line.substr(0, tab), 0, kEntries - 1);
-        if (n)
-            t[static_cast<std::size_t>(*n)] = std::string(line.substr(tab + 1));
-    }
-    return t;
-}
-
-const std::vector<std::string>& builtin()
-{
-    static const std::vector<std::string> table = parse_builtin();
-    return table;
-}
+// The built-in texts as strings, each made the first time it is read and
+// kept for the rest of the run (readers on other threads may race to make
+// one; the first made is kept).
+std::atomic<const std::string*> g_builtin[kEntries];
 
 } // namespace
 
 void Init_Lang_Default()
 {
-    // Read from the table again rather than copied from a kept one: at
-    // start the kept one would be made only to be copied once.
-    Lang_Texts = parse_builtin();
+    Lang_Texts.assign_builtin(kEntries);
     Lang_Texts_Count = kEntries;
 }
 
@@ -59,7 +35,20 @@ const std::string& Default_Lang_Text(int n)
 {
     if (n < 0 || n >= kEntries)
         return kBlank;
-    return builtin()[static_cast<std::size_t>(n)];
+    std::atomic<const std::string*>& slot = g_builtin[static_cast<std::size_t>(n)];
+    const std::string* text = slot.load(std::memory_order_acquire);
+    if (!text) {
+        const auto entry = Lang_Default_Entry(n);
+        if (!entry)
+            return kBlank;
+        auto* made = new std::string(*entry);
+        if (slot.compare_exchange_strong(text, made, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            text = made;
+        } else {
+            delete made;
+        }
+    }
+    return *text;
 }
 
 bool Apply_Lang_Line(std::string_view raw)

@@ -6,4 +6,4 @@
 using tx::ui::qs;
 
 // Text n of Lang_Texts as a QString.
-inline QString QLang(int n) { return qs(Lang(n)); }
+inline QString QLang(int n) { return qs(Lang_View(n)); }

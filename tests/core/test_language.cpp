@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "core/ULangDefault.h"
 #include "core/ULanguage.h"
 
 namespace {
@@ -200,6 +201,87 @@ TEST_F(LoadLanguage, ReloadingForgetsThePreviousLanguage)
     Load_Language();
     EXPECT_EQ(Lang(13), "Options");
     EXPECT_EQ(Lang(14), "Schliessen");
+}
+
+TEST_F(Language, WritingAnEntryLeavesTheBuiltInTextAsItWas)
+{
+    Init_Lang_Default();
+    Lang_Texts[12] = "Informazioni";
+    EXPECT_EQ(Lang(12), "Informazioni");
+    EXPECT_EQ(Default_Lang_Text(12), "Information");
+    EXPECT_EQ(Lang(13), "Options");
+    // The views read the same texts.
+    for (int n : {12, 13, 71, 3299, 3300, -1})
+        EXPECT_EQ(Lang_View(n), Lang(n)) << n;
+    Init_Lang_Default();
+    EXPECT_EQ(Lang(12), "Information");
+    EXPECT_EQ(Lang_View(12), "Information");
+    Lang_Texts.assign(20, "Testo");
+    EXPECT_EQ(Lang_View(12), "Testo");
+    EXPECT_EQ(Lang_View(20), " ");
+}
+
+TEST_F(Language, TableSizesAndFillsLikeAListOfTexts)
+{
+    Lang_Table t;
+    auto texts = [&t] {
+        std::vector<std::string> v;
+        for (std::size_t n = 0; n < t.size(); ++n)
+            v.push_back(std::as_const(t)[n]);
+        return v;
+    };
+    EXPECT_TRUE(t.empty());
+    t.assign(3, "a");
+    t[1] = "x";
+    std::string& kept = t[2];
+    t.resize(5, "b");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a", "x", "a", "b", "b"}));
+    kept = "k";  // a written entry stays where it is while the table grows
+    EXPECT_EQ(std::as_const(t)[2], "k");
+    t.resize(2);
+    t.resize(4, "c");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a", "x", "c", "c"}));
+    t.assign_builtin(3300);
+    EXPECT_EQ(std::as_const(t)[12], "Information");
+    t.resize(13);
+    t.resize(14, "new");
+    EXPECT_EQ(std::as_const(t)[12], "Information");
+    EXPECT_EQ(std::as_const(t)[13], "new");
+    t.clear();
+    EXPECT_EQ(t.size(), 0u);
+    t.resize(2, "z");
+    EXPECT_EQ(texts(), (std::vector<std::string>{"z", "z"}));
+}
+
+TEST(LangDefaultIndex, NumbersAreDecimalsInTheTable)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"12", 12}, {"+12", 12}, {"0012", 12}, {"-0", 0},      {"3299", 3299}, {"3300", -1},
+        {"-1", -1}, {"", -1},    {"+", -1},    {"1a", -1},     {" 1", -1},     {"99999999999999999999", -1},
+    };
+    for (auto [text, n] : cases)
+        EXPECT_EQ(Lang_Default_Number(text), n) << '"' << text << '"';
+}
+
+TEST(LangDefaultIndex, LaterLinesWinAndLinesWithoutANumberAreLeftOut)
+{
+    constexpr std::string_view table = "1\tone\nno tab\n2\ttwo\r\n1\tuno\nx\tbad\n3300\tfar\n4\t\n5\tlast";
+    constexpr auto spans = Index_Lang_Default(table);
+    auto text = [&](int n) -> std::optional<std::string_view> {
+        const Lang_Default_Span s = spans[static_cast<std::size_t>(n)];
+        if (s.size == Lang_Default_Span::missing)
+            return std::nullopt;
+        return table.substr(s.offset, s.size);
+    };
+    EXPECT_EQ(text(1), "uno");
+    EXPECT_EQ(text(2), "two\r");
+    EXPECT_EQ(text(4), "");
+    EXPECT_EQ(text(5), "last");
+    for (int n : {0, 3, 6, 3299})
+        EXPECT_FALSE(text(n)) << n;
+    EXPECT_FALSE(Lang_Default_Entry(-1));
+    EXPECT_FALSE(Lang_Default_Entry(3300));
+    EXPECT_EQ(Lang_Default_Entry(0), "Begin");
 }
 
 } // namespace
