@@ -119,7 +119,9 @@ void Load_Language()
         Load_Lang_File(dir / file_name);
         return;
     }
+    // English.lng was just looked for when English was the language.
+    const bool english_looked_for = Current_Language == "English";
     Current_Language = "English";
-    if (std::filesystem::is_regular_file(dir / "English.lng", ec))
+    if (!english_looked_for && std::filesystem::is_regular_file(dir / "English.lng", ec))
         Load_Lang_File(dir / "English.lng");
 }
