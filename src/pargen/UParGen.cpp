@@ -56,9 +56,16 @@ private:
 } // namespace
 
 TFParGen::TFParGen(QWidget* parent)
-    : tx::ui::Form(Deferred{}, parent, Tab_Bar_Top, Button_Panel_Height), values_(Product_Profile(Product_Type))
+    : tx::ui::Form(Deferred{}, parent, Tab_Bar_Top, Button_Panel_Height), product_type_(Product_Type), defaults_(Current_Network_Defaults())
 {
     setObjectName("FParGen");
+}
+
+pargen::ParGen_Values& TFParGen::values() const
+{
+    if (!values_)
+        values_.emplace(Product_Profile(product_type_), defaults_);
+    return *values_;
 }
 
 // ------------------------------------------------------------------ construction
@@ -120,7 +127,7 @@ void TFParGen::build()
     Configure_Tab();
     Compile_Product_Code();
     loading_ = true;
-    Show_Values(values_);
+    Show_Values(values());
     loading_ = false;
     CPG_MQTT->setVisible(true);
     CPG->setVisible(false);
@@ -181,7 +188,7 @@ QWidget* TFParGen::make_control(QWidget* parent, const Design_Control& c)
         auto* cb = new QComboBox(parent);
         cb->setEditable(false);
         if (f)
-            for (const std::string& item : values_.profile().items(*f))
+            for (const std::string& item : values().profile().items(*f))
                 cb->addItem(qs(item));
         const std::string name = c.name;
         connect(cb, &QComboBox::currentIndexChanged, this, [this, name](int) { On_Change(name); });
@@ -304,7 +311,7 @@ void TFParGen::Compile_Product_Code()
     QComboBox* cb = Combo("CB_ProductCode");
     const QSignalBlocker block(cb);
     cb->clear();
-    for (const std::string& code : values_.profile().ordering_codes())
+    for (const std::string& code : values().profile().ordering_codes())
         cb->addItem(qs(code));
     if (cb->count() > 0)
         cb->setCurrentIndex(0);
@@ -343,14 +350,14 @@ void TFParGen::Show_Values(const ParGen_Values& values)
             }
         }
     }
-    values_ = values;
+    this->values() = values;
     loading_ = was_loading;
 }
 
 ParGen_Values TFParGen::Values() const
 {
     build_if_needed();
-    ParGen_Values v = values_;
+    ParGen_Values v = values();
     for (const Field& f : Fields()) {
         QWidget* w = Control(f.control);
         if (auto* b = qobject_cast<QCheckBox*>(w))
@@ -574,7 +581,7 @@ void TFParGen::showEvent(QShowEvent* e)
 void TFParGen::FormShow()
 {
     ensure_built();
-    ParGen_Values loaded(values_.profile());
+    ParGen_Values loaded(values().profile());
     const tx::Status st = Load_ParGen(ParGen_File, loaded);
     if (st) {
         load_failed_ = false;
@@ -639,7 +646,7 @@ void TFParGen::Btn_OKClick()
         return;
     }
     load_failed_ = false;
-    values_ = v;
+    values() = v;
     accept();
 }
 

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 
 class TFParGen : public tx::ui::Form {
@@ -84,7 +85,13 @@ private:
     // unfolded); the field when it can take the focus.
     QWidget* Show_Failed_Field(const std::string& element);
 
-    pargen::ParGen_Values values_;
+    // The values of the controls, made when first needed from the product
+    // type and the network defaults of the form's creation (the catalogue of
+    // fields is built then, not at the program's start).
+    pargen::ParGen_Values& values() const;
+    int product_type_;
+    pargen::Network_Defaults defaults_;
+    mutable std::optional<pargen::ParGen_Values> values_;
     std::map<std::string, QWidget*> controls_;
     std::map<pargen::Group, tx::ui::CategoryPanel*> panels_;
     bool loading_ = false;

@@ -94,6 +94,23 @@ bool shown(QWidget* w) { return w && w->isVisibleTo(w->window()); }
 
 } // namespace
 
+TEST_F(Form_Test, FactoryValuesAreThoseOfTheFormsMaking)
+{
+    Product_Type = 300;
+    const Network_Defaults saved = Current_Network_Defaults();
+    form = std::make_unique<TFParGen>();
+    // Changed after the form was made, before its values were first needed.
+    Network_Defaults later;
+    later.public_dns = {"1", "2", "3", "4"};
+    Set_Network_Defaults(later);
+    Product_Type = 100;
+    const ParGen_Values v = form->Values();
+    Set_Network_Defaults(saved);
+    EXPECT_EQ(v.profile().product_type(), 300);
+    EXPECT_EQ(v.get("Eth_Conn_Primary_DNS1"), saved.public_dns[0]);
+    EXPECT_EQ(v.get("Eth_Conn_Primary_DNS4"), saved.public_dns[3]);
+}
+
 TEST_F(Form_Test, Type300EditsAndSavesTheParameterFile)
 {
     TFParGen& f = open(300);
