@@ -21,14 +21,15 @@ const std::string& Lang_Table::operator[](std::size_t n) const
     return base(n);
 }
 
-std::string& Lang_Table::operator[](std::size_t n)
+void Lang_Table::set(std::size_t n, std::string text)
 {
     if (written_.size() < size_)
         written_.resize(size_);
     std::unique_ptr<std::string>& entry = written_[n];
-    if (!entry)
-        entry = std::make_unique<std::string>(base(n));
-    return *entry;
+    if (entry)
+        *entry = std::move(text);
+    else
+        entry = std::make_unique<std::string>(std::move(text));
 }
 
 std::string_view Lang_Table::view(std::size_t n) const
@@ -73,7 +74,7 @@ void Lang_Table::resize(std::size_t count, const std::string& text)
     const std::size_t old = size_;
     size_ = count;
     for (std::size_t n = old; n < count; ++n)
-        (*this)[n] = text;
+        set(n, text);
 }
 
 void Lang_Table::assign_builtin(std::size_t count)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifndef TESSRIX_PRODUCT_TYPE
@@ -29,9 +30,26 @@ public:
     bool empty() const { return size_ == 0; }
     // Entry n; n < size().
     const std::string& operator[](std::size_t n) const;
-    // Entry n to write; n < size(). The reference stays valid until the
-    // table is cleared, assigned or shrunk.
-    std::string& operator[](std::size_t n);
+    // Entry n of a table that may be written: `Lang_Texts[n] = text` writes
+    // it, reading it reads it (and writes nothing).
+    class Entry {
+    public:
+        Entry& operator=(std::string text)
+        {
+            table_.set(n_, std::move(text));
+            return *this;
+        }
+        operator const std::string&() const { return std::as_const(table_)[n_]; }
+
+    private:
+        friend class Lang_Table;
+        Entry(Lang_Table& table, std::size_t n) : table_(table), n_(n) {}
+        Lang_Table& table_;
+        std::size_t n_;
+    };
+    Entry operator[](std::size_t n) { return Entry(*this, n); }
+    // Writes entry n; n < size().
+    void set(std::size_t n, std::string text);
     // Entry n as a view, without making a string of a built-in text.
     std::string_view view(std::size_t n) const;
     void clear();

@@ -233,11 +233,16 @@ TEST_F(Language, TableSizesAndFillsLikeAListOfTexts)
     EXPECT_TRUE(t.empty());
     t.assign(3, "a");
     t[1] = "x";
-    std::string& kept = t[2];
+    const std::string& kept = std::as_const(t)[1];
     t.resize(5, "b");
     EXPECT_EQ(texts(), (std::vector<std::string>{"a", "x", "a", "b", "b"}));
-    kept = "k";  // a written entry stays where it is while the table grows
-    EXPECT_EQ(std::as_const(t)[2], "k");
+    EXPECT_EQ(kept, "x");  // a written entry stays where it is while the table grows
+    const std::string read = t[2];  // a writable entry reads as its text
+    EXPECT_EQ(read, "a");
+    t.assign(3, "f");
+    EXPECT_EQ(std::as_const(t)[2], "f");
+    t.assign(3, "a");
+    t[1] = "x";
     t.resize(2);
     t.resize(4, "c");
     EXPECT_EQ(texts(), (std::vector<std::string>{"a", "x", "c", "c"}));
