@@ -96,7 +96,7 @@ struct Col {
 // The channels 0..63, All and the tables TAB001..TAB256, made once.
 const tx::ui::Item_List& channel_items()
 {
-    static const tx::ui::Item_List items = [] {
+    static const tx::ui::Item_List items = tx::ui::Item_List::made_when_read([] {
         std::vector<std::string> v;
         v.reserve(64 + 1 + 256);
         for (int i = 0; i <= 63; ++i)
@@ -106,8 +106,8 @@ const tx::ui::Item_List& channel_items()
             std::string n = std::to_string(i);
             v.push_back("TAB" + std::string(3 - n.size(), '0') + n);
         }
-        return tx::ui::Item_List(std::move(v));
-    }();
+        return v;
+    });
     return items;
 }
 

@@ -36,18 +36,19 @@ tx::ui::GridColumn check_column(int header, const char* attribute, int width, st
 tx::ui::Item_List number_items(int first, int last)
 {
     // Several tables list the same numbers (byte positions up to 1499): each
-    // list is written once and shared after.
+    // list is written once, when a list editor first shows it, and shared.
     static std::mutex lock;
     static std::map<std::pair<int, int>, tx::ui::Item_List> made;
     const std::lock_guard<std::mutex> guard(lock);
     auto [it, fresh] = made.try_emplace({first, last});
-    if (fresh) {
-        std::vector<std::string> items;
-        items.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-        for (int i = first; i <= last; ++i)
-            items.push_back(std::to_string(i));
-        it->second = std::move(items);
-    }
+    if (fresh)
+        it->second = tx::ui::Item_List::made_when_read([first, last] {
+            std::vector<std::string> items;
+            items.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+            for (int i = first; i <= last; ++i)
+                items.push_back(std::to_string(i));
+            return items;
+        });
     return it->second;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <mutex>
 
 namespace tx::ui {
 
@@ -30,9 +31,31 @@ Item_List::Item_List(std::vector<std::string> items)
         items_ = std::make_shared<const std::vector<std::string>>(std::move(items));
 }
 
+struct Item_List::Made_When_Read {
+    std::once_flag once;
+    std::function<std::vector<std::string>()> make;
+    std::vector<std::string> texts;
+};
+
+Item_List Item_List::made_when_read(std::function<std::vector<std::string>()> make)
+{
+    Item_List list;
+    list.made_ = std::make_shared<Made_When_Read>();
+    list.made_->make = std::move(make);
+    return list;
+}
+
 const std::vector<std::string>& Item_List::texts() const
 {
     static const std::vector<std::string> none;
+    if (made_) {
+        Made_When_Read& m = *made_;
+        std::call_once(m.once, [&m] {
+            m.texts = m.make();
+            m.make = nullptr;
+        });
+        return m.texts;
+    }
     return items_ ? *items_ : none;
 }
 

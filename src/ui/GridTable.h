@@ -53,7 +53,8 @@ enum class CellAlign { Left, Center, Right };
 
 // The items of a list column. The texts are fixed once the list is made and
 // copies share them: the editors' long lists (byte positions 0..1499, the
-// channels) are made once and shared by every column that offers them.
+// channels) are made once and shared by every column that offers them, and
+// only when a list editor first needs them (made_when_read).
 class Item_List {
 public:
     using value_type = std::string;
@@ -63,13 +64,15 @@ public:
     Item_List() = default;
     Item_List(std::vector<std::string> items);
     Item_List(std::initializer_list<std::string> items) : Item_List(std::vector<std::string>(items)) {}
+    // A list whose texts `make` gives the first time any copy is read.
+    static Item_List made_when_read(std::function<std::vector<std::string>()> make);
 
     const std::vector<std::string>& texts() const;
-    std::size_t size() const { return items_ ? items_->size() : 0; }
+    std::size_t size() const { return texts().size(); }
     bool empty() const { return size() == 0; }
-    const std::string& operator[](std::size_t i) const { return (*items_)[i]; }
-    const std::string& front() const { return items_->front(); }
-    const std::string& back() const { return items_->back(); }
+    const std::string& operator[](std::size_t i) const { return texts()[i]; }
+    const std::string& front() const { return texts().front(); }
+    const std::string& back() const { return texts().back(); }
     const_iterator begin() const { return texts().begin(); }
     const_iterator end() const { return texts().end(); }
 
@@ -77,7 +80,9 @@ public:
     friend bool operator==(const Item_List& a, const std::vector<std::string>& b) { return a.texts() == b; }
 
 private:
+    struct Made_When_Read;
     std::shared_ptr<const std::vector<std::string>> items_;  // null: no items
+    std::shared_ptr<Made_When_Read> made_;                     // or these, once read
 };
 
 // One column of a table description.

@@ -58,6 +58,37 @@ std::string xml_of(const pugi::xml_node& n)
 
 } // namespace
 
+TEST(ItemList, CopiesShareTheTextsAndAMadeListIsMadeOnceWhenRead)
+{
+    const Item_List none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none, std::vector<std::string>{});
+
+    const Item_List given = {"GET", "POST"};
+    const Item_List copy = given;
+    EXPECT_EQ(&copy.texts(), &given.texts());
+    EXPECT_EQ(copy, (std::vector<std::string>{"GET", "POST"}));
+
+    int made = 0;
+    const Item_List later = Item_List::made_when_read([&made] {
+        ++made;
+        return std::vector<std::string>{"0", "1", "2"};
+    });
+    Item_List in_a_column = later;
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(in_a_column.size(), 3u);
+    EXPECT_EQ(later.back(), "2");
+    EXPECT_EQ(later[1], "1");
+    EXPECT_EQ(&later.texts(), &in_a_column.texts());
+    EXPECT_EQ(made, 1);
+
+    GridDescription d;
+    d.columns = {row_number_column(-1), col(CellKind::List, "Method")};
+    GridTable table(d);
+    table.set_items(1, later);
+    EXPECT_EQ(&table.column(1).items.texts(), &later.texts());
+}
+
 TEST(GridTable, CoordinatesHeadersRowNumbersAndHiddenColumns)
 {
     GridTable t(small_desc());
