@@ -125,13 +125,12 @@ std::string Hardware_Code(const std::string& sw_code)
 Product_Identity Identity_Of(int type)
 {
     Product_Identity id;
-    const int row = Product_Row(type);
-    if (row < 0)
+    if (Product_Row(type) < 0)
         return id;
-    const auto r = static_cast<std::size_t>(row);
-    id.code = SW_Code_Table()[r];
-    id.desc = SW_Desc_Table()[r];
-    id.version_code = SW_Code_Version_Table()[r];
+    // The rows of the tables, made for this one type (not the whole tables).
+    id.code = code_of(type);
+    id.desc = desc_of(type);
+    id.version_code = id.code;
     id.hardware_code = Hardware_Code(id.code);
     std::string short_desc = id.desc;
     static const std::string converter = " - Converter";
