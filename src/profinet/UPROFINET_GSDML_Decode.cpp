@@ -67,7 +67,7 @@ void child_text(gsdml::Node parent, const char* name, std::string& field)
 
 // ---- document frame --------------------------------------------------------
 
-const gsdml::Attr<TFamily> TFamily::kAttrs[] = {A("MainFamily", &TFamily::FMainFamily),
+constinit const gsdml::Attr<TFamily> TFamily::kAttrs[] = {A("MainFamily", &TFamily::FMainFamily),
                                                 A("ProductFamily", &TFamily::FProductFamily)};
 
 bool TFamily::Read_Family(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
@@ -90,7 +90,7 @@ bool TProfileHeader::Read_ProfileHeader(gsdml::Node node)
     return true;
 }
 
-const gsdml::Attr<TDeviceIdentity> TDeviceIdentity::kAttrs[] = {
+constinit const gsdml::Attr<TDeviceIdentity> TDeviceIdentity::kAttrs[] = {
     A("VendorID", &TDeviceIdentity::FVendorID, 0), A("DeviceID", &TDeviceIdentity::FDeviceID, 1)};
 
 bool TDeviceIdentity::Read_DeviceIdentity(gsdml::Node node)
@@ -111,7 +111,7 @@ bool TDeviceFunction::Read_DeviceFunction(gsdml::Node node)
 
 // ---- texts, graphics, categories -------------------------------------------
 
-const gsdml::Attr<TTextItem> TTextItem::kAttrs[] = {A("TextId", &TTextItem::FTextId),
+constinit const gsdml::Attr<TTextItem> TTextItem::kAttrs[] = {A("TextId", &TTextItem::FTextId),
                                                     A("Value", &TTextItem::FValue)};
 
 bool TTextItem::Read_TextItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
@@ -121,7 +121,7 @@ bool TPrimaryLanguage::Read_PrimaryLanguage(gsdml::Node node)
     return read_items(node, item<TTextItem>("Text", TextList, &TTextItem::Read_TextItem));
 }
 
-const gsdml::Attr<TLanguage> TLanguage::kAttrs[] = {A("xml:lang", &TLanguage::FLang)};
+constinit const gsdml::Attr<TLanguage> TLanguage::kAttrs[] = {A("xml:lang", &TLanguage::FLang)};
 
 bool TLanguage::Read_Language(gsdml::Node node)
 {
@@ -136,7 +136,7 @@ bool TExternalTextList::Read_ExternalTextList(gsdml::Node node)
     return read_items(node, item<TLanguage>("Language", LanguageList, &TLanguage::Read_Language));
 }
 
-const gsdml::Attr<TGraphicItem> TGraphicItem::kAttrs[] = {A("ID", &TGraphicItem::FID),
+constinit const gsdml::Attr<TGraphicItem> TGraphicItem::kAttrs[] = {A("ID", &TGraphicItem::FID),
                                                           A("GraphicFile", &TGraphicItem::FGraphicFile)};
 
 bool TGraphicItem::Read_GraphicItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
@@ -146,7 +146,7 @@ bool TGraphicsList::Read_GraphicsList(gsdml::Node node)
     return read_items(node, item<TGraphicItem>("GraphicItem", GraphicsList, &TGraphicItem::Read_GraphicItem));
 }
 
-const gsdml::Attr<TCategoryItem> TCategoryItem::kAttrs[] = {A("ID", &TCategoryItem::FID),
+constinit const gsdml::Attr<TCategoryItem> TCategoryItem::kAttrs[] = {A("ID", &TCategoryItem::FID),
                                                             A("TextId", &TCategoryItem::FTextId),
                                                             A("InfoText", &TCategoryItem::FInfoText)};
 
@@ -165,7 +165,7 @@ bool TCategoryList::Read_CategoryList(gsdml::Node node)
 
 // ---- module information ----------------------------------------------------
 
-const gsdml::Attr<TModuleInfo> TModuleInfo::kAttrs[] = {A("CategoryRef", &TModuleInfo::FCategoryRef),
+constinit const gsdml::Attr<TModuleInfo> TModuleInfo::kAttrs[] = {A("CategoryRef", &TModuleInfo::FCategoryRef),
                                                         A("SubCategory1Ref", &TModuleInfo::FSubCategory1Ref)};
 
 bool TModuleInfo::Read_ModuleInfo(gsdml::Node node)
@@ -186,7 +186,7 @@ bool TModuleInfo::Read_ModuleInfo(gsdml::Node node)
 
 // ---- PROFIsafe F-parameters --------------------------------------------------
 
-const gsdml::Attr<TF_ParameterRecordDataItem> TF_ParameterRecordDataItem::kAttrs[] = {
+constinit const gsdml::Attr<TF_ParameterRecordDataItem> TF_ParameterRecordDataItem::kAttrs[] = {
     A("F_ParamDescCRC", &TF_ParameterRecordDataItem::FF_ParamDescCRC),
     A("F_SupportedParameters", &TF_ParameterRecordDataItem::FF_SupportedParameters),
     A("Index", &TF_ParameterRecordDataItem::FIndex),
@@ -238,7 +238,7 @@ bool TF_ParameterRecordDataItem::Read_F_ParameterRecordDataItem(gsdml::Node node
 
 // ---- parameter records and value lists -------------------------------------
 
-const gsdml::Attr<TRecordDataReference> TRecordDataReference::kAttrs[] = {
+constinit const gsdml::Attr<TRecordDataReference> TRecordDataReference::kAttrs[] = {
     A("ID", &TRecordDataReference::FID),
     A("TextId", &TRecordDataReference::FTextId),
     A("ValueItemTarget", &TRecordDataReference::FValueItemTarget),
@@ -257,12 +257,12 @@ bool TRecordDataReference::Read_RecordDataReference(gsdml::Node node)
     return read_attrs(node, *this, kAttrs);
 }
 
-const gsdml::Attr<TRecordDataConst> TRecordDataConst::kAttrs[] = {A("Data", &TRecordDataConst::FData),
+constinit const gsdml::Attr<TRecordDataConst> TRecordDataConst::kAttrs[] = {A("Data", &TRecordDataConst::FData),
                                                                   A("ByteOffset", &TRecordDataConst::FByteOffset)};
 
 bool TRecordDataConst::Read_RecordDataConst(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TParameterRecordDataItem> TParameterRecordDataItem::kAttrs[] = {
+constinit const gsdml::Attr<TParameterRecordDataItem> TParameterRecordDataItem::kAttrs[] = {
     A("Index", &TParameterRecordDataItem::FIndex_),
     A("TransferSequence", &TParameterRecordDataItem::FTransferSequence),
     A("ChangeableWithBump", &TParameterRecordDataItem::FChangeableWithBump),
@@ -329,11 +329,11 @@ bool TRecordDataList::Read_RecordDataList(gsdml::Node node)
                                                            &TParameterRecordDataItem::Read_ParameterRecordDataItem));
 }
 
-const gsdml::Attr<TAssign> TAssign::kAttrs[] = {A("TextId", &TAssign::FTextId), A("Content", &TAssign::FContent)};
+constinit const gsdml::Attr<TAssign> TAssign::kAttrs[] = {A("TextId", &TAssign::FTextId), A("Content", &TAssign::FContent)};
 
 bool TAssign::Read_Assign(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TValueItem> TValueItem::kAttrs[] = {A("ID", &TValueItem::FID)};
+constinit const gsdml::Attr<TValueItem> TValueItem::kAttrs[] = {A("ID", &TValueItem::FID)};
 
 bool TValueItem::Read_ValueItem(gsdml::Node node)
 {
@@ -350,17 +350,17 @@ bool TValueList::Read_ValueList(gsdml::Node node)
 
 // ---- I/O data --------------------------------------------------------------
 
-const gsdml::Attr<TData> TData::kAttrs[] = {A("BitOffset", &TData::FBitOffset), A("BitLength", &TData::FBitLength)};
+constinit const gsdml::Attr<TData> TData::kAttrs[] = {A("BitOffset", &TData::FBitOffset), A("BitLength", &TData::FBitLength)};
 
 bool TData::Read_Data(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TQuality> TQuality::kAttrs[] = {A("BitOffset", &TQuality::FBitOffset),
+constinit const gsdml::Attr<TQuality> TQuality::kAttrs[] = {A("BitOffset", &TQuality::FBitOffset),
                                                   A("Format", &TQuality::FFormat),
                                                   A("OppositeDirection", &TQuality::FOppositeDirection)};
 
 bool TQuality::Read_Quality(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TChannel> TChannel::kAttrs[] = {A("Number", &TChannel::FNumber)};
+constinit const gsdml::Attr<TChannel> TChannel::kAttrs[] = {A("Number", &TChannel::FNumber)};
 
 bool TChannel::Read_Channel(gsdml::Node node)
 {
@@ -374,12 +374,12 @@ bool TChannel::Read_Channel(gsdml::Node node)
     return true;
 }
 
-const gsdml::Attr<TBitDataItem> TBitDataItem::kAttrs[] = {A("BitOffset", &TBitDataItem::FBitOffset),
+constinit const gsdml::Attr<TBitDataItem> TBitDataItem::kAttrs[] = {A("BitOffset", &TBitDataItem::FBitOffset),
                                                           A("TextId", &TBitDataItem::FTextId)};
 
 bool TBitDataItem::Read_BitDataItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TDataItem> TDataItem::kAttrs[] = {
+constinit const gsdml::Attr<TDataItem> TDataItem::kAttrs[] = {
     A("DataType", &TDataItem::FDataType), A("Length", &TDataItem::FLength), A("UseAsBits", &TDataItem::FUseAsBits),
     A("Subordinate", &TDataItem::FSubordinate), A("TextId", &TDataItem::FTextId)};
 
@@ -418,7 +418,7 @@ int TDataItem::GetLenData() const
     return 0;
 }
 
-const gsdml::Attr<TInputOutput> TInputOutput::kAttrs[] = {A("Consistency", &TInputOutput::FConsistency)};
+constinit const gsdml::Attr<TInputOutput> TInputOutput::kAttrs[] = {A("Consistency", &TInputOutput::FConsistency)};
 
 bool TInputOutput::Read_InputOutput(gsdml::Node node)
 {
@@ -427,7 +427,7 @@ bool TInputOutput::Read_InputOutput(gsdml::Node node)
                       item<TChannel>("Channel", ChannelList, &TChannel::Read_Channel));
 }
 
-const gsdml::Attr<TIOData> TIOData::kAttrs[] = {
+constinit const gsdml::Attr<TIOData> TIOData::kAttrs[] = {
     A("F_IO_StructureDescVersion", &TIOData::FF_IO_StructureDescVersion),
     A("F_IO_StructureDescCRC", &TIOData::FF_IO_StructureDescCRC)};
 
@@ -457,7 +457,7 @@ int TIOData::Get_Output() const { return data_length(Output); }
 
 // ---- PROFIenergy, reporting system events, slot cluster, isochrone mode ----
 
-const gsdml::Attr<TIsochroneMode> TIsochroneMode::kAttrs[] = {
+constinit const gsdml::Attr<TIsochroneMode> TIsochroneMode::kAttrs[] = {
     A("T_DC_Base", &TIsochroneMode::FT_DC_Base), A("T_DC_Min", &TIsochroneMode::FT_DC_Min),
     A("T_DC_Max", &TIsochroneMode::FT_DC_Max), A("T_IO_Base", &TIsochroneMode::FT_IO_Base),
     A("T_IO_InputMin", &TIsochroneMode::FT_IO_InputMin), A("T_IO_OutputMin", &TIsochroneMode::FT_IO_OutputMin),
@@ -465,12 +465,12 @@ const gsdml::Attr<TIsochroneMode> TIsochroneMode::kAttrs[] = {
 
 bool TIsochroneMode::Read_IsochroneMode(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotCluster::FCount),
+constinit const gsdml::Attr<TSlotCluster> TSlotCluster::kAttrs[] = {A("Count", &TSlotCluster::FCount),
                                                           A("FieldbusType", &TSlotCluster::FFieldbusType)};
 
 bool TSlotCluster::Read_SlotCluster(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver)};
+constinit const gsdml::Attr<TObserver> TObserver::kAttrs[] = {A("TypeObserver", &TObserver::FTypeObserver)};
 
 bool TObserver::Read_Observer(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
@@ -479,7 +479,7 @@ bool TReportingSystemEvents::Read_ReportingSystemEvents(gsdml::Node node)
     return read_items(node, item<TObserver>("Observer", ObserverList, &TObserver::Read_Observer));
 }
 
-const gsdml::Attr<TEnergySavingModeItem> TEnergySavingModeItem::kAttrs[] = {
+constinit const gsdml::Attr<TEnergySavingModeItem> TEnergySavingModeItem::kAttrs[] = {
     A("ID", &TEnergySavingModeItem::FID),
     A("TimeToPause", &TEnergySavingModeItem::FTimeToPause),
     A("RTTO", &TEnergySavingModeItem::FRTTO),
@@ -499,13 +499,13 @@ bool TEnergySavingModeList::Read_EnergySavingModeList(gsdml::Node node)
                                                         &TEnergySavingModeItem::Read_EnergySavingModeItem));
 }
 
-const gsdml::Attr<TMeasurementValue> TMeasurementValue::kAttrs[] = {
+constinit const gsdml::Attr<TMeasurementValue> TMeasurementValue::kAttrs[] = {
     A("ID", &TMeasurementValue::FID), A("AccuracyDomain", &TMeasurementValue::FAccuracyDomain),
     A("AccuracyClass", &TMeasurementValue::FAccuracyClass)};
 
 bool TMeasurementValue::Read_MeasurementValue(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TMeasurementItem> TMeasurementItem::kAttrs[] = {Strict("Number", &TMeasurementItem::FNumber)};
+constinit const gsdml::Attr<TMeasurementItem> TMeasurementItem::kAttrs[] = {Strict("Number", &TMeasurementItem::FNumber)};
 
 bool TMeasurementItem::Read_MeasurementItem(gsdml::Node node)
 {
@@ -520,7 +520,7 @@ bool TMeasurementList::Read_MeasurementList(gsdml::Node node)
                                                    &TMeasurementItem::Read_MeasurementItem));
 }
 
-const gsdml::Attr<TPROFIenergy> TPROFIenergy::kAttrs[] = {
+constinit const gsdml::Attr<TPROFIenergy> TPROFIenergy::kAttrs[] = {
     A("ProfileVersion", &TPROFIenergy::FProfileVersion), A("EntityClass", &TPROFIenergy::FEntityClass),
     A("EntitySubclass", &TPROFIenergy::FEntitySubclass),
     A("DynamicTimeAndEnergyValues", &TPROFIenergy::FDynamicTimeAndEnergyValues),
@@ -538,7 +538,7 @@ bool TPROFIenergy::Read_PROFIenergy(gsdml::Node node)
 
 // ---- graphic references ----------------------------------------------------
 
-const gsdml::Attr<TGraphicItemRef> TGraphicItemRef::kAttrs[] = {
+constinit const gsdml::Attr<TGraphicItemRef> TGraphicItemRef::kAttrs[] = {
     A("Type", &TGraphicItemRef::FTypeGraph), A("GraphicItemTarget", &TGraphicItemRef::FGraphicItemTarget)};
 
 bool TGraphicItemRef::Read_GraphicItemRef(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
@@ -551,13 +551,13 @@ bool TGraphics::Read_Graphics(gsdml::Node node)
 
 // ---- timing properties and application relations ---------------------------
 
-const gsdml::Attr<TTimingPropertiesAppRel> TTimingPropertiesAppRel::kAttrs[] = {
+constinit const gsdml::Attr<TTimingPropertiesAppRel> TTimingPropertiesAppRel::kAttrs[] = {
     A("SendClock", &TTimingPropertiesAppRel::FSendClock),
     A("ReductionRatio", &TTimingPropertiesAppRel::FReductionRatio)};
 
 bool TTimingPropertiesAppRel::Read_TimingProperties(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TApplicationRelations> TApplicationRelations::kAttrs[] = {
+constinit const gsdml::Attr<TApplicationRelations> TApplicationRelations::kAttrs[] = {
     A("AR_BlockVersion", &TApplicationRelations::FAR_BlockVersion),
     A("IOCR_BlockVersion", &TApplicationRelations::FIOCR_BlockVersion),
     A("AlarmCR_BlockVersion", &TApplicationRelations::FAlarmCR_BlockVersion),
@@ -569,14 +569,14 @@ bool TApplicationRelations::Read_ApplicationRelations(gsdml::Node node)
     return read_child(node, "TimingProperties", TimingProperties, &TTimingPropertiesAppRel::Read_TimingProperties);
 }
 
-const gsdml::Attr<TTimingProperties> TTimingProperties::kAttrs[] = {
+constinit const gsdml::Attr<TTimingProperties> TTimingProperties::kAttrs[] = {
     A("SendClock", &TTimingProperties::FSendClock), A("ReductionRatio", &TTimingProperties::FReductionRatio),
     A("ReductionRatioPow2", &TTimingProperties::FReductionRatioPow2),
     A("PreferredSendClock", &TTimingProperties::FPreferredSendClock)};
 
 bool TTimingProperties::Read_TimingProperties(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TRT_Class3TimingProperties> TRT_Class3TimingProperties::kAttrs[] = {
+constinit const gsdml::Attr<TRT_Class3TimingProperties> TRT_Class3TimingProperties::kAttrs[] = {
     A("SendClock", &TRT_Class3TimingProperties::FSendClock),
     A("ReductionRatio", &TRT_Class3TimingProperties::FReductionRatio),
     A("ReductionRatioPow2", &TRT_Class3TimingProperties::FReductionRatioPow2),
@@ -588,7 +588,7 @@ bool TRT_Class3TimingProperties::Read_RT_Class3TimingProperties(gsdml::Node node
     return read_attrs(node, *this, kAttrs);
 }
 
-const gsdml::Attr<TApplicationRelationsIntSubItem> TApplicationRelationsIntSubItem::kAttrs[] = {
+constinit const gsdml::Attr<TApplicationRelationsIntSubItem> TApplicationRelationsIntSubItem::kAttrs[] = {
     A("StartupMode", &TApplicationRelationsIntSubItem::FStartupMode),
     A("NumberOfAdditionalInputCR", &TApplicationRelationsIntSubItem::FNumberOfAdditionalInputCR),
     A("NumberOfAdditionalOutputCR", &TApplicationRelationsIntSubItem::FNumberOfAdditionalOutputCR),
@@ -613,7 +613,7 @@ bool TGeneral::Read_General(gsdml::Node node)
     return true;
 }
 
-const gsdml::Attr<TRT_Class3Properties> TRT_Class3Properties::kAttrs[] = {
+constinit const gsdml::Attr<TRT_Class3Properties> TRT_Class3Properties::kAttrs[] = {
     A("StartupMode", &TRT_Class3Properties::FStartupMode),
     A("ForwardingMode", &TRT_Class3Properties::FForwardingMode),
     A("MaxBridgeDelay", &TRT_Class3Properties::FMaxBridgeDelay),
@@ -635,7 +635,7 @@ const gsdml::Attr<TRT_Class3Properties> TRT_Class3Properties::kAttrs[] = {
 
 bool TRT_Class3Properties::Read_RT_Class3Properties(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TSynchronisationMode> TSynchronisationMode::kAttrs[] = {
+constinit const gsdml::Attr<TSynchronisationMode> TSynchronisationMode::kAttrs[] = {
     A("SupportedRole", &TSynchronisationMode::FSupportedRole),
     A("MaxLocalJitter", &TSynchronisationMode::FMaxLocalJitter),
     A("T_PLL_MAX", &TSynchronisationMode::FT_PLL_MAX),
@@ -644,13 +644,13 @@ const gsdml::Attr<TSynchronisationMode> TSynchronisationMode::kAttrs[] = {
 
 bool TSynchronisationMode::Read_SynchronisationMode(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TInterconnection> TInterconnection::kAttrs[] = {
+constinit const gsdml::Attr<TInterconnection> TInterconnection::kAttrs[] = {
     A("SupportedMRP_InterconnRole", &TInterconnection::FSupportedMRP_InterconnRole),
     A("MaxMRP_InterconnInstances", &TInterconnection::FMaxMRP_InterconnInstances)};
 
 bool TInterconnection::Read_Interconnection(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TMediaRedundancy> TMediaRedundancy::kAttrs[] = {
+constinit const gsdml::Attr<TMediaRedundancy> TMediaRedundancy::kAttrs[] = {
     A("SupportedRole", &TMediaRedundancy::FSupportedRole),
     A("SupportedMultipleRole", &TMediaRedundancy::FSupportedMultipleRole),
     A("MaxMRP_Instances", &TMediaRedundancy::FMaxMRP_Instances),
@@ -665,7 +665,7 @@ bool TMediaRedundancy::Read_MediaRedundancy(gsdml::Node node)
     return read_child(node, "Interconnection", Interconnection, &TInterconnection::Read_Interconnection);
 }
 
-const gsdml::Attr<TInterfaceSubmoduleItem> TInterfaceSubmoduleItem::kAttrs[] = {
+constinit const gsdml::Attr<TInterfaceSubmoduleItem> TInterfaceSubmoduleItem::kAttrs[] = {
     A("ID", &TInterfaceSubmoduleItem::FID),
     A("SubmoduleIdentNumber", &TInterfaceSubmoduleItem::FSubmoduleIdentNumber),
     A("TextId", &TInterfaceSubmoduleItem::FTextId),
@@ -706,13 +706,13 @@ bool TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem(gsdml::Node node)
 
 // ---- port submodules, MAU types, system-defined submodules -----------------
 
-const gsdml::Attr<TMAUTypeItem> TMAUTypeItem::kAttrs[] = {A("Value", &TMAUTypeItem::FValue),
+constinit const gsdml::Attr<TMAUTypeItem> TMAUTypeItem::kAttrs[] = {A("Value", &TMAUTypeItem::FValue),
                                                           A("Extension", &TMAUTypeItem::FExtension),
                                                           A("AdjustSupported", &TMAUTypeItem::FAdjustSupported)};
 
 bool TMAUTypeItem::Read_MAUTypeItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TMAUTypeList> TMAUTypeList::kAttrs[] = {A("ExtensionSupported", &TMAUTypeList::FExtensionSupported)};
+constinit const gsdml::Attr<TMAUTypeList> TMAUTypeList::kAttrs[] = {A("ExtensionSupported", &TMAUTypeList::FExtensionSupported)};
 
 bool TMAUTypeList::Read_MAUTypeList(gsdml::Node node)
 {
@@ -720,7 +720,7 @@ bool TMAUTypeList::Read_MAUTypeList(gsdml::Node node)
     return read_items(node, item<TMAUTypeItem>("MAUTypeItem", MAUTypeItemList, &TMAUTypeItem::Read_MAUTypeItem));
 }
 
-const gsdml::Attr<TPortSubmoduleItemBase> TPortSubmoduleItemBase::kAttrs[] = {
+constinit const gsdml::Attr<TPortSubmoduleItemBase> TPortSubmoduleItemBase::kAttrs[] = {
     A("ID", &TPortSubmoduleItemBase::FID),
     A("SubmoduleIdentNumber", &TPortSubmoduleItemBase::FSubmoduleIdentNumber),
     A("MAUType", &TPortSubmoduleItemBase::FMAUType),
@@ -751,7 +751,7 @@ bool TPortSubmoduleItemBase::Read_PortSubmoduleItemBase(gsdml::Node node)
     return true;
 }
 
-const gsdml::Attr<TPortSubmoduleItem> TPortSubmoduleItem::kAttrs[] = {
+constinit const gsdml::Attr<TPortSubmoduleItem> TPortSubmoduleItem::kAttrs[] = {
     A("SubslotNumber", &TPortSubmoduleItem::FSubslotNumber), A("TextId", &TPortSubmoduleItem::FTextId)};
 
 bool TPortSubmoduleItem::Read_PortSubmoduleItem(gsdml::Node node)
@@ -772,7 +772,7 @@ bool TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList(gsdml::Node no
 
 // ---- submodule base, slots, useable submodules -----------------------------
 
-const gsdml::Attr<TSubmoduleItemBase> TSubmoduleItemBase::kAttrs[] = {
+constinit const gsdml::Attr<TSubmoduleItemBase> TSubmoduleItemBase::kAttrs[] = {
     A("ID", &TSubmoduleItemBase::FID),
     A("SubmoduleIdentNumber", &TSubmoduleItemBase::FSubmoduleIdentNumber),
     A("API", &TSubmoduleItemBase::FAPI),
@@ -801,7 +801,7 @@ bool TSubmoduleItemBase::Read_SubmoduleItemBase(gsdml::Node node)
            read_child(events, ReportingSystemEvents, &TReportingSystemEvents::Read_ReportingSystemEvents);
 }
 
-const gsdml::Attr<TVirtualSubmoduleItem> TVirtualSubmoduleItem::kAttrs[] = {
+constinit const gsdml::Attr<TVirtualSubmoduleItem> TVirtualSubmoduleItem::kAttrs[] = {
     A("FixedInSubslots", &TVirtualSubmoduleItem::FFixedInSubslots)};
 
 bool TVirtualSubmoduleItem::Read_VirtualSubmoduleItem(gsdml::Node node)
@@ -815,7 +815,7 @@ bool TVirtualSubmoduleList::Read_VirtualSubmoduleList(gsdml::Node node)
                                                         &TVirtualSubmoduleItem::Read_VirtualSubmoduleItem));
 }
 
-const gsdml::Attr<TSubmoduleItemRef> TSubmoduleItemRef::kAttrs[] = {
+constinit const gsdml::Attr<TSubmoduleItemRef> TSubmoduleItemRef::kAttrs[] = {
     A("SubmoduleItemTarget", &TSubmoduleItemRef::FSubmoduleItemTarget),
     A("AllowedInSubslots", &TSubmoduleItemRef::FAllowedInSubslots),
     A("UsedInSubslots", &TSubmoduleItemRef::FUsedInSubslots),
@@ -829,7 +829,7 @@ bool TUseableSubmodules::Read_UseableSubmodules(gsdml::Node node)
                                                     &TSubmoduleItemRef::Read_SubmoduleItemRef));
 }
 
-const gsdml::Attr<TSlotItem> TSlotItem::kAttrs[] = {A("SlotNumber", &TSlotItem::FSlotNumber),
+constinit const gsdml::Attr<TSlotItem> TSlotItem::kAttrs[] = {A("SlotNumber", &TSlotItem::FSlotNumber),
                                                     A("TextId", &TSlotItem::FTextId)};
 
 bool TSlotItem::Read_SlotItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
@@ -839,7 +839,7 @@ bool TSlotList::Read_SlotList(gsdml::Node node)
     return read_items(node, item<TSlotItem>("SlotItem", SlotItemList, &TSlotItem::Read_SlotItem));
 }
 
-const gsdml::Attr<TSlotGroup> TSlotGroup::kAttrs[] = {A("SlotList", &TSlotGroup::FSlotList),
+constinit const gsdml::Attr<TSlotGroup> TSlotGroup::kAttrs[] = {A("SlotList", &TSlotGroup::FSlotList),
                                                       A("Name", &TSlotGroup::FName),
                                                       A("InfoText", &TSlotGroup::FInfoText)};
 
@@ -850,7 +850,7 @@ bool TSlotGroups::Read_SlotGroups(gsdml::Node node)
     return read_items(node, item<TSlotGroup>("SlotGroup", SlotGroupList, &TSlotGroup::Read_SlotGroup));
 }
 
-const gsdml::Attr<TFieldbusIntegrationSlots> TFieldbusIntegrationSlots::kAttrs[] = {
+constinit const gsdml::Attr<TFieldbusIntegrationSlots> TFieldbusIntegrationSlots::kAttrs[] = {
     A("MaxSupported", &TFieldbusIntegrationSlots::FMaxSupported, 1), A("Range", &TFieldbusIntegrationSlots::FRange)};
 
 bool TFieldbusIntegrationSlots::Read_FieldbusIntegrationSlots(gsdml::Node node)
@@ -858,7 +858,7 @@ bool TFieldbusIntegrationSlots::Read_FieldbusIntegrationSlots(gsdml::Node node)
     return read_attrs(node, *this, kAttrs);
 }
 
-const gsdml::Attr<TSystemRedundancy> TSystemRedundancy::kAttrs[] = {
+constinit const gsdml::Attr<TSystemRedundancy> TSystemRedundancy::kAttrs[] = {
     A("DeviceType", &TSystemRedundancy::FDeviceType),
     A("MaxSwitchOverTime", &TSystemRedundancy::FMaxSwitchOverTime, 1),
     A("PrimaryAR_OnBothNAPsSupported", &TSystemRedundancy::FPrimaryAR_OnBothNAPsSupported),
@@ -871,7 +871,7 @@ const gsdml::Attr<TSystemRedundancy> TSystemRedundancy::kAttrs[] = {
 
 bool TSystemRedundancy::Read_SystemRedundancy(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TRequest> TRequest::kAttrs[] = {A("API", &TRequest::FAPI),
+constinit const gsdml::Attr<TRequest> TRequest::kAttrs[] = {A("API", &TRequest::FAPI),
                                                   A("APStructureIdentifier", &TRequest::FAPStructureIdentifier)};
 
 bool TRequest::Read_Request(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
@@ -883,14 +883,14 @@ bool TARVendorBlock::Read_ARVendorBlock(gsdml::Node node)
 
 // ---- device access points --------------------------------------------------
 
-const gsdml::Attr<TCertificationInfo> TCertificationInfo::kAttrs[] = {
+constinit const gsdml::Attr<TCertificationInfo> TCertificationInfo::kAttrs[] = {
     A("ConformanceClass", &TCertificationInfo::FConformanceClass),
     A("ApplicationClass", &TCertificationInfo::FApplicationClass),
     A("NetloadClass", &TCertificationInfo::FNetloadClass)};
 
 bool TCertificationInfo::Read_CertificationInfo(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TSubslotItem> TSubslotItem::kAttrs[] = {A("SubslotNumber", &TSubslotItem::FSubslotNumber),
+constinit const gsdml::Attr<TSubslotItem> TSubslotItem::kAttrs[] = {A("SubslotNumber", &TSubslotItem::FSubslotNumber),
                                                           A("TextId", &TSubslotItem::FTextId)};
 
 bool TSubslotItem::Read_SubSlotItem(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
@@ -900,7 +900,7 @@ bool TSubslotList::Read_SubslotList(gsdml::Node node)
     return read_items(node, item<TSubslotItem>("SubslotItem", SubslotItemList, &TSubslotItem::Read_SubSlotItem));
 }
 
-const gsdml::Attr<TIOConfigData> TIOConfigData::kAttrs[] = {
+constinit const gsdml::Attr<TIOConfigData> TIOConfigData::kAttrs[] = {
     A("MaxInputLength", &TIOConfigData::FMaxInputLength),
     A("MaxOutputLength", &TIOConfigData::FMaxOutputLength),
     A("MaxDataLength", &TIOConfigData::FMaxDataLength),
@@ -911,7 +911,7 @@ const gsdml::Attr<TIOConfigData> TIOConfigData::kAttrs[] = {
 
 bool TIOConfigData::Read_IOConfigData(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TModulesItemRef> TModulesItemRef::kAttrs[] = {
+constinit const gsdml::Attr<TModulesItemRef> TModulesItemRef::kAttrs[] = {
     A("ModuleItemTarget", &TModulesItemRef::FModuleItemTarget), A("AllowedInSlots", &TModulesItemRef::FAllowedInSlots),
     A("UsedInSlots", &TModulesItemRef::FUsedInSlots), A("FixedInSlots", &TModulesItemRef::FFixedInSlots)};
 
@@ -924,7 +924,7 @@ bool TUseableModules::Read_UseableModules(gsdml::Node node)
 }
 
 using DAP = TDeviceAccessPointItem;
-const gsdml::Attr<DAP> DAP::kAttrs[] = {
+constinit const gsdml::Attr<DAP> DAP::kAttrs[] = {
     A("ID", &DAP::FID),
     A("ModuleIdentNumber", &DAP::FModuleIdentNumber, 1),
     A("PNIO_Version", &DAP::FPNIO_Version),
@@ -1053,7 +1053,7 @@ int TDeviceAccessPointList::Get_Index_DevAccPointItem(std::string_view Name_Devi
 
 // ---- modules and submodules ------------------------------------------------
 
-const gsdml::Attr<TModuleItem> TModuleItem::kAttrs[] = {
+constinit const gsdml::Attr<TModuleItem> TModuleItem::kAttrs[] = {
     A("ID", &TModuleItem::FID), A("ModuleIdentNumber", &TModuleItem::FModuleIdentNumber, 1),
     A("RequiredSchemaVersion", &TModuleItem::FRequiredSchemaVersion),
     A("PhysicalSubslots", &TModuleItem::FPhysicalSubslots), A("FieldbusType", &TModuleItem::FFieldbusType)};
@@ -1087,7 +1087,7 @@ TModuleItem* TModuleList::Get_ModuleItem(std::string_view Module_ID) const
     return nullptr;
 }
 
-const gsdml::Attr<TSubmoduleItem> TSubmoduleItem::kAttrs[] = {
+constinit const gsdml::Attr<TSubmoduleItem> TSubmoduleItem::kAttrs[] = {
     A("RequiredSchemaVersion", &TSubmoduleItem::FRequiredSchemaVersion)};
 
 bool TSubmoduleItem::Read_SubmoduleItem(gsdml::Node node)
@@ -1151,12 +1151,12 @@ bool too_deep(gsdml::Node node, int depth)
 
 } // namespace
 
-const gsdml::Attr<TExtChannelAddValue> TExtChannelAddValue::kAttrs[] = {A("Id", &TExtChannelAddValue::FId),
+constinit const gsdml::Attr<TExtChannelAddValue> TExtChannelAddValue::kAttrs[] = {A("Id", &TExtChannelAddValue::FId),
                                                                         A("DataType", &TExtChannelAddValue::FDataType)};
 
 bool TExtChannelAddValue::Read_ExtChannelAddValue(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TProcessAlarmReasonAddValue> TProcessAlarmReasonAddValue::kAttrs[] = {
+constinit const gsdml::Attr<TProcessAlarmReasonAddValue> TProcessAlarmReasonAddValue::kAttrs[] = {
     A("Id", &TProcessAlarmReasonAddValue::FId), A("DataType", &TProcessAlarmReasonAddValue::FDataType)};
 
 bool TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue(gsdml::Node node)
@@ -1164,7 +1164,7 @@ bool TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue(gsdml::Node no
     return read_attrs(node, *this, kAttrs);
 }
 
-const gsdml::Attr<TExtChannelDiagItem> TExtChannelDiagItem::kAttrs[] = {
+constinit const gsdml::Attr<TExtChannelDiagItem> TExtChannelDiagItem::kAttrs[] = {
     A("ErrorType", &TExtChannelDiagItem::FErrorType),
     A("MaintenanceAlarmState", &TExtChannelDiagItem::FMaintenanceAlarmState)};
 
@@ -1175,7 +1175,7 @@ bool TExtChannelDiagItem::Read_ExtChannelDiagItem(gsdml::Node node)
                                                    &TExtChannelAddValue::Read_ExtChannelAddValue));
 }
 
-const gsdml::Attr<TChannelDiagItem> TChannelDiagItem::kAttrs[] = {
+constinit const gsdml::Attr<TChannelDiagItem> TChannelDiagItem::kAttrs[] = {
     A("ErrorType", &TChannelDiagItem::FErrorType), A("MaintenanceAlarmState", &TChannelDiagItem::FMaintenanceAlarmState)};
 
 bool TChannelDiagItem::Read_ChannelDiagItem(gsdml::Node node)
@@ -1185,7 +1185,7 @@ bool TChannelDiagItem::Read_ChannelDiagItem(gsdml::Node node)
                                                    &TExtChannelDiagItem::Read_ExtChannelDiagItem));
 }
 
-const gsdml::Attr<TSystemDefinedChannelDiagItem> TSystemDefinedChannelDiagItem::kAttrs[] = {
+constinit const gsdml::Attr<TSystemDefinedChannelDiagItem> TSystemDefinedChannelDiagItem::kAttrs[] = {
     A("ErrorType", &TSystemDefinedChannelDiagItem::FErrorType)};
 
 bool TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem(gsdml::Node node, int depth)
@@ -1202,7 +1202,7 @@ bool TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem(gsdml::Nod
                          item<TProfileExtChannelDiagItem>("ProfileExtChannelDiagItem", ExtChannelDiagList, nested));
 }
 
-const gsdml::Attr<TProfileExtChannelDiagItem> TProfileExtChannelDiagItem::kAttrs[] = {
+constinit const gsdml::Attr<TProfileExtChannelDiagItem> TProfileExtChannelDiagItem::kAttrs[] = {
     A("API", &TProfileExtChannelDiagItem::FAPI)};
 
 bool TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem(gsdml::Node node, int depth)
@@ -1212,7 +1212,7 @@ bool TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem(gsdml::Node node
     return ok;
 }
 
-const gsdml::Attr<TProfileChannelDiagItem> TProfileChannelDiagItem::kAttrs[] = {
+constinit const gsdml::Attr<TProfileChannelDiagItem> TProfileChannelDiagItem::kAttrs[] = {
     A("API", &TProfileChannelDiagItem::FAPI), A("ErrorType", &TProfileChannelDiagItem::FErrorType),
     A("MaintenanceAlarmState", &TProfileChannelDiagItem::FMaintenanceAlarmState)};
 
@@ -1235,7 +1235,7 @@ bool TChannelDiagList::Read_ChannelDiagList(gsdml::Node node)
                                       &TProfileChannelDiagItem::Read_ProfileChannelDiagItem));
 }
 
-const gsdml::Attr<TExtChannelProcessAlarmItem> TExtChannelProcessAlarmItem::kAttrs[] = {
+constinit const gsdml::Attr<TExtChannelProcessAlarmItem> TExtChannelProcessAlarmItem::kAttrs[] = {
     A("Reason", &TExtChannelProcessAlarmItem::FReason)};
 
 bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(gsdml::Node node)
@@ -1245,7 +1245,7 @@ bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(gsdml::Node no
                                                            &TProcessAlarmReasonAddValue::Read_ProcessAlarmReasonAddValue));
 }
 
-const gsdml::Attr<TChannelProcessAlarmItem> TChannelProcessAlarmItem::kAttrs[] = {
+constinit const gsdml::Attr<TChannelProcessAlarmItem> TChannelProcessAlarmItem::kAttrs[] = {
     A("Reason", &TChannelProcessAlarmItem::FReason)};
 
 bool TChannelProcessAlarmItem::Read_ChannelProcessAlarmItem(gsdml::Node node)
@@ -1272,7 +1272,7 @@ bool read_alarm_extensions(gsdml::Node node, TGSDMLList<TGSDMLObject>& list, int
 
 } // namespace
 
-const gsdml::Attr<TSystemDefinedChannelProcessAlarmItem> TSystemDefinedChannelProcessAlarmItem::kAttrs[] = {
+constinit const gsdml::Attr<TSystemDefinedChannelProcessAlarmItem> TSystemDefinedChannelProcessAlarmItem::kAttrs[] = {
     A("Reason", &TSystemDefinedChannelProcessAlarmItem::FReason)};
 
 bool TSystemDefinedChannelProcessAlarmItem::Read_SystemDefinedChannelProcessAlarmItem(gsdml::Node node, int depth)
@@ -1283,7 +1283,7 @@ bool TSystemDefinedChannelProcessAlarmItem::Read_SystemDefinedChannelProcessAlar
     return read_alarm_extensions(node, ExtChannelProcessAlarmList, depth);
 }
 
-const gsdml::Attr<TProfileExtChannelProcessAlarmItem> TProfileExtChannelProcessAlarmItem::kAttrs[] = {
+constinit const gsdml::Attr<TProfileExtChannelProcessAlarmItem> TProfileExtChannelProcessAlarmItem::kAttrs[] = {
     A("API", &TProfileExtChannelProcessAlarmItem::FAPI)};
 
 bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(gsdml::Node node, int depth)
@@ -1291,7 +1291,7 @@ bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(
     return Read_SystemDefinedChannelProcessAlarmItem(node, depth) && read_attrs(node, *this, kAttrs);
 }
 
-const gsdml::Attr<TProfileChannelProcessAlarmItem> TProfileChannelProcessAlarmItem::kAttrs[] = {
+constinit const gsdml::Attr<TProfileChannelProcessAlarmItem> TProfileChannelProcessAlarmItem::kAttrs[] = {
     A("API", &TProfileChannelProcessAlarmItem::FAPI), A("Reason", &TProfileChannelProcessAlarmItem::FReason)};
 
 bool TProfileChannelProcessAlarmItem::Read_ProfileChannelProcessAlarmItem(gsdml::Node node)
@@ -1315,7 +1315,7 @@ bool TChannelProcessAlarmList::Read_ChannelProcessAlarmList(gsdml::Node node)
                                                             &TProfileChannelProcessAlarmItem::Read_ProfileChannelProcessAlarmItem));
 }
 
-const gsdml::Attr<TValueItemReference> TValueItemReference::kAttrs[] = {
+constinit const gsdml::Attr<TValueItemReference> TValueItemReference::kAttrs[] = {
     A("ValueItemTarget", &TValueItemReference::FValueItemTarget), A("ByteOffset", &TValueItemReference::FByteOffset),
     A("BitOffset", &TValueItemReference::FBitOffset),         A("BitLength", &TValueItemReference::FBitLength),
     A("TextId", &TValueItemReference::FTextId),               A("Length", &TValueItemReference::FLength),
@@ -1323,7 +1323,7 @@ const gsdml::Attr<TValueItemReference> TValueItemReference::kAttrs[] = {
 
 bool TValueItemReference::Read_ValueItemReference(gsdml::Node node) { return read_attrs(node, *this, kAttrs); }
 
-const gsdml::Attr<TUnitDiagTypeItem> TUnitDiagTypeItem::kAttrs[] = {
+constinit const gsdml::Attr<TUnitDiagTypeItem> TUnitDiagTypeItem::kAttrs[] = {
     A("UserStructureIdentifier", &TUnitDiagTypeItem::FUserStructureIdentifier)};
 
 bool TUnitDiagTypeItem::Read_UnitDiagTypeItem(gsdml::Node node)
@@ -1334,7 +1334,7 @@ bool TUnitDiagTypeItem::Read_UnitDiagTypeItem(gsdml::Node node)
                       item<TValueItemReference>("Ref", ValueItemReferenceList, &TValueItemReference::Read_ValueItemReference));
 }
 
-const gsdml::Attr<TProfileUnitDiagTypeItem> TProfileUnitDiagTypeItem::kAttrs[] = {
+constinit const gsdml::Attr<TProfileUnitDiagTypeItem> TProfileUnitDiagTypeItem::kAttrs[] = {
     A("API", &TProfileUnitDiagTypeItem::FAPI)};
 
 bool TProfileUnitDiagTypeItem::Read_ProfileUnitDiagTypeItem(gsdml::Node node)
@@ -1353,14 +1353,14 @@ bool TUnitDiagTypeList::Read_UnitDiagTypeList(gsdml::Node node)
 
 bool TErrorCode2Value::Read_ErrorCode2Value(gsdml::Node node) { return read_name_help(node, FName, FHelp, true); }
 
-const gsdml::Attr<TErrorCode2Item> TErrorCode2Item::kAttrs[] = {A("ErrorCode2", &TErrorCode2Item::FErrorCode2)};
+constinit const gsdml::Attr<TErrorCode2Item> TErrorCode2Item::kAttrs[] = {A("ErrorCode2", &TErrorCode2Item::FErrorCode2)};
 
 bool TErrorCode2Item::Read_ErrorCode2Item(gsdml::Node node)
 {
     return read_attrs(node, *this, kAttrs) && read_name_help(node, FName, FHelp, true);
 }
 
-const gsdml::Attr<TLogBookEntryItem> TLogBookEntryItem::kAttrs[] = {A("Status", &TLogBookEntryItem::FStatus)};
+constinit const gsdml::Attr<TLogBookEntryItem> TLogBookEntryItem::kAttrs[] = {A("Status", &TLogBookEntryItem::FStatus)};
 
 bool TLogBookEntryItem::Read_LogBookEntryItem(gsdml::Node node)
 {
