@@ -55,11 +55,24 @@ void apply_application_look()
 
 void apply_look(QWidget* w)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, form_background());
-    w->setPalette(p);
+    // A window takes its palette and font from the application only (no
+    // parent passes them on). When they are the shared ones already
+    // (apply_application_look), the window keeps them as the application's:
+    // setting them again would change nothing it shows, and every control
+    // made on it would then resolve its palette and font against a copy of
+    // the window's own, brush by brush.
+    const bool window = w->isWindow() && !w->testAttribute(Qt::WA_WindowPropagation);
+    const bool app_palette = window && !w->testAttribute(Qt::WA_SetPalette);
+    if (!app_palette || w->palette().color(QPalette::Window) != form_background()) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, form_background());
+        w->setPalette(p);
+    }
     w->setAutoFillBackground(true);
-    w->setFont(form_font());
+    const QFont font = form_font();
+    const bool app_font = window && !w->testAttribute(Qt::WA_SetFont);
+    if (!app_font || font.resolve(w->font()) != w->font())
+        w->setFont(font);
 }
 
 void style_code_label(QLabel* l)

@@ -69,6 +69,37 @@ TEST_F(FormBase, SharedLookOnFormAndPanels)
     EXPECT_EQ(f.L_SW_Code->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 }
 
+TEST_F(FormBase, WindowsAndPanelsShowTheSharedLookWithOrWithoutTheApplicationsLook)
+{
+    const QPalette app_palette = QApplication::palette();
+    const QFont app_font = QApplication::font();
+    const QColor bg(248, 247, 237);
+    for (bool app_look : {false, true}) {
+        if (app_look)
+            tx::ui::apply_application_look();
+        QWidget window;
+        tx::ui::apply_look(&window);
+        QWidget other;  // a window of another colour
+        QPalette p = other.palette();
+        p.setColor(QPalette::Window, Qt::red);
+        other.setPalette(p);
+        auto* panel = new QWidget(&other);
+        tx::ui::apply_look(panel);
+        for (QWidget* w : {&window, panel}) {
+            EXPECT_EQ(w->palette().color(QPalette::Window), bg) << app_look;
+            EXPECT_TRUE(w->autoFillBackground()) << app_look;
+            EXPECT_EQ(w->font().pointSize(), 8) << app_look;
+            EXPECT_EQ(w->font().families(), tx::ui::form_font().families()) << app_look;
+        }
+        // The panel keeps the shared colour when its window's changes.
+        p.setColor(QPalette::Window, Qt::blue);
+        other.setPalette(p);
+        EXPECT_EQ(panel->palette().color(QPalette::Window), bg) << app_look;
+    }
+    QApplication::setPalette(app_palette);
+    QApplication::setFont(app_font);
+}
+
 TEST_F(FormBase, FontFallsBackToAnInstalledFamily)
 {
     const QString family = tx::ui::form_font_family();
