@@ -23,6 +23,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <iterator>
+#include <optional>
+#include <string_view>
+
 TFPallixeFirmWare* FPallixeFirmWare = nullptr;
 
 namespace {
@@ -34,6 +38,48 @@ const char* const kToolButtons[] = {
     "Btn_SDO_Client_CANopen", "Btn_PDO_CANopen",     "Btn_CANopen_EDS",        "Btn_DALI_Access",
     "Btn_DNet_Net",        "Btn_DNet_Offset",        "Btn_DMX_Default",        "Btn_KNX_Access",
     "Btn_PROFIBUS_GSD",    "Btn_SNMP_Trap",          "Btn_SNMP_MIB",           "Btn_SNMP_Manager_Access",
+};
+
+constexpr std::size_t kToolCount = std::size(kToolButtons);
+
+std::optional<std::size_t> tool_index(std::string_view name)
+{
+    for (std::size_t i = 0; i < kToolCount; ++i)
+        if (name == kToolButtons[i])
+            return i;
+    return std::nullopt;
+}
+
+// The captions and hints of Set_Lang: button, caption text, hint text.
+struct Button_Text {
+    const char* button;
+    int caption;
+    int hint;
+};
+constexpr Button_Text kButtonTexts[] = {
+    {"Btn_New", 15, 22},
+    {"Btn_Open", 16, 23},
+    {"Btn_CreateBin", 17, 26},
+    {"Btn_Prm_Gen", 20, 24},
+    {"Btn_Set_MQTT_Broker", 21, 25},
+    {"Btn_Modbus_Set_Access", 27, 28},
+    {"Btn_SDO_Server_CANopen", 37, 38},
+    {"Btn_SDO_Client_CANopen", 39, 40},
+    {"Btn_PDO_CANopen", 41, 42},
+    {"Btn_CANopen_EDS", 43, 44},
+    {"Btn_DNet_Net", 45, 46},
+    {"Btn_DNet_Offset", 47, 48},
+    {"Btn_DMX_Default", 49, 50},
+    {"Btn_KNX_Access", 51, 52},
+    {"Btn_MQTT_Set_Topic", 53, 54},
+    {"Btn_PROFINET_XML", 55, 56},
+    {"Btn_SNMP_Trap", 57, 58},
+    {"Btn_SNMP_MIB", 59, 60},
+    {"Btn_SNMP_Manager_Access", 61, 62},
+    {"Btn_BACnet_SetAccess", 63, 64},
+    {"Btn_BACnet_EDE_File", 65, 66},
+    {"Btn_HTTP_REST", 67, 68},
+    {"Btn_PROFIBUS_GSD", 69, 70},
 };
 
 QLabel* make_label(QWidget* parent, const char* name, int left, int top, int width, int height = 14)
@@ -84,10 +130,50 @@ QPushButton* TFPallixeFirmWare::make_button(const char* name, int left, int top,
 
 QPushButton* TFPallixeFirmWare::Tool_Button(const std::string& name) const
 {
-    for (const char* t : kToolButtons)
-        if (name == t)
-            return buttons_.at(t);
-    return nullptr;
+    const auto i = tool_index(name);
+    return i ? const_cast<TFPallixeFirmWare*>(this)->tool_button(*i) : nullptr;
+}
+
+const std::map<std::string, QPushButton*>& TFPallixeFirmWare::Buttons() const
+{
+    for (std::size_t i = 0; i < kToolCount; ++i)
+        const_cast<TFPallixeFirmWare*>(this)->tool_button(i);
+    return buttons_;
+}
+
+QPushButton* TFPallixeFirmWare::made_tool_button(std::size_t index) const
+{
+    const auto it = buttons_.find(kToolButtons[index]);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QPushButton* TFPallixeFirmWare::tool_button(std::size_t index)
+{
+    static_assert(std::tuple_size_v<decltype(tool_texts_)> == kToolCount);
+    if (QPushButton* made = made_tool_button(index))
+        return made;
+    QPushButton* b = make_button(kToolButtons[index], 80, 200);
+    b->hide();
+    // Where it would stand had it been made with the others, between
+    // Btn_CreateBin and BtnChangeUserPass: after the tool buttons before it
+    // in the tab order, under the ones after it.
+    QWidget* before = Btn_CreateBin;
+    for (std::size_t k = index; k-- > 0;)
+        if (QPushButton* m = made_tool_button(k)) {
+            before = m;
+            break;
+        }
+    QWidget* after = BtnChangeUserPass;
+    for (std::size_t k = index + 1; k < kToolCount; ++k)
+        if (QPushButton* m = made_tool_button(k)) {
+            after = m;
+            break;
+        }
+    setTabOrder(before, b);
+    b->stackUnder(after);
+    b->setText(tool_texts_[index].caption);
+    b->setToolTip(tool_texts_[index].hint);
+    return b;
 }
 
 void TFPallixeFirmWare::FormCreate()
@@ -149,13 +235,12 @@ void TFPallixeFirmWare::FormCreate()
     Btn_Open = make_button("Btn_Open", 258, 112);
     Btn_Prm_Gen = make_button("Btn_Prm_Gen", 80, 156);
     Btn_CreateBin = make_button("Btn_CreateBin", 80, 332);
-    for (const char* t : kToolButtons)
-        make_button(t, 80, 200);
+    // The tool buttons come here, made when first needed (Tool_Button).
     BtnChangeUserPass = make_button("BtnChangeUserPass", 80, 266);
     BtnChangeUserPass->setText("User / Password");
-    Tool_Button("Btn_MQTT_Set_Bridges")->setText("MQTT Set Bridges");
-    Tool_Button("Btn_PROFINET_Master_Access")->setText("PROFINET Access");
-    Tool_Button("Btn_DALI_Access")->setText("DALI Access");
+    tool_texts_[*tool_index("Btn_MQTT_Set_Bridges")].caption = QStringLiteral("MQTT Set Bridges");
+    tool_texts_[*tool_index("Btn_PROFINET_Master_Access")].caption = QStringLiteral("PROFINET Access");
+    tool_texts_[*tool_index("Btn_DALI_Access")].caption = QStringLiteral("DALI Access");
 
     L_Tools = make_label(this, "L_Tools", 16, 272, 60);
     L_Tools->setText("Tools");
@@ -229,8 +314,9 @@ void TFPallixeFirmWare::FormCreate()
 
 void TFPallixeFirmWare::HideBtn()
 {
-    for (const char* t : kToolButtons)
-        buttons_.at(t)->hide();
+    for (std::size_t i = 0; i < kToolCount; ++i)
+        if (QPushButton* b = made_tool_button(i))
+            b->hide();
     BtnChangeUserPass->hide();
     for (QLabel* l : L_Step)
         l->hide();
@@ -283,41 +369,22 @@ void TFPallixeFirmWare::Set_Lang()
     Btn_Info->setToolTip(QLang(12));
     Btn_Opz->setToolTip(QLang(13));
     Btn_Close->setToolTip(QLang(14));
-    struct Text {
-        const char* button;
-        int caption;
-        int hint;
+    // A tool button not made yet takes its texts when it is made.
+    auto label = [this](const char* name, const QString& caption, const QString& hint) {
+        QPushButton* b = nullptr;
+        if (const auto i = tool_index(name)) {
+            tool_texts_[*i] = {caption, hint};
+            b = made_tool_button(*i);
+        } else {
+            b = buttons_.at(name);
+        }
+        if (b) {
+            b->setText(caption);
+            b->setToolTip(hint);
+        }
     };
-    static const Text texts[] = {
-        {"Btn_New", 15, 22},
-        {"Btn_Open", 16, 23},
-        {"Btn_CreateBin", 17, 26},
-        {"Btn_Prm_Gen", 20, 24},
-        {"Btn_Set_MQTT_Broker", 21, 25},
-        {"Btn_Modbus_Set_Access", 27, 28},
-        {"Btn_SDO_Server_CANopen", 37, 38},
-        {"Btn_SDO_Client_CANopen", 39, 40},
-        {"Btn_PDO_CANopen", 41, 42},
-        {"Btn_CANopen_EDS", 43, 44},
-        {"Btn_DNet_Net", 45, 46},
-        {"Btn_DNet_Offset", 47, 48},
-        {"Btn_DMX_Default", 49, 50},
-        {"Btn_KNX_Access", 51, 52},
-        {"Btn_MQTT_Set_Topic", 53, 54},
-        {"Btn_PROFINET_XML", 55, 56},
-        {"Btn_SNMP_Trap", 57, 58},
-        {"Btn_SNMP_MIB", 59, 60},
-        {"Btn_SNMP_Manager_Access", 61, 62},
-        {"Btn_BACnet_SetAccess", 63, 64},
-        {"Btn_BACnet_EDE_File", 65, 66},
-        {"Btn_HTTP_REST", 67, 68},
-        {"Btn_PROFIBUS_GSD", 69, 70},
-    };
-    for (const Text& t : texts) {
-        QPushButton* b = buttons_.at(t.button);
-        b->setText(QLang(t.caption));
-        b->setToolTip(QLang(t.hint));
-    }
+    for (const Button_Text& t : kButtonTexts)
+        label(t.button, QLang(t.caption), QLang(t.hint));
     // The frame hints name the protocol of the product type.
     int rec = 31, send = 32;
     if (Product_Type == 17 || Product_Type == 115) {
@@ -327,10 +394,8 @@ void TFPallixeFirmWare::Set_Lang()
         rec = 35;
         send = 36;
     }
-    buttons_.at("Btn_CAN_Rec_Frame")->setText(QLang(29));
-    buttons_.at("Btn_CAN_Send_Frame")->setText(QLang(30));
-    buttons_.at("Btn_CAN_Rec_Frame")->setToolTip(QLang(rec));
-    buttons_.at("Btn_CAN_Send_Frame")->setToolTip(QLang(send));
+    label("Btn_CAN_Rec_Frame", QLang(29), QLang(rec));
+    label("Btn_CAN_Send_Frame", QLang(30), QLang(send));
     Set_Begin_Frame();
 }
 

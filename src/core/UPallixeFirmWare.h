@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,9 +60,13 @@ public:
     pugi::xml_document XML1;
 
     // A tool button by its name (Btn_Set_MQTT_Broker, ...); nullptr if unknown.
+    // The 24 tool buttons are made when first needed (a product type shows a
+    // few of them, and a hidden button costs as much to make as a shown one):
+    // hidden, labelled as the last Set_Lang left them, in the tab and stacking
+    // order they have among the window's controls.
     QPushButton* Tool_Button(const std::string& name) const;
     // Every push button of the window by name (step, tool and picture buttons).
-    const std::map<std::string, QPushButton*>& Buttons() const { return buttons_; }
+    const std::map<std::string, QPushButton*>& Buttons() const;
 
     // --- operations ---
     // Hides every tool button, BtnChangeUserPass, the step labels, L_Tools and Shape3.
@@ -113,8 +118,19 @@ private:
     void FormClose();
     QPushButton* make_button(const char* name, int left, int top, int width = 170, int height = 36);
 
+    // Tool button `index` (of the table of tool buttons), made when first
+    // needed.
+    QPushButton* tool_button(std::size_t index);
+    // The tool button when it has been made.
+    QPushButton* made_tool_button(std::size_t index) const;
+
     std::map<std::string, QPushButton*> buttons_;
     std::vector<std::string> tool_names_;
+    // The caption and hint of every tool button, made or not.
+    struct Tool_Texts {
+        QString caption, hint;
+    };
+    std::array<Tool_Texts, 24> tool_texts_;
     std::unique_ptr<TPROFINETCatLoad> loader_;
     bool shown_once_ = false;
     bool last_save_failed_ = false;

@@ -241,6 +241,56 @@ TEST_F(MainWindow, FixedControlsAndTextsOfTheWindow)
     EXPECT_EQ(w.L_Tools->text(), "Tools");
 }
 
+// The tool buttons are made when first needed; made in any order, each
+// stands where the table of tool buttons puts it among the window's controls.
+TEST_F(MainWindow, ToolButtonsMadeWhenNeededStandInTableOrderLabelledAndHidden)
+{
+    TFPallixeFirmWare& w = open_window(300);
+    const std::vector<QString> made_order = {"Btn_SNMP_MIB", "Btn_Set_MQTT_Broker", "Btn_DALI_Access", "Btn_HTTP_REST"};
+    const std::vector<QString> table_order = {"Btn_Set_MQTT_Broker", "Btn_HTTP_REST", "Btn_DALI_Access", "Btn_SNMP_MIB"};
+    for (const QString& name : made_order)
+        ASSERT_NE(w.Tool_Button(name.toStdString()), nullptr) << name.toStdString();
+    EXPECT_EQ(w.Tool_Button("Btn_Nothing"), nullptr);
+
+    // Tab order and stacking order: Btn_CreateBin, the tool buttons in table
+    // order, BtnChangeUserPass.
+    std::vector<QString> chain;
+    for (QWidget* x = w.Btn_CreateBin->nextInFocusChain(); x && x != w.BtnChangeUserPass; x = x->nextInFocusChain())
+        chain.push_back(x->objectName());
+    EXPECT_EQ(chain, table_order);
+    std::vector<QString> stack;
+    const QObjectList& children = w.children();
+    const auto from = children.indexOf(w.Btn_CreateBin), to = children.indexOf(w.BtnChangeUserPass);
+    ASSERT_LT(from, to);
+    for (auto k = from + 1; k < to; ++k)
+        stack.push_back(children[k]->objectName());
+    EXPECT_EQ(stack, table_order);
+
+    // Labelled as the window's last Set_Lang left them; a text changed since
+    // then reaches them with the next language change only.
+    EXPECT_EQ(w.Tool_Button("Btn_DALI_Access")->text(), "DALI Access");
+    EXPECT_EQ(w.Tool_Button("Btn_HTTP_REST")->text(), "Set HTTP/REST ");
+    EXPECT_EQ(w.Tool_Button("Btn_SNMP_MIB")->toolTip(), QString::fromStdString(Lang(60)));
+    Lang_Texts[51] = "Relabelled";
+    EXPECT_EQ(w.Tool_Button("Btn_KNX_Access")->text().toStdString(), Default_Lang_Text(51));
+    Change_Language();
+    EXPECT_EQ(w.Tool_Button("Btn_KNX_Access")->text(), "Relabelled");
+    EXPECT_EQ(w.Tool_Button("Btn_DMX_Default")->text(), QString::fromStdString(Lang(49)));
+
+    // Hidden until laid out, also when the window is shown again.
+    w.show();
+    w.hide();
+    w.show();
+    for (const QString& name : made_order)
+        EXPECT_FALSE(w.Tool_Button(name.toStdString())->isVisible()) << name.toStdString();
+
+    // Buttons() has every one of them.
+    int tools = 0;
+    for (const auto& [name, button] : w.Buttons())
+        tools += w.Tool_Button(name) == button;
+    EXPECT_EQ(tools, 24);
+}
+
 TEST_F(MainWindow, FrameButtonHintsNameTheProtocol)
 {
     for (auto [type, rec, send] : std::vector<std::tuple<int, const char*, const char*>>{
