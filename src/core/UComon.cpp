@@ -134,8 +134,9 @@ std::string_view Lang_View(int n)
 
 Kept_Texts::Kept_Texts(int first, int last) : first_(first)
 {
+    texts_.reserve(static_cast<std::size_t>(std::max(last - first + 1, 0)));
     for (int n = first; n <= last; ++n)
-        texts_.push_back(Lang(n));
+        texts_.emplace_back(Lang_View(n));
 }
 
 const std::string& Kept_Texts::operator()(int n) const
