@@ -52,10 +52,21 @@ fs::path base_dir()
 
 fs::path program_dir()
 {
+    // The link's target is an absolute path to the program file (read with
+    // one readlink, without the file system library's checks around it).
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe);
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && exe.has_parent_path())
-        return exe.parent_path();
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof exe) {
+        const std::string_view target(exe, static_cast<std::size_t>(n));
+        const std::size_t slash = target.rfind('/');
+        if (slash != std::string_view::npos)
+            return fs::path(std::string(target.substr(0, slash == 0 ? 1 : slash)));
+    } else if (n > 0) {  // longer than the buffer
+        fs::path longer = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec && longer.has_parent_path())
+            return longer.parent_path();
+    }
     fs::path cwd = fs::current_path(ec);
     return ec ? fs::path(".") : cwd;
 }
