@@ -141,6 +141,35 @@ const std::map<std::string, QPushButton*>& TFPallixeFirmWare::Buttons() const
     return buttons_;
 }
 
+QLabel* TFPallixeFirmWare::Step_Label(int n) const
+{
+    return const_cast<TFPallixeFirmWare*>(this)->step_label(n);
+}
+
+QLabel* TFPallixeFirmWare::step_label(int n)
+{
+    if (n < 1 || n > 8)
+        return nullptr;
+    QLabel*& l = steps_[static_cast<std::size_t>(n - 1)];
+    if (l)
+        return l;
+    static const char* const step_names[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
+                                              "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
+    l = make_label(this, step_names[n - 1], 16, Step_Label_Top(n), 60);
+    tx::ui::style_desc_label(l);
+    l->hide();
+    // Under the later step labels (or L_Tarvex), as when made with the others.
+    QWidget* after = L_Tarvex;
+    for (int k = n + 1; k <= 8; ++k)
+        if (QLabel* m = steps_[static_cast<std::size_t>(k - 1)]) {
+            after = m;
+            break;
+        }
+    l->stackUnder(after);
+    l->setText(step_texts_[static_cast<std::size_t>(n - 1)]);
+    return l;
+}
+
 QPushButton* TFPallixeFirmWare::made_tool_button(std::size_t index) const
 {
     const auto it = buttons_.find(kToolButtons[index]);
@@ -210,13 +239,7 @@ void TFPallixeFirmWare::FormCreate()
     Button1->hide();
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-    static const char* const step_names[8] = {"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
-                                              "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
-    for (int n = 1; n <= 8; ++n) {
-        L_Step[n - 1] = make_label(this, step_names[n - 1], 16, Step_Label_Top(n), 60);
-        tx::ui::style_desc_label(L_Step[n - 1]);
-        L_Step[n - 1]->hide();
-    }
+    // The step labels come here, made when first needed (Step_Label).
     L_Tarvex = make_label(this, "L_Tarvex", 565, 392, 125);
     L_Tarvex->setText(qs(tx::settings::get(tx::settings::Setting::Maker_Web_Server)));
     L_Tarvex->setCursor(Qt::PointingHandCursor);
@@ -318,8 +341,9 @@ void TFPallixeFirmWare::HideBtn()
         if (QPushButton* b = made_tool_button(i))
             b->hide();
     BtnChangeUserPass->hide();
-    for (QLabel* l : L_Step)
-        l->hide();
+    for (QLabel* l : steps_)
+        if (l)
+            l->hide();
     L_Tools->hide();
     Shape3->hide();
 }
@@ -336,8 +360,12 @@ void TFPallixeFirmWare::Lay_Out_Tools(const std::vector<std::string>& tools)
         b->show();
     }
     Btn_CreateBin->move(80, l.create_bin_top);
-    for (int n = 1; n <= 8; ++n)
-        L_Step[n - 1]->setVisible(n <= l.steps);
+    for (int n = 1; n <= 8; ++n) {
+        if (n <= l.steps)
+            step_label(n)->show();
+        else if (QLabel* made = steps_[static_cast<std::size_t>(n - 1)])
+            made->hide();
+    }
     L_Tarvex->move(565, l.tarvex_top);
     L_Tarvex->show();
     tx::ui::make_line(Shape1, 10, l.shape1_top, 674);
@@ -364,8 +392,12 @@ void TFPallixeFirmWare::Set_Begin_Frame()
 void TFPallixeFirmWare::Set_Lang()
 {
     L_Begin->setText(QLang(0));
-    for (int n = 1; n <= 8; ++n)
-        L_Step[n - 1]->setText(QLang(n));
+    // A step label not made yet takes its text when it is made.
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        step_texts_[i] = QLang(static_cast<int>(i) + 1);
+        if (steps_[i])
+            steps_[i]->setText(step_texts_[i]);
+    }
     Btn_Info->setToolTip(QLang(12));
     Btn_Opz->setToolTip(QLang(13));
     Btn_Close->setToolTip(QLang(14));

@@ -36,7 +36,10 @@ public:
     QFrame* Shape2;
     QLabel* L_Name_Conf;
     QLabel* L_Name_Conf_L2;
-    QLabel* L_Step[8];  // L_Step_1 ... L_Step_8
+    // Step label n (1 .. 8): L_Step_1 ... L_Step_8. A label beyond the steps
+    // shown so far is made when first needed: hidden, labelled as the last
+    // Set_Lang left it, in its stacking order among the window's controls.
+    QLabel* Step_Label(int n) const;
     QPushButton* Btn_New;
     QPushButton* Btn_Open;
     QPushButton* Btn_Prm_Gen;
@@ -123,6 +126,10 @@ private:
     QPushButton* tool_button(std::size_t index);
     // The tool button when it has been made.
     QPushButton* made_tool_button(std::size_t index) const;
+    QLabel* step_label(int n);
+
+    std::array<QLabel*, 8> steps_{};
+    std::array<QString, 8> step_texts_;
 
     std::map<std::string, QPushButton*> buttons_;
     std::vector<std::string> tool_names_;

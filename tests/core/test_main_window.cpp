@@ -199,9 +199,9 @@ TEST_P(MainWindowLayout, StepsAndToolsRowFollowTheProductType)
     // Step labels 1 .. tools + 3, L_Tarvex beside the last one.
     const int steps = static_cast<int>(c.tools.size()) + 3;
     for (int n = 1; n <= 8; ++n) {
-        EXPECT_EQ(w.L_Step[n - 1]->isVisible(), n <= steps) << "step " << n;
-        EXPECT_EQ(w.L_Step[n - 1]->pos(), QPoint(16, 128 + 44 * (n - 1))) << "step " << n;
-        EXPECT_EQ(w.L_Step[n - 1]->text(), QString("Step %1").arg(n));
+        EXPECT_EQ(w.Step_Label(n)->isVisible(), n <= steps) << "step " << n;
+        EXPECT_EQ(w.Step_Label(n)->pos(), QPoint(16, 128 + 44 * (n - 1))) << "step " << n;
+        EXPECT_EQ(w.Step_Label(n)->text(), QString("Step %1").arg(n));
     }
     EXPECT_TRUE(w.L_Tarvex->isVisible());
     EXPECT_EQ(w.L_Tarvex->pos(), QPoint(565, 128 + 44 * (steps - 1)));
@@ -279,8 +279,10 @@ TEST_F(MainWindow, ToolButtonsMadeWhenNeededStandInTableOrderLabelledAndHidden)
 
     // Hidden until laid out, also when the window is shown again.
     w.show();
+    ASSERT_NE(w.Tool_Button("Btn_KNX_Access"), nullptr);  // made while the window is shown
     w.hide();
     w.show();
+    EXPECT_FALSE(w.Tool_Button("Btn_KNX_Access")->isVisible());
     for (const QString& name : made_order)
         EXPECT_FALSE(w.Tool_Button(name.toStdString())->isVisible()) << name.toStdString();
 
@@ -289,6 +291,39 @@ TEST_F(MainWindow, ToolButtonsMadeWhenNeededStandInTableOrderLabelledAndHidden)
     for (const auto& [name, button] : w.Buttons())
         tools += w.Tool_Button(name) == button;
     EXPECT_EQ(tools, 24);
+}
+
+// The step labels beyond the steps of the product type are made when first
+// needed, and stand where they would had they been made with the others.
+TEST_F(MainWindow, StepLabelsMadeWhenNeededStandInOrderLabelledAndHidden)
+{
+    TFPallixeFirmWare& w = open_window(100);  // four steps
+    EXPECT_EQ(w.Step_Label(0), nullptr);
+    EXPECT_EQ(w.Step_Label(9), nullptr);
+    for (int n : {8, 5})
+        ASSERT_NE(w.Step_Label(n), nullptr) << n;
+    std::vector<QString> stack;
+    const QObjectList& children = w.children();
+    const auto from = children.indexOf(w.Button1), to = children.indexOf(w.L_Tarvex);
+    ASSERT_LT(from, to);
+    for (auto k = from + 1; k < to; ++k)
+        stack.push_back(children[k]->objectName());
+    EXPECT_EQ(stack, (std::vector<QString>{"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4", "L_Step_5", "L_Step_8"}));
+
+    EXPECT_EQ(w.Step_Label(5)->text(), "Step 5");
+    EXPECT_TRUE(w.Step_Label(5)->font().bold());
+    EXPECT_EQ(w.Step_Label(8)->geometry(), QRect(16, 128 + 44 * 7, 60, 14));
+    Lang_Texts[6] = "Passo 6";
+    EXPECT_EQ(w.Step_Label(6)->text(), "Step 6");  // the texts of the last Set_Lang
+    Change_Language();
+    EXPECT_EQ(w.Step_Label(6)->text(), "Passo 6");
+
+    w.show();
+    ASSERT_NE(w.Step_Label(7), nullptr);  // made while the window is shown
+    w.hide();
+    w.show();
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(w.Step_Label(n)->isVisible(), n <= 4) << n;
 }
 
 TEST_F(MainWindow, FrameButtonHintsNameTheProtocol)
