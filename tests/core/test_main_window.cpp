@@ -32,6 +32,20 @@ bool wait_until(const std::function<bool()>& done)
     return txtest::pump_until(done, std::chrono::milliseconds(5000));
 }
 
+// The names of the children of `parent` that stand between `from` and `to`
+// in its stacking order (its list of children).
+std::vector<QString> names_between(const QObject& parent, const QObject* from, const QObject* to)
+{
+    const QObjectList& children = parent.children();
+    const auto first = children.indexOf(from), last = children.indexOf(to);
+    std::vector<QString> names;
+    if (first < 0 || last <= first)
+        return {QString("not in order")};
+    for (auto k = first + 1; k < last; ++k)
+        names.push_back(children[k]->objectName());
+    return names;
+}
+
 class MainWindow : public CoreFormFixture {
 protected:
     void TearDown() override
@@ -258,13 +272,7 @@ TEST_F(MainWindow, ToolButtonsMadeWhenNeededStandInTableOrderLabelledAndHidden)
     for (QWidget* x = w.Btn_CreateBin->nextInFocusChain(); x && x != w.BtnChangeUserPass; x = x->nextInFocusChain())
         chain.push_back(x->objectName());
     EXPECT_EQ(chain, table_order);
-    std::vector<QString> stack;
-    const QObjectList& children = w.children();
-    const auto from = children.indexOf(w.Btn_CreateBin), to = children.indexOf(w.BtnChangeUserPass);
-    ASSERT_LT(from, to);
-    for (auto k = from + 1; k < to; ++k)
-        stack.push_back(children[k]->objectName());
-    EXPECT_EQ(stack, table_order);
+    EXPECT_EQ(names_between(w, w.Btn_CreateBin, w.BtnChangeUserPass), table_order);
 
     // Labelled as the window's last Set_Lang left them; a text changed since
     // then reaches them with the next language change only.
@@ -302,13 +310,8 @@ TEST_F(MainWindow, StepLabelsMadeWhenNeededStandInOrderLabelledAndHidden)
     EXPECT_EQ(w.Step_Label(9), nullptr);
     for (int n : {8, 5})
         ASSERT_NE(w.Step_Label(n), nullptr) << n;
-    std::vector<QString> stack;
-    const QObjectList& children = w.children();
-    const auto from = children.indexOf(w.Button1), to = children.indexOf(w.L_Tarvex);
-    ASSERT_LT(from, to);
-    for (auto k = from + 1; k < to; ++k)
-        stack.push_back(children[k]->objectName());
-    EXPECT_EQ(stack, (std::vector<QString>{"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4", "L_Step_5", "L_Step_8"}));
+    EXPECT_EQ(names_between(w, w.Button1, w.L_Tarvex),
+              (std::vector<QString>{"L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4", "L_Step_5", "L_Step_8"}));
 
     EXPECT_EQ(w.Step_Label(5)->text(), "Step 5");
     EXPECT_TRUE(w.Step_Label(5)->font().bold());
